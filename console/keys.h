@@ -1,0 +1,38 @@
+// The key decoder: turns the bytes a terminal sends into the program's key
+// texts (one character, or code 0 and a PC scan code), with the sequences of
+// the terminal's terminfo entry and common built-in ones.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace codavert {
+
+class KeyDecoder {
+ public:
+  // A decoder for the named terminal type (terminfo), with the built-in
+  // xterm, VT220 and Linux-console sequences as fallback.
+  explicit KeyDecoder(std::string_view term);
+  ~KeyDecoder();
+  KeyDecoder(const KeyDecoder&) = delete;
+  KeyDecoder& operator=(const KeyDecoder&) = delete;
+
+  // Appends bytes read from the terminal.
+  void Feed(std::string_view bytes);
+  // The next complete key, if the buffered bytes hold one.
+  std::optional<std::string> Next();
+  // True when the buffered bytes may still be the start of a longer
+  // sequence (a lone ESC); the caller waits briefly, then calls Timeout.
+  bool Pending() const;
+  // No more bytes came: a lone ESC becomes the Esc key, an incomplete
+  // sequence is dropped.
+  void Timeout();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace codavert

@@ -1,0 +1,86 @@
+// The screen model: 25 rows by 80 columns of cells, each a CP437 code and an
+// attribute, the cursor, the current colours, and the rules by which text is
+// written, lines end and rows 1..24 scroll. Plain data: no I/O.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace codavert {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+
+// One cell's colours: foreground 0..15, blink, background 0..7.
+struct Attr {
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool blink = false;
+  friend bool operator==(const Attr&, const Attr&) = default;
+};
+
+// One character cell: a CP437 code and its attribute.
+struct Cell {
+  std::uint8_t code = ' ';
+  Attr attr{};
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The 25x80 screen, the cursor and the current colours.
+class Screen {
+ public:
+  Screen();
+
+  // Sets the colours of later writes; an omitted one keeps its value.
+  // A foreground of 16..31 is colour (fg - 16) blinking.
+  void SetColor(std::optional<int> fg, std::optional<int> bg = std::nullopt);
+  // Moves the cursor; omitted coordinates and visibility keep their values.
+  void Locate(std::optional<int> row, std::optional<int> col = std::nullopt,
+              std::optional<bool> visible = std::nullopt);
+  // Every cell becomes a space in the current colours; cursor to 1,1.
+  void ClearScreen();
+  // Writes CP437 text from the cursor, acting on the ten control codes.
+  void PutText(std::string_view text);
+  // PutText, then a line end (unless the text just wrapped past column 80).
+  void PutLine(std::string_view text);
+  // Sets one cell directly; the cursor does not move.
+  void SetCell(int row, int col, std::uint8_t code, Attr attr);
+
+  // The cell at row 1..25, column 1..80.
+  const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
+  int CursorRow() const { return row_; }
+  int CursorCol() const { return col_; }
+  bool CursorVisible() const { return visible_; }
+  // The attribute later writes get.
+  Attr CurrentAttr() const { return attr_; }
+  // Number of BEL codes written since the last call (the console rings them).
+  int TakeBells();
+  // Counts every change, so a renderer can tell whether anything happened.
+  std::uint64_t Generation() const { return generation_; }
+  // Number of times rows 1..24 have scrolled (renderers follow it).
+  std::uint64_t Scrolls() const { return scrolls_; }
+
+ private:
+  void LineEnd();
+  void ScrollUp();
+  void PutChar(std::uint8_t code);
+
+  std::array<std::array<Cell, kCols>, kRows> cells_{};
+  int row_ = 1;
+  int col_ = 1;
+  bool visible_ = false;
+  Attr attr_{};
+  // The last character went into column 80 of row 24 or 25: the next
+  // character or line end scrolls first.
+  bool pending_wrap_ = false;
+  // The last character went into column 80 of rows 1..23 and the cursor moved
+  // down already: a line end right after it does not move again.
+  bool just_wrapped_ = false;
+  int bells_ = 0;
+  std::uint64_t generation_ = 0;
+  std::uint64_t scrolls_ = 0;
+};
+
+}  // namespace codavert

@@ -1,0 +1,73 @@
+// Scripted console: script stepping and recording.
+#include "console/scripted_console.h"
+
+#include "console/cp437.h"
+
+namespace codavert {
+
+ScriptedConsole::ScriptedConsole() {
+  auto port = std::make_unique<RecordingPort>();
+  port_ = port.get();
+  SetPrinter(std::move(port));
+}
+
+void ScriptedConsole::FailPrinterAt(std::size_t bytes, int error) {
+  port_->fail_at = bytes;
+  port_->error = error;
+}
+
+ScriptedConsole& ScriptedConsole::Keys(std::initializer_list<std::string> keys) {
+  for (const auto& k : keys) script_.emplace_back(k);
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Key(std::string key) {
+  script_.emplace_back(std::move(key));
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Then(std::function<void()> action) {
+  script_.emplace_back(std::move(action));
+  return *this;
+}
+
+std::string ScriptedConsole::ReadKey() {
+  ++key_reads;
+  while (!script_.empty()) {
+    Step step = std::move(script_.front());
+    script_.pop_front();
+    if (auto* k = std::get_if<std::string>(&step)) return *k;
+    std::get<std::function<void()>>(step)();
+  }
+  throw ScriptExhausted();
+}
+
+void ScriptedConsole::RunCommand(std::string_view line) {
+  commands.emplace_back(line);
+  if (on_command) on_command(line);
+}
+
+void ScriptedConsole::RecordingPort::Send(std::string_view data) {
+  if (error != 0 && bytes.size() + data.size() > fail_at) {
+    bytes.append(data.substr(0, fail_at > bytes.size() ? fail_at - bytes.size() : 0));
+    throw ConsoleError(error);
+  }
+  bytes.append(data);
+}
+
+std::string ScriptedConsole::RowText(int row) const {
+  std::string out;
+  for (int c = 1; c <= kCols; ++c) out += GlyphUtf8(screen().At(row, c).code);
+  return out;
+}
+
+std::string ScriptedConsole::ScreenText() const {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    out += RowText(r);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace codavert

@@ -1,0 +1,81 @@
+// A console for tests: keys come from a script, the clock is settable, and
+// beeps, tones, printer bytes and commands are recorded. It shares the screen
+// model with the terminal console.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "console/console.h"
+
+namespace codavert {
+
+// Thrown by ReadKey when the script has run out: the test's way to stop the
+// program wherever it waits.
+struct ScriptExhausted : std::exception {
+  const char* what() const noexcept override { return "key script exhausted"; }
+};
+
+class ScriptedConsole : public Console {
+ public:
+  // A step of the script: a key text ("" is one empty poll), or an action
+  // run when ReadKey reaches it.
+  using Step = std::variant<std::string, std::function<void()>>;
+
+  ScriptedConsole();
+
+  // Appends keys to the script.
+  ScriptedConsole& Keys(std::initializer_list<std::string> keys);
+  ScriptedConsole& Key(std::string key);
+  // Appends an action (a screen check, a clock change) to the script.
+  ScriptedConsole& Then(std::function<void()> action);
+
+  std::string ReadKey() override;
+  void Beep() override { ++beeps; }
+  void Tone(int hertz, double ticks) override { tones.emplace_back(hertz, ticks); }
+  std::string ClockTime() override { return time; }
+  std::string ClockDate() override { return date; }
+  void RunCommand(std::string_view line) override;
+
+  // The screen as text: 25 lines of 80 UTF-8 glyphs.
+  std::string ScreenText() const;
+  // One row (1..25) as UTF-8 glyphs.
+  std::string RowText(int row) const;
+
+  std::string time = "12:00:00";
+  std::string date = "01-01-2026";
+  int beeps = 0;
+  int key_reads = 0;
+  std::vector<std::pair<int, double>> tones;
+  // Every byte sent to the printer.
+  const std::string& printed() const { return port_->bytes; }
+  std::vector<std::string> commands;
+  // Called by RunCommand with the command line (to write output, change
+  // directory or throw); nothing happens when empty.
+  std::function<void(std::string_view)> on_command;
+  // Makes the printer fail with the error number once it holds that many
+  // bytes (0: never fails).
+  void FailPrinterAt(std::size_t bytes, int error);
+  // Number of printer jobs ended.
+  int printer_jobs() const { return port_->jobs; }
+
+ private:
+  // The printer: records bytes and fails on request.
+  struct RecordingPort : PrinterPort {
+    void Send(std::string_view bytes) override;
+    void EndJob() override { ++jobs; }
+    std::string bytes;
+    int jobs = 0;
+    int error = 0;
+    std::size_t fail_at = 0;
+  };
+  RecordingPort* port_;
+  std::deque<Step> script_;
+};
+
+}  // namespace codavert

@@ -1,0 +1,52 @@
+// The console on a real terminal: raw mode, the renderer that shows the
+// screen model, the key decoder, the clock, the bell, tones, the printer and
+// the command interpreter.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "console/console.h"
+
+namespace codavert {
+
+// The terminal cannot be used (not a terminal, or one that cannot address
+// the cursor); what() is the one-line message for standard error.
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The user asked to leave while the program could not run (the terminal too
+// small, Q pressed); the program ends at once.
+struct QuitRequested : std::exception {
+  const char* what() const noexcept override { return "quit"; }
+};
+
+// The terminal's end: hang-up, end of input; the program ends at once.
+struct TerminalGone : std::exception {
+  const char* what() const noexcept override { return "terminal gone"; }
+};
+
+class TerminalConsole : public Console {
+ public:
+  // Takes the terminal on standard input and output; throws
+  // TerminalUnavailable.
+  TerminalConsole();
+  // Shows the last screen, then gives the terminal back as it was.
+  ~TerminalConsole() override;
+
+  std::string ReadKey() override;
+  void Beep() override;
+  void Tone(int hertz, double ticks) override;
+  std::string ClockTime() override;
+  std::string ClockDate() override;
+  void RunCommand(std::string_view line) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace codavert

@@ -1,0 +1,175 @@
+// Start-up, main loop, dispatch and exit.
+#include "core/program.h"
+
+#include <new>
+#include <optional>
+
+#include "console/cp437.h"
+#include "core/clock.h"
+#include "core/command_shell.h"
+#include "core/code_table.h"
+#include "core/error_trap.h"
+#include "print/print_chart.h"
+#include "screens/charts.h"
+#include "screens/draw.h"
+#include "screens/entry.h"
+#include "screens/main_screen.h"
+#include "screens/reference.h"
+#include "screens/value_panel.h"
+
+namespace codavert {
+
+namespace {
+
+// Where the main loop goes after a command.
+enum class Then { kWait, kTop, kQuit };
+
+// One row of the dispatch table: the command's upper-case key, its routine.
+struct Command {
+  char key;
+  void (*run)(Console&, State&);
+  Then then;
+};
+
+void Quit(Console& con, State&) { ExitScreen(con); }
+
+// The dispatch table, in the order the keys are tested.
+constexpr Command kCommands[] = {
+    {'L', ShowHelpScreens, Then::kTop},
+    {'D', EnterDecimal, Then::kWait},
+    {'H', EnterHex, Then::kWait},
+    {'B', EnterBinary, Then::kWait},
+    {'E', EnterEbcdic, Then::kWait},
+    {'C', EnterCharacter, Then::kWait},
+    {'M', EnterMnemonic, Then::kWait},
+    {'Q', Quit, Then::kQuit},
+    {'X', ShowHexChart, Then::kTop},
+    {'I', ShowBinaryChart, Then::kTop},
+    {'N', NextCode, Then::kWait},
+    {'P', PreviousCode, Then::kWait},
+    {'R', CommandShell, Then::kTop},
+    {'T', PrintConversionChart, Then::kTop},
+    {'F', ShowMnemonicDefinition, Then::kTop},
+};
+
+// The command of a key: the whole key compared with the upper-case letter,
+// then with the lower-case one.
+const Command* FindCommand(const std::string& key) {
+  if (key.size() != 1) return nullptr;
+  for (const Command& c : kCommands) {
+    if (key[0] == c.key || key[0] == c.key + ('a' - 'A')) return &c;
+  }
+  return nullptr;
+}
+
+// Runs the error trap for an error; true when the program is to end.
+bool Trap(Console& con, State& st, int number) {
+  if (ErrorTrap(con, st, number) == AfterError::kMainLoop) return false;
+  ExitScreen(con);
+  return true;
+}
+
+}  // namespace
+
+void DrawStartScreen(Console& con) {
+  for (int row = 1; row <= 25; ++row) WriteAt(con, row, 1, 0, 3, Rep(80, "▒"));
+  con.SetColor(0, 7);
+  con.Locate(1, 2, false);
+  con.PutText(Cp437("╔" + Rep(76, "═")));
+  con.PutLine(Cp437("╗"));
+  for (int row = 2; row <= 18; ++row) {
+    con.Locate(std::nullopt, 2);
+    con.PutText(Cp437("║" + Rep(76, " ")));
+    con.PutLine(Cp437("║"));
+  }
+  con.Locate(std::nullopt, 2);
+  con.PutText(Cp437("╚" + Rep(76, "═")));
+  con.PutLine(Cp437("╝"));
+  for (int row = 3; row <= 17; ++row) WriteAt(con, row, 77, 0, 7, "█");
+  WriteAt(con, 18, 5, 0, 7, Rep(73, "▀"));
+  con.SetColor(7, 1);
+  for (int row = 2; row <= 17; ++row) {
+    con.Locate(row, 3);
+    con.PutLine(Console::RepeatText(74, ' '));
+  }
+  con.SetColor(15, 1);
+  con.Locate(2, 25);
+  con.PutLine("CODAVERT - Conversion Utility");
+  con.Locate(std::nullopt, 34);
+  con.PutLine("Version 1.1");
+}
+
+void WaitForKey(Console& con, State& st) {
+  do {
+    st.last_key = con.ReadKey();
+  } while (st.last_key.empty());
+}
+
+void ExitScreen(Console& con) {
+  con.SetColor(3, 0);
+  con.ClearScreen();
+  con.Locate(std::nullopt, 25);
+  con.PutLine("CODAVERT - Conversion Utility");
+  con.Locate(std::nullopt, 33);
+  con.PutLine("Version 1.1");
+}
+
+void NextCode(Console& con, State& st) {
+  if (++st.current_code == 257) st.current_code = 1;
+  ShowValuePanel(con, st);
+}
+
+void PreviousCode(Console& con, State& st) {
+  if (--st.current_code == 0) st.current_code = 256;
+  ShowValuePanel(con, st);
+}
+
+void MainLoop(Console& con, State& st) {
+  bool top = true;
+  for (;;) {
+    std::optional<int> error;
+    try {
+      if (top) DrawMainScreen(con, st);
+      ClockKeyWait(con, st);
+      const Command* cmd = FindCommand(st.last_key);
+      if (cmd == nullptr) {
+        top = true;
+        continue;
+      }
+      cmd->run(con, st);
+      if (cmd->then == Then::kQuit) return;
+      top = cmd->then == Then::kTop;
+    } catch (const ConsoleError& e) {
+      error = e.number();
+    } catch (const std::bad_alloc&) {
+      error = err::kOutOfMemory;
+    }
+    if (error) {
+      if (Trap(con, st, *error)) return;
+      top = true;
+    }
+  }
+}
+
+void RunProgram(Console& con, State& st) {
+  con.SetColor(std::nullopt, 0);
+  con.ClearScreen();
+  st.current_code = 1;
+  std::optional<int> error;
+  try {
+    DrawStartScreen(con);
+    LoadCodeTable(con, st);
+    con.SetColor(12);
+    con.Locate(23, 27);
+    con.PutText("Strike any key to continue");
+    WaitForKey(con, st);
+  } catch (const ConsoleError& e) {
+    error = e.number();
+  } catch (const std::bad_alloc&) {
+    error = err::kOutOfMemory;
+  }
+  if (error && Trap(con, st, *error)) return;
+  MainLoop(con, st);
+}
+
+}  // namespace codavert

@@ -1,0 +1,26 @@
+// The program's spine: start-up with the start screen and the loading of the
+// code table, the main loop and its command dispatch, Next and Previous, and
+// the exit screen.
+#pragma once
+
+#include "console/console.h"
+#include "core/state.h"
+
+namespace codavert {
+
+// Runs the program from the start screen to the exit screen.
+void RunProgram(Console& con, State& st);
+
+// Draws the start screen (everything but the progress box).
+void DrawStartScreen(Console& con);
+// The main loop; returns after the exit screen has been drawn.
+void MainLoop(Console& con, State& st);
+// Reads keys until one comes, leaving it in the last key.
+void WaitForKey(Console& con, State& st);
+// Clears the screen to black and leaves the program's name and version on it.
+void ExitScreen(Console& con);
+// Next and Previous: the current code with wrap-around, then the value panel.
+void NextCode(Console& con, State& st);
+void PreviousCode(Console& con, State& st);
+
+}  // namespace codavert

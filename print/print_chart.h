@@ -1,0 +1,12 @@
+// The printed conversion chart: the printer dialog, the print box and the six
+// pages of the code table on the printer.
+#pragma once
+
+#include "console/console.h"
+#include "core/state.h"
+
+namespace codavert {
+
+void PrintConversionChart(Console& con, State& st);
+
+}  // namespace codavert

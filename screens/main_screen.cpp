@@ -1,0 +1,152 @@
+// The main screen, drawn row by row from its tables.
+#include "screens/main_screen.h"
+
+#include <string>
+
+#include "core/clock.h"
+#include "screens/draw.h"
+#include "screens/value_panel.h"
+
+namespace codavert {
+
+namespace {
+
+constexpr int kShadeFg = 0, kShadeBg = 3;  // desktop shade
+constexpr int kFrameFg = 15, kFrameBg = 0;  // frame lines
+constexpr int kInsideFg = 0, kInsideBg = 7;  // inside of frames, box shadows
+constexpr int kBoxFg = 14, kBoxBg = 1;  // title panel, heading boxes
+
+// Inside of the title box, rows 5..9: the title panel's text and its shadow.
+struct TitleLine {
+  std::string_view text;
+  std::string_view shadow;
+};
+constexpr TitleLine kTitleLines[] = {
+    {"  CODAVERT Conversion Utility Ver 1.1  ", "▄"},
+    {" Decimal <-> Hex <-> Binary <-> Ebcdic ", "█"},
+    {"             Dec = 0 to 255            ", "█"},
+    {"             Hex = 0 to FF             ", "█"},
+    {"           Bin = 0 to 11111111         ", "█"},
+};
+
+// A border row of the conversion table: left, fill per cell, joints, right.
+void TableBorder(Console& con, std::string_view left, std::string_view fill,
+                 std::string_view joint, std::string_view right) {
+  std::string line(left);
+  for (std::size_t i = 0; i < std::size(kTableCells); ++i) {
+    const auto& c = kTableCells[i];
+    line += Rep(c.last - c.first + 1, fill);
+    line += i + 1 < std::size(kTableCells) ? joint : right;
+  }
+  Write(con, kFrameFg, kFrameBg, line);
+}
+
+// A row of the conversion table between the borders (rows 14..17, 19, 21).
+void TableRow(Console& con, int row) {
+  con.Locate(row, 1);
+  for (std::size_t i = 0; i < std::size(kTableCells); ++i) {
+    const auto& c = kTableCells[i];
+    const int w = c.last - c.first + 1;
+    Write(con, kFrameFg, kFrameBg, "║");
+    const bool upper_box = !c.heading1.empty();
+    switch (row) {
+      case 15:
+        if (upper_box) {
+          Write(con, kInsideFg, kInsideBg, " ");
+          Write(con, kBoxFg, kBoxBg, c.heading1);
+          Write(con, kInsideFg, kInsideBg, "▄ ");
+        } else {
+          Write(con, kInsideFg, kInsideBg, Rep(w, " "));
+        }
+        break;
+      case 16:
+        Write(con, kInsideFg, kInsideBg, " ");
+        Write(con, kBoxFg, kBoxBg, c.heading2);
+        Write(con, kInsideFg, kInsideBg, upper_box ? "█ " : "▄ ");
+        break;
+      case 17:
+      case 21:
+        Write(con, kInsideFg, kInsideBg, "  " + Rep(w - 3, "▀") + " ");
+        break;
+      default:  // 14, 19
+        Write(con, kInsideFg, kInsideBg, Rep(w, " "));
+        break;
+    }
+  }
+  Write(con, kFrameFg, kFrameBg, "║");
+}
+
+// Columns 79..80 of the conversion table's rows: the frame's shadow.
+void TableShadow(Console& con) { Write(con, 8, 0, "▒▒"); }
+
+}  // namespace
+
+void DrawMainScreen(Console& con, State& st) {
+  con.Locate(1, 1, false);
+
+  // Row 1: the top menu bar with its red command letters.
+  Write(con, kInsideFg, kInsideBg, kTopMenuBar);
+  // Row 2: shade.
+  WriteAt(con, 2, 1, kShadeFg, kShadeBg, Rep(80, "▒"));
+  // Row 3: the title box's top border with its title.
+  WriteAt(con, 3, 1, kShadeFg, kShadeBg, Rep(15, "▒"));
+  Write(con, kFrameFg, kFrameBg, "╔" + Rep(14, "═") + "[ CODAVERT SET ]" + Rep(14, "═") + "╗");
+  Write(con, kShadeFg, kShadeBg, Rep(19, "▒"));
+  // Rows 4..10: the inside of the title box.
+  for (int row = 4; row <= 10; ++row) {
+    WriteAt(con, row, 1, kShadeFg, kShadeBg, Rep(15, "▒"));
+    Write(con, kFrameFg, kFrameBg, "║");
+    if (row == 4) {
+      Write(con, kInsideFg, kInsideBg, Rep(44, " "));
+    } else if (row == 10) {
+      Write(con, kInsideFg, kInsideBg, "   " + Rep(39, "▀") + "  ");
+    } else {
+      const auto& line = kTitleLines[row - 5];
+      Write(con, kInsideFg, kInsideBg, "  ");
+      Write(con, kBoxFg, kBoxBg, line.text);
+      Write(con, kInsideFg, kInsideBg, std::string(line.shadow) + "  ");
+    }
+    Write(con, kFrameFg, kFrameBg, "║");
+    Write(con, 8, 0, "▒▒");
+    Write(con, kShadeFg, kShadeBg, Rep(17, "▒"));
+  }
+  // Row 11: the bottom border carrying the clock line.
+  WriteAt(con, 11, 1, kShadeFg, kShadeBg, Rep(15, "▒"));
+  Write(con, kFrameFg, kFrameBg, "╚═[ ");
+  ClockFrame(con, st);
+  Write(con, 8, 0, "▒▒");
+  Write(con, kShadeFg, kShadeBg, Rep(17, "▒"));
+  // Row 12: the title box's bottom shadow.
+  WriteAt(con, 12, 1, kShadeFg, kShadeBg, Rep(17, "▒"));
+  Write(con, 8, 0, Rep(46, "▒"));
+  Write(con, kShadeFg, kShadeBg, Rep(17, "▒"));
+  // Rows 13..22: the conversion table.
+  con.Locate(13, 1);
+  TableBorder(con, "╔", "═", "╦", "╗");
+  Write(con, kShadeFg, kShadeBg, "▒▒");
+  for (int row = 14; row <= 21; ++row) {
+    if (row == 18) {
+      con.Locate(18, 1);
+      TableBorder(con, "╟", "─", "╫", "╢");
+    } else if (row == 20) {
+      ShowValuePanel(con, st);
+    } else {
+      TableRow(con, row);
+    }
+    TableShadow(con);
+  }
+  con.Locate(22, 1);
+  TableBorder(con, "╚", "═", "╩", "╝");
+  TableShadow(con);
+  // Row 23: the table's bottom shadow; row 24: shade.
+  WriteAt(con, 23, 1, kShadeFg, kShadeBg, "▒▒");
+  Write(con, 8, 0, Rep(78, "▒"));
+  WriteAt(con, 24, 1, kShadeFg, kShadeBg, Rep(80, "▒"));
+  // Row 25: the bottom menu bar; then the red letters of both bars.
+  WriteAt(con, 25, 1, kInsideFg, kInsideBg, kBottomMenuBar);
+  con.SetColor(4, 7);
+  PaintCommandLetters(con);
+  con.SetColor(0, 7);
+}
+
+}  // namespace codavert

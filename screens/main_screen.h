@@ -1,0 +1,36 @@
+// The main screen: the two menu bars, the title box with the clock line and
+// the conversion table whose row 20 shows the current code's seven views.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "core/state.h"
+
+namespace codavert {
+
+// The two menu bars as drawn (the command letters are painted over them).
+inline constexpr std::string_view kTopMenuBar =
+    "  HeLp  Decimal  Hexadecimal  Binary  Ebcdic  Character  Mnemonic  PrinT  Quit  ";
+inline constexpr std::string_view kBottomMenuBar =
+    "   HeX-Chart  BInary-Chart  Next  Previous  Mnemonic-DeFinition  Run-Command    ";
+
+// One cell of the conversion table: its columns and its two heading texts.
+struct TableCell {
+  int first;                  // first column inside the cell
+  int last;                   // last column inside the cell
+  std::string_view heading1;  // row 15 box text; empty for cells 5..7
+  std::string_view heading2;  // row 16 box text
+};
+inline constexpr TableCell kTableCells[] = {
+    {2, 11, " ASCII ", "  Dec  "},     {13, 22, " ASCII ", "  Hex  "},
+    {24, 36, "  ASCII   ", "  Binary  "}, {38, 48, " EBCDIC ", "  Hex   "},
+    {50, 57, "", " Chr "},             {59, 67, "", " Mnem "},
+    {69, 77, "", " Ctrl "},
+};
+
+// Draws all 2000 cells of the main screen; the cursor ends hidden and the
+// colours 0 on 7.
+void DrawMainScreen(Console& con, State& st);
+
+}  // namespace codavert

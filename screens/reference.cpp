@@ -1,0 +1,9 @@
+// Reference screens (not built yet).
+#include "screens/reference.h"
+
+namespace codavert {
+
+void ShowMnemonicDefinition(Console&, State&) {}
+void ShowHelpScreens(Console&, State&) {}
+
+}  // namespace codavert
