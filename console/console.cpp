@@ -57,6 +57,7 @@ int OpenRegular(const std::string& path) {
 }  // namespace
 
 void Console::OpenInput(std::string_view name) {
+  NoteActivity();
   std::string path(name);
   int fd = OpenRegular(path);
   if (fd < 0 && path.find('/') == std::string::npos && !data_dir_.empty()) {
@@ -67,19 +68,28 @@ void Console::OpenInput(std::string_view name) {
 }
 
 std::string Console::ReadField() {
+  NoteActivity();
   if (!file_) throw ConsoleError(err::kPastEnd);
   return file_->Next();
 }
 
-bool Console::AtEnd() { return !file_ || file_->AtEnd(); }
+bool Console::AtEnd() {
+  NoteActivity();
+  return !file_ || file_->AtEnd();
+}
 
-void Console::CloseAll() { file_.reset(); }
+void Console::CloseAll() {
+  NoteActivity();
+  file_.reset();
+}
 
 void Console::DeleteFile(std::string_view name) {
+  NoteActivity();
   if (::unlink(std::string(name).c_str()) != 0) throw ConsoleError(err::kFileNotFound);
 }
 
 void Console::PrinterSend(std::string_view bytes) {
+  NoteActivity();
   if (!printer_port_) throw ConsoleError(err::kDeviceTimeout);
   printer_port_->Send(bytes);
 }

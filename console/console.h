@@ -5,6 +5,7 @@
 // ConsoleError with the program's error number.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -120,6 +121,12 @@ class Console {
   void SetPrinter(std::unique_ptr<PrinterPort> port) { printer_port_ = std::move(port); }
   PrinterPort* printer() { return printer_port_.get(); }
 
+ protected:
+  // Counts file and printer operations, so a concrete console can tell a
+  // loop that only polls the keyboard from one that does other work.
+  std::uint64_t activity() const { return activity_; }
+  void NoteActivity() { ++activity_; }
+
  private:
   // Sends bytes to the printer port (a missing port times out).
   void PrinterSend(std::string_view bytes);
@@ -129,6 +136,7 @@ class Console {
   std::string data_dir_;
   PrinterLineState printer_;
   std::unique_ptr<PrinterPort> printer_port_;
+  std::uint64_t activity_ = 0;
 };
 
 }  // namespace codavert
