@@ -1,0 +1,57 @@
+// Test support for program runs.
+#include "tests/support/program_harness.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "core/program.h"
+
+namespace codavert::testing {
+
+std::string ShippedDataDir() { return std::string(CODAVERT_SOURCE_DIR) + "/data"; }
+
+TempDir::TempDir() : old_cwd_(std::filesystem::current_path()) {
+  std::random_device rd;
+  for (;;) {
+    path_ = std::filesystem::temp_directory_path() / ("codavert-test-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::current_path(old_cwd_, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Run(ScriptedConsole& con, State& st) {
+  try {
+    RunProgram(con, st);
+    return true;
+  } catch (const ScriptExhausted&) {
+    return false;
+  }
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    out.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+}  // namespace codavert::testing

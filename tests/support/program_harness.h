@@ -1,0 +1,41 @@
+// Test support: running the program on the scripted console with the shipped
+// data or with fixture files in a temporary directory, and comparing screens.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/scripted_console.h"
+#include "core/state.h"
+
+namespace codavert::testing {
+
+// The data directory shipped with the program.
+std::string ShippedDataDir();
+
+// A temporary directory made the current directory for the test's lifetime.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file in the directory.
+  void Write(std::string_view name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path old_cwd_;
+};
+
+// Runs the program until the script runs out (or the program ends).
+// Returns true when the program ended by itself.
+bool Run(ScriptedConsole& con, State& st);
+
+// Splits UTF-8 text into its lines (a picture of the screen).
+std::vector<std::string> Lines(std::string_view text);
+
+}  // namespace codavert::testing
