@@ -46,6 +46,8 @@ std::string ControlKey(int code) {
   if (code < 32) return std::string("  ^") + static_cast<char>('@' + code) + "  ";
   if (code == 32) return "Space ";
   if (code == 127) return "  ^?  ";
+  // A quote cannot stand inside a quoted field: name its key instead.
+  if (code == '"') return "Sh+'  ";
   if (code < 127) return std::string("  ") + static_cast<char>(code) + "   ";
   return "Alt" + std::to_string(code);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "console/cp437.h"
 #include "core/program.h"
 
 namespace codavert::testing {
@@ -32,13 +33,19 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool Run(ScriptedConsole& con, State& st) {
+bool RunScript(ScriptedConsole& con, State& st) {
   try {
     RunProgram(con, st);
     return true;
   } catch (const ScriptExhausted&) {
     return false;
   }
+}
+
+std::string CellsText(const ScriptedConsole& con, int row, int col, int count) {
+  std::string out;
+  for (int c = col; c < col + count && c <= kCols; ++c) out += GlyphUtf8(con.screen().At(row, c).code);
+  return out;
 }
 
 std::vector<std::string> Lines(std::string_view text) {

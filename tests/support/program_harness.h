@@ -33,7 +33,10 @@ class TempDir {
 
 // Runs the program until the script runs out (or the program ends).
 // Returns true when the program ended by itself.
-bool Run(ScriptedConsole& con, State& st);
+bool RunScript(ScriptedConsole& con, State& st);
+
+// The UTF-8 glyphs of count cells of a row, from column col.
+std::string CellsText(const ScriptedConsole& con, int row, int col, int count);
 
 // Splits UTF-8 text into its lines (a picture of the screen).
 std::vector<std::string> Lines(std::string_view text);
