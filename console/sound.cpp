@@ -1,6 +1,9 @@
-// Tone outputs.
+// Tone outputs: the choice at start-up, silence and the terminal bell.
 #include "console/sound.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <thread>
 
 namespace codavert {
@@ -11,14 +14,65 @@ namespace {
 class SilentTone : public ToneOutput {
  public:
   void Play(int, std::chrono::microseconds duration) override {
-    std::this_thread::sleep_for(duration);
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + duration);
   }
 };
 
+// The terminal bell: one ring for each pair of tones, since a bell per tone
+// would be a rattle rather than a warning.
+class BellTone : public ToneOutput {
+ public:
+  explicit BellTone(int tty_fd) : tty_fd_(tty_fd) {}
+  void Play(int, std::chrono::microseconds duration) override {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    if (tones_++ % 2 == 0 && tty_fd_ >= 0) {
+      // A terminal that cannot take the byte just stays quiet.
+      [[maybe_unused]] ssize_t n = ::write(tty_fd_, "\a", 1);
+    }
+    std::this_thread::sleep_until(deadline);
+  }
+
+ private:
+  int tty_fd_;
+  unsigned long tones_ = 0;
+};
+
+// True when the session comes in over SSH, where the sound card belongs to
+// the server and not to the user.
+bool OverSsh() {
+  for (const char* name : {"SSH_CONNECTION", "SSH_TTY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view, int) {
+std::unique_ptr<ToneOutput> MakeSilentTone() {
   return std::make_unique<SilentTone>();
+}
+
+std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd) {
+  return std::make_unique<BellTone>(tty_fd);
+}
+
+std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd) {
+  if (setting == "off") return MakeSilentTone();
+  if (setting == "bell") return MakeBellTone(tty_fd);
+  if (setting == "alsa") {
+    if (auto alsa = OpenAlsaTone()) return alsa;
+    return MakeSilentTone();
+  }
+  if (setting == "speaker") {
+    if (auto speaker = OpenSpeakerTone(tty_fd)) return speaker;
+    return MakeSilentTone();
+  }
+  if (!OverSsh()) {
+    if (auto alsa = OpenAlsaTone()) return alsa;
+  }
+  if (auto speaker = OpenSpeakerTone(tty_fd)) return speaker;
+  return MakeBellTone(tty_fd);
 }
 
 }  // namespace codavert

@@ -1,5 +1,7 @@
-// Tones: how the console plays a tone of a frequency and duration, chosen
-// once at start-up by the CODAVERT_SOUND setting.
+// Tones: how the console plays a tone of a frequency and duration. The way
+// out (ALSA's default PCM, the PC speaker of a virtual console, the terminal
+// bell, or silence) is chosen once at start-up from the CODAVERT_SOUND
+// setting and what the machine offers.
 #pragma once
 
 #include <chrono>
@@ -8,15 +10,31 @@
 
 namespace codavert {
 
-// Plays tones; Play returns when the duration has passed by the clock.
+// Plays tones. Play returns when the duration has passed by the clock, never
+// much later, whatever the device does; it never throws and never prints.
 class ToneOutput {
  public:
   virtual ~ToneOutput() = default;
   virtual void Play(int hertz, std::chrono::microseconds duration) = 0;
 };
 
-// The tone output a CODAVERT_SOUND value asks for; tty_fd is the terminal
-// (for the bell).
+// The tone output a CODAVERT_SOUND value asks for: "off", "bell", "alsa",
+// "speaker", or "auto" (also the empty or an unknown value): ALSA unless the
+// session runs over SSH, else the speaker of a virtual console, else the
+// bell. A device that was named but cannot be used gives silence. tty_fd is
+// the terminal (for the speaker and the bell).
 std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd);
+
+// The outputs OpenToneOutput chooses from.
+
+// Silence: only the tone's time passes.
+std::unique_ptr<ToneOutput> MakeSilentTone();
+// The terminal bell, rung at the first tone of every pair.
+std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd);
+// ALSA's default PCM; null when it cannot be opened.
+std::unique_ptr<ToneOutput> OpenAlsaTone();
+// The PC speaker of the Linux virtual console on tty_fd; null when tty_fd is
+// no virtual console or the speaker does not answer.
+std::unique_ptr<ToneOutput> OpenSpeakerTone(int tty_fd);
 
 }  // namespace codavert
