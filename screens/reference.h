@@ -1,15 +1,31 @@
 // The reference screens: the mnemonic definitions read from ascii.mne and
-// the six help pages, both in the shared reference frame.
+// the six help pages, both drawn in the shared reference frame.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "console/console.h"
 #include "core/state.h"
+#include "screens/draw.h"
 
 namespace codavert {
 
+// Draws the titled double-line frame over rows 2..25 (row 1 is left alone);
+// leftCount + title length + rightCount is 72. Ends with colours 0 on 7.
+void DrawReferenceFrame(Console& con, std::string_view title, int leftCount, int rightCount);
+
+// The definition screen of F: the mnemonic of the current code or one picked
+// from the list, looked up in ascii.mne; returns on Esc (or 0 while picking).
 void ShowMnemonicDefinition(Console& con, State& st);
+
+// The six help pages of L, turned with N and P; returns on Esc.
 void ShowHelpScreens(Console& con, State& st);
+// The help key line on row 1 and a blank inside of the frame.
+void DrawHelpPageTop(Console& con);
+
+// The pieces of the six help pages, in the order they are written.
+extern const std::array<std::span<const Piece>, 6> kHelpPages;
 
 }  // namespace codavert

@@ -1,0 +1,82 @@
+// The help screens: six pages drawn from their tables inside the reference
+// frame, turned with N and P (wrapping at both ends), left with Esc.
+#include <string>
+
+#include "core/program.h"
+#include "screens/draw.h"
+#include "screens/reference.h"
+
+namespace codavert {
+
+namespace {
+
+constexpr int kPageCount = 6;
+
+// Blanks the inside of the frame, rows 3..24, in the current colours.
+void BlankFrameInside(Console& con) {
+  for (int row = 3; row <= 24; ++row) {
+    con.Locate(row, 5);
+    con.PutText(Console::RepeatText(72, ' '));
+  }
+}
+
+// Draws one page (1..6); page 1 draws the frame again as well.
+void DrawHelpPage(Console& con, int page) {
+  DrawHelpPageTop(con);
+  if (page == 1) {
+    DrawReferenceFrame(con, "[ Help Screens ]", 28, 28);
+    con.SetColor(15, 3);
+    BlankFrameInside(con);
+  }
+  DrawPieces(con, kHelpPages[static_cast<std::size_t>(page - 1)]);
+  WriteAt(con, 3, 65, 14, 3, "Page " + std::to_string(page) + " of 6");
+}
+
+// Whether a key is the given letter in either case.
+bool IsLetter(const std::string& key, char upper) {
+  return key.size() == 1 && (key[0] == upper || key[0] == upper + ('a' - 'A'));
+}
+
+}  // namespace
+
+void DrawHelpPageTop(Console& con) {
+  con.SetColor(4, 7);
+  con.Locate(1, 1);
+  con.PutText(Console::RepeatText(80, ' '));
+  con.Locate(1, 3);
+  con.PutText("ESC");
+  con.SetColor(0);
+  con.PutText(" to Return to Menu  ");
+  con.SetColor(4);
+  con.PutText("N");
+  con.SetColor(0);
+  con.PutText("ext  ");
+  con.SetColor(4);
+  con.PutText("P");
+  con.SetColor(0);
+  con.PutLine("revious");
+  con.SetColor(15, 3);
+  BlankFrameInside(con);
+  con.SetColor(15);
+}
+
+void ShowHelpScreens(Console& con, State& st) {
+  int page = 1;
+  for (;;) {
+    DrawHelpPage(con, page);
+    for (;;) {
+      WaitForKey(con, st);
+      if (st.last_key == key::kEsc) return;
+      if (IsLetter(st.last_key, 'N')) {
+        page = page % kPageCount + 1;
+        break;
+      }
+      if (IsLetter(st.last_key, 'P')) {
+        page = page == 1 ? kPageCount : page - 1;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace codavert

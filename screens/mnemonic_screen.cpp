@@ -1,0 +1,226 @@
+// The mnemonic definition screen: the choice of the current code's mnemonic
+// or one from the list, the entry of a name, and the lookup of its
+// definition in ascii.mne, read afresh from its start at every lookup.
+#include <optional>
+#include <string>
+
+#include "core/program.h"
+#include "screens/draw.h"
+#include "screens/reference.h"
+
+namespace codavert {
+
+namespace {
+
+constexpr std::string_view kDefinitionsFile = "ascii.mne";
+// Ends the list of definitions.
+constexpr std::string_view kListEnd = "**";
+// Ends one definition; shown like a body line.
+constexpr std::string_view kEndMarker = "                                * * * * *";
+// Codes 0..32 (code-table rows 1..33) have mnemonics offered here.
+constexpr int kLastNamedRow = 33;
+// The list's left column holds rows 1..17, the right one rows 18..33.
+constexpr int kListRows = 17;
+// Body lines shown below the title, the end marker included.
+constexpr int kFirstBodyRow = 5;
+constexpr int kLastBodyRow = 24;
+// Where the typed name is shown in the select state.
+constexpr int kFieldRow = 23;
+constexpr int kFieldCol = 56;
+constexpr int kFieldWidth = 3;
+
+// Characters 3..5 of a code-table row's mnemonic view.
+std::string MnemonicName(const State& st, int row) {
+  const std::string& view = st.ViewText(row, View::kMnemonic);
+  return view.size() > 2 ? view.substr(2, 3) : std::string();
+}
+
+// Whether a key is the given letter in either case.
+bool IsLetter(const std::string& key, char upper) {
+  return key.size() == 1 && (key[0] == upper || key[0] == upper + ('a' - 'A'));
+}
+
+// Column of a centred title: 42 - length / 2, a half going to the even
+// neighbour.
+int TitleColumn(std::size_t length) {
+  const long long twice = 84 - static_cast<long long>(length);
+  const long long low = twice >= 0 ? twice / 2 : -((1 - twice) / 2);
+  const long long col = (twice % 2 == 0 || low % 2 == 0) ? low : low + 1;
+  return col < 1 ? 1 : static_cast<int>(col);
+}
+
+// A white row 1 with the red ESC choice, in front of the given rest.
+void DrawEscLine(Console& con, std::string_view esc, std::string_view rest) {
+  con.SetColor(4, 7);
+  con.Locate(1, 1);
+  con.PutText(Console::RepeatText(80, ' '));
+  WriteAt(con, 1, 3, 4, 7, esc);
+  Write(con, 0, 7, rest);
+}
+
+// The 33 mnemonic names in two columns, in the current colours; leaves the
+// cursor at row 21, column 49.
+void DrawMnemonicList(Console& con, const State& st) {
+  for (int i = 1; i <= kListRows; ++i) {
+    con.Locate(i + 4, 29);
+    con.PutText(" ");
+    con.PutLine(MnemonicName(st, i));
+    con.Locate(i + 4, 49);
+    if (i < kListRows) {
+      con.PutText(" ");
+      con.PutLine(MnemonicName(st, i + kListRows));
+    }
+  }
+}
+
+// The choice state's screen: row 1 with its choices, the frame and the list.
+void DrawChoiceScreen(Console& con, const State& st) {
+  DrawEscLine(con, "ESC", " to Return to Menu  ");
+  if (st.current_code <= kLastNamedRow) {
+    Write(con, 4, 7, "U");
+    Write(con, 0, 7, "se Default Mnemonic ");
+    con.SetColor(30, 7);
+    con.PutText(MnemonicName(st, st.current_code));
+    con.PutText("  ");
+  }
+  Write(con, 4, 7, "S");
+  Write(con, 0, 7, "elect a Mnemonic");
+  DrawReferenceFrame(con, "[ Mnemonic Definition Screen ]", 22, 20);
+  con.SetColor(0, 3);
+  DrawMnemonicList(con, st);
+}
+
+// Shows the typed name in the field.
+void ShowEntry(Console& con, const std::string& entry) {
+  con.Locate(kFieldRow, kFieldCol);
+  con.PutText(entry);
+}
+
+// The select state: the list in red and the name field. Returns the typed
+// name on Enter, nothing on 0.
+std::optional<std::string> SelectMnemonic(Console& con, State& st) {
+  con.SetColor(4, 3);
+  DrawMnemonicList(con, st);
+  con.Locate(std::nullopt, 51);
+  con.PutText("0");
+  con.SetColor(0, 3);
+  con.PutLine(" Main Menu");
+  con.SetColor(0, 7);
+  con.Locate(1, 1);
+  con.PutText(Console::RepeatText(80, ' '));
+  WriteAt(con, kFieldRow, 28, 0, 3, "Enter Mnemonic from List ->");
+  std::string entry;
+  con.SetColor(1, 3);
+  con.Locate(kFieldRow, kFieldCol);
+  con.PutLine(Console::RepeatText(kFieldWidth, ' '));
+  con.Locate(kFieldRow, kFieldCol, true);
+  for (;;) {
+    WaitForKey(con, st);
+    if (st.last_key.size() != 1) continue;
+    char c = st.last_key[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    if ((c >= 'A' && c <= 'Z') || (c >= '1' && c <= '4')) {
+      // A fourth character takes the place of the third.
+      if (entry.size() == kFieldWidth) entry.pop_back();
+      entry += c;
+      ShowEntry(con, entry);
+    } else if (c == '0') {
+      return std::nullopt;
+    } else if (std::string_view(&c, 1) == key::kEnter) {
+      return entry;
+    } else if (std::string_view(&c, 1) == key::kBackspace) {
+      if (!entry.empty()) entry.pop_back();
+      con.Locate(kFieldRow, kFieldCol);
+      con.PutLine(Console::RepeatText(kFieldWidth, ' '));
+      ShowEntry(con, entry);
+    }
+  }
+}
+
+// Closes the definitions file and clears the file flag.
+void CloseDefinitions(Console& con, State& st) {
+  con.CloseAll();
+  st.file_flag = FileFlag::kNone;
+}
+
+// Shows the definition whose name field has just been read: the name, the
+// centred title and the body up to the end marker or row 24.
+void ShowDefinition(Console& con, const std::string& name) {
+  con.SetColor(15, 3);
+  con.Locate(4, 41, false);
+  con.PutLine(name);
+  const std::string title = con.ReadField();
+  con.Locate(3, TitleColumn(title.size()));
+  con.SetColor(14, 3);
+  con.PutLine(title);
+  con.SetColor(0, 3);
+  for (int row = kFirstBodyRow; row <= kLastBodyRow; ++row) {
+    const std::string line = con.ReadField();
+    con.Locate(row, 6);
+    con.PutText(line);
+    if (line == kEndMarker) break;
+  }
+}
+
+// Clears the frame and shows the definition of a name from the file, or the
+// "Could not Locate " line. A failed read leaves through the error trap with
+// the file still open and the flag set; the trap closes and clears them.
+void LookUpMnemonic(Console& con, State& st, std::string wanted) {
+  if (wanted.size() == 2) wanted += ' ';
+  DrawEscLine(con, "ESC ", "to Return to Menu");
+  con.SetColor(0, 3);
+  for (int row = 3; row <= 23; ++row) {
+    con.Locate(row, 5);
+    con.PutText(Console::RepeatText(72, ' '));
+  }
+  st.file_flag = FileFlag::kDefinitions;
+  con.OpenInput(kDefinitionsFile);
+  for (;;) {
+    if (con.AtEnd()) {
+      CloseDefinitions(con, st);
+      return;
+    }
+    const std::string field = con.ReadField();
+    if (field == kListEnd) {
+      CloseDefinitions(con, st);
+      con.Beep();
+      con.Locate(12, 30, false);
+      con.PutText("Could not Locate ");
+      con.SetColor(1);
+      con.PutText(wanted);
+      return;
+    }
+    if (field == wanted) {
+      ShowDefinition(con, field);
+      CloseDefinitions(con, st);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowMnemonicDefinition(Console& con, State& st) {
+  DrawChoiceScreen(con, st);
+  std::string wanted;
+  for (;;) {
+    WaitForKey(con, st);
+    if (st.last_key == key::kEsc) return;
+    if (IsLetter(st.last_key, 'U') && st.current_code <= kLastNamedRow) {
+      wanted = MnemonicName(st, st.current_code);
+      break;
+    }
+    if (IsLetter(st.last_key, 'S')) {
+      std::optional<std::string> typed = SelectMnemonic(con, st);
+      if (!typed) return;
+      wanted = *typed;
+      break;
+    }
+  }
+  LookUpMnemonic(con, st, wanted);
+  do {
+    WaitForKey(con, st);
+  } while (st.last_key != key::kEsc);
+}
+
+}  // namespace codavert
