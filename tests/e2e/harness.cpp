@@ -544,22 +544,22 @@ bool ExpectedBold(int dos, Palette palette) {
   return palette == Palette::kAnsi8 && dos >= 8;
 }
 
-Screen ScriptedScreen(const std::vector<std::string>& keys) {
+Screen ScriptedScreen(const std::vector<std::string>& keys, const std::string& data_dir) {
   ScriptedConsole con;
-  con.SetDataDir(testing::ShippedDataDir());
+  con.SetDataDir(data_dir.empty() ? testing::ShippedDataDir() : data_dir);
   for (const std::string& k : keys) con.Key(k);
   State st;
   testing::RunScript(con, st);
   return con.screen();
 }
 
-std::string ScreenDifferences(const PtySession& s, const Screen& expected, Palette palette,
-                              bool skip_clock) {
+std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compare how) {
+  const Palette palette = how.palette;
   std::ostringstream out;
   int count = 0;
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {
-      if (skip_clock && row == kClockRow &&
+      if (how.skip_clock && row == kClockRow &&
           ((col >= kTimeCol && col < kTimeCol + kClockWidth) ||
            (col >= kDateCol && col < kDateCol + kClockWidth))) {
         continue;
@@ -586,6 +586,7 @@ std::string ScreenDifferences(const PtySession& s, const Screen& expected, Palet
     }
   }
   if (count > 20) out << "... " << count - 20 << " more cells differ\n";
+  if (!how.cursor) return out.str();
   if (s.CursorVisible() != expected.CursorVisible()) {
     out << "cursor " << (s.CursorVisible() ? "shown" : "hidden") << ", expected "
         << (expected.CursorVisible() ? "shown" : "hidden") << "\n";
@@ -597,12 +598,10 @@ std::string ScreenDifferences(const PtySession& s, const Screen& expected, Palet
   return out.str();
 }
 
-std::string WaitForScreen(PtySession& s, const Screen& expected, Palette palette,
+std::string WaitForScreen(PtySession& s, const Screen& expected, Compare how,
                           std::chrono::milliseconds timeout) {
-  if (s.WaitFor([&] { return ScreenDifferences(s, expected, palette).empty(); }, timeout)) {
-    return "";
-  }
-  return ScreenDifferences(s, expected, palette) + s.Dump();
+  if (s.WaitFor([&] { return ScreenDifferences(s, expected, how).empty(); }, timeout)) return "";
+  return ScreenDifferences(s, expected, how) + s.Dump();
 }
 
 std::string ClockFieldProblems(const PtySession& s) {
@@ -617,6 +616,21 @@ std::string ClockFieldProblems(const PtySession& s) {
   if (!std::regex_match(time, kTime)) problems += "time field reads '" + time + "'\n";
   if (!std::regex_match(date, kDate)) problems += "date field reads '" + date + "'\n";
   return problems;
+}
+
+std::string LeftChanged(PtySession& s) {
+  std::string out = ModeDifferences(s.initial_modes(), s.CurrentModes());
+  if (!s.CursorVisible()) out += "cursor left hidden\n";
+  if (!s.PenIsDefault()) out += "colours or attributes left set\n";
+  if (s.CursorKeysApplication()) out += "cursor keys left in application mode\n";
+  if (s.AltScreen()) out += "alternate screen left on\n";
+  const std::string& o = s.output();
+  const std::size_t begin = o.rfind("\x1b[?2026h");
+  const std::size_t end = o.rfind("\x1b[?2026l");
+  if (begin != std::string::npos && (end == std::string::npos || end < begin)) {
+    out += "synchronized update left open\n";
+  }
+  return out;
 }
 
 std::string ModeDifferences(const termios& before, const termios& after) {

@@ -215,9 +215,10 @@ TermColor ExpectedBg(int dos, Palette palette);
 // Whether a cell of the DOS foreground shows bold.
 bool ExpectedBold(int dos, Palette palette);
 
-// The screen the program draws on the scripted console (shipped data, clock
-// at 12:00 on 01-01-2026) when it is given these keys and then waits.
-Screen ScriptedScreen(const std::vector<std::string>& keys);
+// The screen the program draws on the scripted console (clock at 12:00 on
+// 01-01-2026) when it is given these keys and then waits, or after it ends.
+// The data files come from data_dir; empty: the shipped data.
+Screen ScriptedScreen(const std::vector<std::string>& keys, const std::string& data_dir = "");
 
 // The columns of the clock line's time and date fields (row 11).
 inline constexpr int kClockRow = 11;
@@ -225,19 +226,32 @@ inline constexpr int kTimeCol = 20;
 inline constexpr int kDateCol = 50;
 inline constexpr int kClockWidth = 8;
 
+// What a comparison of screens takes in.
+struct Compare {
+  Palette palette = Palette::kAnsi16;
+  // Skip the clock's time and date fields.
+  bool skip_clock = true;
+  // Compare the cursor's visibility (and its place when it is shown).
+  bool cursor = true;
+};
+
 // The cells where the emulated screen differs from the expected one, as
 // text; empty when they agree. Glyphs, colours, blink and bold are compared
-// (only the background for blank cells, whose foreground cannot be seen);
-// the clock's time and date fields are skipped when skip_clock is set.
-std::string ScreenDifferences(const PtySession& s, const Screen& expected,
-                              Palette palette = Palette::kAnsi16, bool skip_clock = true);
+// (only the background for blank cells, whose foreground cannot be seen).
+std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compare how = {});
 // Reads output until the screen agrees with the expected one; the
 // differences (and a dump) when it never does.
-std::string WaitForScreen(PtySession& s, const Screen& expected, Palette palette = Palette::kAnsi16,
+std::string WaitForScreen(PtySession& s, const Screen& expected, Compare how = {},
                           std::chrono::milliseconds timeout = kTimeout);
 // Checks the clock fields' form ("hh:mm am" with a leading space for hours
 // 1..9, "mm/dd/yy"); empty when both are well formed.
 std::string ClockFieldProblems(const PtySession& s);
+
+// What the program left changed on the terminal after it ended: the modes
+// set before the start, the cursor shown, the default colours, normal
+// cursor keys, the normal screen, synchronized updates ended; empty when
+// everything is as it was.
+std::string LeftChanged(PtySession& s);
 
 // The differences between two sets of terminal modes (flags, control
 // characters, speed); empty when they are the same.

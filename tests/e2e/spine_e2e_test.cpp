@@ -1,0 +1,200 @@
+// The real program on a pseudo-terminal: start screen, main screen, Next and
+// Quit cell for cell against what the program draws on the scripted console;
+// the colours on terminals of 16, 8 and direct colours; real key sequences
+// and raw-mode keys decoded right; the terminal given back as it was after
+// Quit, an error exit and signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "tests/e2e/harness.h"
+
+namespace codavert::e2e {
+namespace {
+
+constexpr const char* kNotBuilt = "not built yet";
+
+// Reads output until the start screen's last line shows or the program ends.
+void WaitForStart(PtySession& s) {
+  s.WaitFor([&] { return s.RowText(23).find("Strike any key to continue") != std::string::npos; });
+}
+
+// True when the program ended at once because its terminal console is still
+// a placeholder.
+bool NotBuilt(PtySession& s) {
+  return !s.Running() && s.errors().find(kNotBuilt) != std::string::npos;
+}
+
+// Starts the program, waits for the start screen and dismisses it; the
+// main screen then shows code 0.
+#define START_TO_MAIN_SCREEN(s)                                             \
+  WaitForStart(s);                                                          \
+  if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt; \
+  s.Send(" ");                                                              \
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "")
+
+TEST(SpineE2eTest, StartScreenMainScreenNextAndQuit) {
+  PtySession s;
+  WaitForStart(s);
+  if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({})), "");
+
+  s.Send(" ");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
+  EXPECT_EQ(ClockFieldProblems(s), "") << s.Dump();
+
+  s.Send("N");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "N"})), "");
+
+  s.Send("Q");
+  auto st = s.WaitExit();
+  ASSERT_TRUE(st) << "still running after Q\n" << s.Dump();
+  EXPECT_TRUE(st->exited() && st->code() == 0) << Describe(*st);
+  // The exit screen stays; the cursor is the shell's again, below it.
+  EXPECT_EQ(ScreenDifferences(s, ScriptedScreen({" ", "N", "Q"}), {.cursor = false}), "")
+      << s.Dump();
+  EXPECT_GE(s.CursorRow(), 3) << s.Dump();
+  EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+}
+
+TEST(SpineE2eTest, MainScreenColoursOnEachKindOfTerminal) {
+  struct Case {
+    const char* name;
+    const char* term;
+    const char* colorterm;  // nullptr: unset
+    Palette palette;
+  };
+  const Case cases[] = {
+      {"16 colours", "xterm-256color", nullptr, Palette::kAnsi16},
+      {"direct colours", "xterm-256color", "truecolor", Palette::kVga},
+      {"8 colours, xterm", "xterm", nullptr, Palette::kAnsi8},
+      {"8 colours, Linux console", "linux", nullptr, Palette::kAnsi8},
+  };
+  const Screen main_screen = ScriptedScreen({" "});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchOptions o;
+    o.term = c.term;
+    if (c.colorterm != nullptr) o.env.emplace_back("COLORTERM", c.colorterm);
+    PtySession s(o);
+    WaitForStart(s);
+    if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+    s.Send(" ");
+    EXPECT_EQ(WaitForScreen(s, main_screen, {.palette = c.palette}), "");
+  }
+}
+
+// Keys of the main loop that are no command: each redraws the main screen
+// and changes nothing. Each is followed by N, so the screen shows the next
+// code only once the key was read as one key: read as its separate bytes,
+// the final letter of most of them is a command (D, B, P, x, n).
+TEST(SpineE2eTest, KeySequencesAreDecodedAsOneKey) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string key;
+    bool pause_after = false;  // let a lone Esc stand alone
+  };
+  const std::vector<Case> cases = {
+      {"Left, CSI form", "\x1b[D", key::Extended(scan::kLeft)},
+      {"Down, SS3 form", "\x1bOB", key::Extended(scan::kDown)},
+      {"F1", "\x1bOP", key::Extended(scan::kF1)},
+      {"Alt+X", "\x1bx", key::Extended(45)},
+      {"Alt+N", "\x1bn", key::Extended(49)},
+      {"lone Esc", "\x1b", std::string(key::kEsc), true},
+  };
+  PtySession s;
+  START_TO_MAIN_SCREEN(s);
+  std::vector<std::string> keys = {" "};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Send(c.bytes);
+    if (c.pause_after) s.Pump(300ms);
+    s.Send("n");
+    keys.push_back(c.key);
+    keys.push_back("n");
+    ASSERT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
+  }
+  EXPECT_TRUE(s.Running());
+}
+
+// The Character command takes the next key's own code, so it shows what
+// each key arrives as: UTF-8 characters as their CP437 code, and in raw
+// mode every control byte as itself — no signal from Ctrl+C, Ctrl+Z or
+// Ctrl+\, no flow control, no CR-to-LF.
+TEST(SpineE2eTest, RawKeysReachTheProgramAsTheirCodes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string key;
+    bool pause_after = false;
+  };
+  const std::vector<Case> cases = {
+      {"é", "\u00e9", "\x82"},
+      {"£", "\u00a3", "\x9c"},
+      {"½", "\u00bd", "\xab"},
+      {"Backspace (DEL from the terminal)", "\x7f", "\x08"},
+      {"Ctrl+Backspace (^H)", "\x08", "\x7f"},
+      {"Ctrl+A", "\x01", "\x01"},
+      {"Ctrl+C", "\x03", "\x03"},
+      {"Ctrl+Z", "\x1a", "\x1a"},
+      {"Ctrl+\\", "\x1c", "\x1c"},
+      {"Ctrl+S", "\x13", "\x13"},
+      {"Ctrl+Q", "\x11", "\x11"},
+      {"Enter", "\r", "\r"},
+      {"Tab", "\t", "\t"},
+      {"Esc", "\x1b", "\x1b", true},
+      {"F1 ignored, then A", "\x1bOPA", "A"},
+  };
+  PtySession s;
+  START_TO_MAIN_SCREEN(s);
+  std::vector<std::string> keys = {" "};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Send("c");
+    s.Send(c.bytes);
+    if (c.pause_after) s.Pump(300ms);
+    keys.push_back("c");
+    if (c.key == "A") keys.push_back(key::Extended(scan::kF1));
+    keys.push_back(c.key);
+    ASSERT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
+  }
+  EXPECT_TRUE(s.Running());
+}
+
+TEST(SpineE2eTest, SignalsFromOutsideGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    PtySession s;
+    START_TO_MAIN_SCREEN(s);
+    s.SendSignal(sig);
+    auto st = s.WaitExit();
+    ASSERT_TRUE(st) << "still running after signal " << sig << "\n" << s.Dump();
+    EXPECT_EQ(LeftChanged(s), "") << Describe(*st) << "\n" << s.Dump();
+  }
+}
+
+TEST(SpineE2eTest, MissingValueFileEndsThroughTheErrorBox) {
+  // No ascii.val in the working directory nor in the data directory.
+  const std::string no_data = "/nonexistent/codavert-data";
+  LaunchOptions o;
+  o.env.emplace_back("CODAVERT_DATADIR", no_data);
+  PtySession s(o);
+  s.WaitFor(
+      [&] { return s.RowText(18).find("Press any key to Continue...") != std::string::npos; });
+  if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({}, no_data)), "");
+
+  s.Send(" ");
+  auto st = s.WaitExit();
+  ASSERT_TRUE(st) << "still running after the error box\n" << s.Dump();
+  EXPECT_EQ(ScreenDifferences(s, ScriptedScreen({" "}, no_data), {.cursor = false}), "")
+      << s.Dump();
+  EXPECT_EQ(LeftChanged(s), "") << Describe(*st) << "\n" << s.Dump();
+}
+
+}  // namespace
+}  // namespace codavert::e2e
