@@ -1,0 +1,260 @@
+// The renderer: cell diff, cursor moves, attribute changes and colours.
+#include "console/renderer.h"
+
+#include <string_view>
+
+#include "console/cp437.h"
+
+namespace codavert {
+
+namespace {
+
+// ANSI colour number of each DOS colour 0..7 (ANSI swaps blue and red, and
+// cyan and brown).
+constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// One colour of the VGA palette.
+struct Rgb {
+  int r, g, b;
+};
+
+// The standard VGA text-mode palette of the sixteen DOS colours.
+constexpr std::array<Rgb, 16> kVgaPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// Stands for a cell whose content on the terminal is unknown; no model cell
+// has this attribute, so the cell is always sent.
+constexpr Cell kUnknown{0, Attr{0xFF, 0xFF, false}};
+
+// Resets the scroll region and attributes, then clears the whole terminal.
+constexpr std::string_view kClear = "\x1b[r\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+
+// The UTF-8 glyph of a code, never holding a control byte.
+std::string_view Glyph(std::uint8_t code) {
+  std::string_view g = GlyphUtf8(code);
+  if (g.empty()) return " ";
+  for (char ch : g) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b == 0x7F) return " ";
+  }
+  return g;
+}
+
+// True when a code's glyph is one byte (cheap to send again instead of a
+// cursor move).
+bool SingleByte(std::uint8_t code) {
+  return Glyph(code).size() == 1;
+}
+
+// Appends one SGR parameter.
+void Param(std::string& p, int v) {
+  if (!p.empty()) p += ';';
+  p += std::to_string(v);
+}
+
+// Appends the parameters of a foreground colour.
+void Foreground(std::string& p, ColorMode mode, int fg) {
+  switch (mode) {
+    case ColorMode::kTrueColor: {
+      const Rgb& c = kVgaPalette[fg & 15];
+      for (int v : {38, 2, c.r, c.g, c.b}) Param(p, v);
+      break;
+    }
+    case ColorMode::kAnsi16:
+      Param(p, (fg >= 8 ? 90 : 30) + kAnsiOfDos[fg & 7]);
+      break;
+    case ColorMode::kAnsi8:
+      Param(p, 30 + kAnsiOfDos[fg & 7]);
+      break;
+  }
+}
+
+// Appends the parameters of a background colour.
+void Background(std::string& p, ColorMode mode, int bg) {
+  if (mode == ColorMode::kTrueColor) {
+    const Rgb& c = kVgaPalette[bg & 7];
+    for (int v : {48, 2, c.r, c.g, c.b}) Param(p, v);
+  } else {
+    Param(p, 40 + kAnsiOfDos[bg & 7]);
+  }
+}
+
+// Appends a control sequence CSI n final (n left out when 1 is meant).
+void Csi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
+}  // namespace
+
+Renderer::Renderer(RenderCaps caps) : caps_(caps) {}
+
+void Renderer::Invalidate() {
+  cleared_ = false;
+  cursor_shown_.reset();
+  attr_.reset();
+}
+
+void Renderer::MoveTo(std::string& out, int row, int col) {
+  if (row_ == row && col_ == col) return;
+  if (row_ == row && col_ > 0) {
+    int gap = col - col_;
+    if (gap > 0 && gap <= 3 && attr_) {
+      // Sending the cells in between again is shorter than a move.
+      bool cheap = true;
+      for (int c = col_; c < col && cheap; ++c) {
+        const Cell& cell = shown_[row - 1][c - 1];
+        cheap = cell != kUnknown && cell.attr == *attr_ && SingleByte(cell.code);
+      }
+      if (cheap) {
+        for (int c = col_; c < col; ++c) out += Glyph(shown_[row - 1][c - 1].code);
+        col_ = col;
+        return;
+      }
+    }
+    Csi(out, gap > 0 ? gap : col, gap > 0 ? 'C' : 'G');
+  } else if (row_ > 0 && row == row_ + 1 && col == 1) {
+    out += "\r\n";
+  } else {
+    out += "\x1b[";
+    if (row != 1) out += std::to_string(row);
+    if (col != 1) {
+      out += ';';
+      out += std::to_string(col);
+    }
+    out += 'H';
+  }
+  row_ = row;
+  col_ = col;
+}
+
+void Renderer::SetAttr(std::string& out, Attr attr) {
+  if (attr_ && *attr_ == attr) return;
+  const bool eight = caps_.color == ColorMode::kAnsi8;
+  std::string p;
+  if (!attr_) {
+    Param(p, 0);
+    Foreground(p, caps_.color, attr.fg);
+    Background(p, caps_.color, attr.bg);
+    if (attr.blink) Param(p, 5);
+    if (eight && attr.fg >= 8) Param(p, 1);
+  } else {
+    const Attr& was = *attr_;
+    if (eight) {
+      if ((was.fg & 7) != (attr.fg & 7)) Foreground(p, caps_.color, attr.fg);
+      if ((was.fg >= 8) != (attr.fg >= 8)) Param(p, attr.fg >= 8 ? 1 : 22);
+    } else if (was.fg != attr.fg) {
+      Foreground(p, caps_.color, attr.fg);
+    }
+    if (was.bg != attr.bg) Background(p, caps_.color, attr.bg);
+    if (was.blink != attr.blink) Param(p, attr.blink ? 5 : 25);
+  }
+  out += "\x1b[";
+  out += p;
+  out += 'm';
+  attr_ = attr;
+}
+
+void Renderer::Scroll(std::string& out, std::uint64_t n) {
+  constexpr int kArea = kRows - 1;  // rows 1..24 scroll, row 25 stays
+  if (!caps_.scroll_region || n >= static_cast<std::uint64_t>(kArea)) {
+    for (int r = 0; r < kArea; ++r) shown_[r].fill(kUnknown);
+    return;
+  }
+  const int k = static_cast<int>(n);
+  out += "\x1b[1;24r\x1b[24H";
+  out.append(static_cast<std::size_t>(k), '\n');
+  out += "\x1b[r";
+  row_ = col_ = 0;
+  for (int r = 0; r + k < kArea; ++r) shown_[r] = shown_[r + k];
+  for (int r = kArea - k; r < kArea; ++r) shown_[r].fill(kUnknown);
+}
+
+std::string Renderer::Update(const Screen& screen) {
+  if (cleared_ && !stale_ && generation_ == screen.Generation() && scrolls_ == screen.Scrolls()) {
+    return {};
+  }
+  std::string out;
+  if (!cleared_) {
+    out += kClear;
+    attr_.reset();
+    row_ = col_ = 1;
+    for (auto& line : shown_) line.fill(kUnknown);
+    cleared_ = true;
+  } else if (screen.Scrolls() != scrolls_) {
+    Scroll(out, screen.Scrolls() - scrolls_);
+  }
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const Cell& cell = screen.At(r, c);
+      Cell& shown = shown_[r - 1][c - 1];
+      if (cell == shown) continue;
+      MoveTo(out, r, c);
+      SetAttr(out, cell.attr);
+      out += Glyph(cell.code);
+      shown = cell;
+      // After the last column the terminal's cursor may wait to wrap: its
+      // place is unknown until the next absolute move.
+      if (++col_ > kCols) row_ = col_ = 0;
+    }
+  }
+  if (screen.CursorVisible()) {
+    MoveTo(out, screen.CursorRow(), screen.CursorCol());
+    if (cursor_shown_ != true) out += "\x1b[?25h";
+    cursor_shown_ = true;
+  } else {
+    if (cursor_shown_ != false) out += "\x1b[?25l";
+    cursor_shown_ = false;
+  }
+  generation_ = screen.Generation();
+  scrolls_ = screen.Scrolls();
+  stale_ = false;
+  if (out.empty() || !caps_.sync) return out;
+  std::string framed;
+  framed.reserve(out.size() + kSyncBegin.size() + kSyncEnd.size());
+  framed += kSyncBegin;
+  framed += out;
+  framed += kSyncEnd;
+  return framed;
+}
+
+std::string Renderer::Leave(int row, int col) {
+  std::string out = "\x1b[0m";
+  attr_.reset();
+  MoveTo(out, row, col);
+  out += "\x1b[?25h";
+  cursor_shown_ = true;
+  stale_ = true;
+  return out;
+}
+
+std::string Renderer::TooSmall(int rows, int cols) {
+  std::string out(kClear);
+  out += "CODAVERT needs a terminal of 80 x 25.\r\n";
+  out += "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ".\r\n";
+  out += "Enlarge it, or press Q to quit.\r\n";
+  row_ = col_ = 0;
+  Invalidate();
+  return out;
+}
+
+}  // namespace codavert

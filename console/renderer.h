@@ -1,0 +1,75 @@
+// The renderer: turns the screen model into the bytes a terminal needs to
+// show it, sending only what changed since the last update. Pure: the model
+// and the terminal's capabilities go in, bytes come out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace codavert {
+
+// How colours reach the terminal.
+enum class ColorMode {
+  kAnsi8,      // eight colours; the bright foregrounds as bold
+  kAnsi16,     // sixteen foreground colours
+  kTrueColor,  // the VGA palette as RGB
+};
+
+// What the renderer may use of the terminal.
+struct RenderCaps {
+  ColorMode color = ColorMode::kAnsi16;
+  // Wrap every update in synchronized-update mode (private mode 2026).
+  bool sync = true;
+  // Follow the model's scrolling with a scroll region instead of repainting.
+  bool scroll_region = true;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderCaps caps);
+
+  // The bytes that bring the terminal from what it shows to the screen:
+  // empty when nothing changed. After Invalidate (and at first) they clear
+  // the terminal and paint every cell.
+  std::string Update(const Screen& screen);
+  // The terminal no longer shows what the renderer last sent (a resize, the
+  // terminal handed to another program): the next update repaints all.
+  void Invalidate();
+  // Bytes that give the terminal back: attributes reset, the cursor shown at
+  // row, column.
+  std::string Leave(int row, int col);
+  // Bytes that replace the screen with a message saying the terminal of
+  // rows x cols is too small; the next update after it repaints all.
+  std::string TooSmall(int rows, int cols);
+
+ private:
+  // Appends the shortest cursor move to row, column.
+  void MoveTo(std::string& out, int row, int col);
+  // Appends the attribute changes that make attr the current one.
+  void SetAttr(std::string& out, Attr attr);
+  // Appends the terminal's scrolling of rows 1..24 by n rows.
+  void Scroll(std::string& out, std::uint64_t n);
+
+  RenderCaps caps_;
+  // What the terminal shows; a cell the terminal's contents are unknown for
+  // holds a value no model cell has.
+  std::array<std::array<Cell, kCols>, kRows> shown_{};
+  bool cleared_ = false;
+  // Something besides the model changed what the terminal shows.
+  bool stale_ = true;
+  // The terminal's cursor (0: unknown) and its visibility.
+  int row_ = 0;
+  int col_ = 0;
+  std::optional<bool> cursor_shown_;
+  // The terminal's current attribute (none: unknown).
+  std::optional<Attr> attr_;
+  // The model's counters at the last update.
+  std::uint64_t generation_ = 0;
+  std::uint64_t scrolls_ = 0;
+};
+
+}  // namespace codavert

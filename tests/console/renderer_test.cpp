@@ -1,0 +1,503 @@
+// The renderer's bytes, played on a small terminal emulator: the terminal
+// ends up showing the model cell for cell, with the DOS colours mapped right,
+// only changed cells sent, and no cell content ever reaching the terminal as
+// a control byte.
+#include "console/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "console/term_caps.h"
+#include "console/terminal_console.h"
+
+namespace codavert {
+namespace {
+
+// The pen of a terminal cell as the SGR parameters that set it.
+struct Pen {
+  std::string fg;  // "" default, "31", "94", "38;2;170;0;0"
+  std::string bg;
+  bool bold = false;
+  bool blink = false;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct TermCell {
+  std::string glyph = " ";
+  Pen pen;
+};
+
+// A terminal just large enough for the screen, understanding the sequences
+// the renderer may send and failing the test on anything else.
+class MiniTerm {
+ public:
+  // Plays bytes; returns the number of glyphs printed.
+  int Play(std::string_view bytes) {
+    int printed = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+      auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        i = Escape(bytes, i);
+      } else if (b == '\r') {
+        col_ = 1, wrap_ = false, ++i;
+      } else if (b == '\n') {
+        LineFeed(), ++i;
+      } else if (b == '\a') {
+        ++bells, ++i;
+      } else if (b < 0x20 || b == 0x7F) {
+        ADD_FAILURE() << "raw control byte " << int(b) << " at " << i;
+        ++i;
+      } else {
+        std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        Print(std::string(bytes.substr(i, len)));
+        ++printed;
+        i += len;
+      }
+    }
+    return printed;
+  }
+
+  const TermCell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+  bool cursor_visible = true;
+  Pen pen;
+  int bells = 0;
+  int clears = 0;
+  int sync_depth = 0;
+
+ private:
+  // Acts on the sequence at i; returns the index after it.
+  std::size_t Escape(std::string_view s, std::size_t i) {
+    if (i + 1 >= s.size() || s[i + 1] != '[') {
+      ADD_FAILURE() << "bare ESC at " << i;
+      return i + 1;
+    }
+    std::size_t j = i + 2;
+    bool priv = j < s.size() && s[j] == '?';
+    if (priv) ++j;
+    std::string params;
+    while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';')) {
+      params += s[j++];
+    }
+    if (j >= s.size()) {
+      ADD_FAILURE() << "unfinished sequence";
+      return j;
+    }
+    char final = s[j];
+    std::vector<int> p;
+    std::size_t start = 0;
+    while (start <= params.size() && !params.empty()) {
+      std::size_t semi = params.find(';', start);
+      std::string part = params.substr(start, semi == std::string::npos ? semi : semi - start);
+      p.push_back(part.empty() ? 0 : std::stoi(part));
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+    auto arg = [&](std::size_t k, int dflt) { return k < p.size() && p[k] != 0 ? p[k] : dflt; };
+    wrap_ = false;
+    if (priv) {
+      int mode = arg(0, 0);
+      if (mode == 25) {
+        cursor_visible = final == 'h';
+      } else if (mode == 2026) {
+        sync_depth += final == 'h' ? 1 : -1;
+        EXPECT_GE(sync_depth, 0);
+        EXPECT_LE(sync_depth, 1);
+      } else {
+        ADD_FAILURE() << "private mode " << mode;
+      }
+      return j + 1;
+    }
+    switch (final) {
+      case 'H':
+        row_ = arg(0, 1), col_ = arg(1, 1);
+        break;
+      case 'C':
+        col_ = std::min(kCols, col_ + arg(0, 1));
+        break;
+      case 'G':
+        col_ = arg(0, 1);
+        break;
+      case 'J':
+        EXPECT_EQ(arg(0, 0), 2);
+        for (auto& line : cells_) line.fill(TermCell{" ", pen});
+        ++clears;
+        break;
+      case 'r':
+        top_ = arg(0, 1), bottom_ = arg(1, kRows);
+        row_ = col_ = 1;
+        break;
+      case 'm':
+        Sgr(p);
+        break;
+      default:
+        ADD_FAILURE() << "unexpected sequence ending in " << final;
+    }
+    return j + 1;
+  }
+
+  // Applies SGR parameters to the pen.
+  void Sgr(std::vector<int> p) {
+    if (p.empty()) p.push_back(0);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      int v = p[k];
+      if (v == 0) {
+        pen = Pen{};
+      } else if (v == 1) {
+        pen.bold = true;
+      } else if (v == 22) {
+        pen.bold = false;
+      } else if (v == 5) {
+        pen.blink = true;
+      } else if (v == 25) {
+        pen.blink = false;
+      } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
+        pen.fg = std::to_string(v);
+      } else if (v >= 40 && v <= 47) {
+        pen.bg = std::to_string(v);
+      } else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+        std::string rgb = std::to_string(v) + ";2;" + std::to_string(p[k + 2]) + ";" +
+                          std::to_string(p[k + 3]) + ";" + std::to_string(p[k + 4]);
+        (v == 38 ? pen.fg : pen.bg) = rgb;
+        k += 4;
+      } else {
+        ADD_FAILURE() << "SGR " << v;
+      }
+    }
+  }
+
+  void LineFeed() {
+    wrap_ = false;
+    if (row_ == bottom_) {
+      for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
+      cells_[bottom_ - 1].fill(TermCell{" ", pen});
+    } else if (row_ < kRows) {
+      ++row_;
+    }
+  }
+
+  void Print(std::string glyph) {
+    if (wrap_) {
+      col_ = 1;
+      LineFeed();
+    }
+    ASSERT_TRUE(row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols);
+    cells_[row_ - 1][col_ - 1] = TermCell{std::move(glyph), pen};
+    if (col_ == kCols) {
+      wrap_ = true;
+    } else {
+      ++col_;
+    }
+  }
+
+  std::array<std::array<TermCell, kCols>, kRows> cells_{};
+  int row_ = 1, col_ = 1;
+  bool wrap_ = false;
+  int top_ = 1, bottom_ = kRows;
+};
+
+// The ANSI number of each DOS colour 0..7.
+constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+// The VGA palette as "r;g;b".
+constexpr std::array<std::string_view, 16> kVga = {
+    "0;0;0",     "0;0;170",     "0;170;0",    "0;170;170",   "170;0;0",   "170;0;170",
+    "170;85;0",  "170;170;170", "85;85;85",   "85;85;255",   "85;255;85", "85;255;255",
+    "255;85;85", "255;85;255",  "255;255;85", "255;255;255",
+};
+
+// The pen a model attribute must get in a colour mode.
+Pen Expected(ColorMode mode, Attr a) {
+  Pen p;
+  p.blink = a.blink;
+  switch (mode) {
+    case ColorMode::kAnsi8:
+      p.fg = std::to_string(30 + kAnsi[a.fg & 7]);
+      p.bold = a.fg >= 8;
+      p.bg = std::to_string(40 + kAnsi[a.bg]);
+      break;
+    case ColorMode::kAnsi16:
+      p.fg = std::to_string((a.fg >= 8 ? 90 : 30) + kAnsi[a.fg & 7]);
+      p.bg = std::to_string(40 + kAnsi[a.bg]);
+      break;
+    case ColorMode::kTrueColor:
+      p.fg = "38;2;" + std::string(kVga[a.fg]);
+      p.bg = "48;2;" + std::string(kVga[a.bg]);
+      break;
+  }
+  return p;
+}
+
+// Checks that the terminal shows the model: every glyph, pen and the cursor.
+void ExpectShows(const MiniTerm& t, const Screen& s, ColorMode mode) {
+  int bad = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const Cell& cell = s.At(r, c);
+      std::string glyph(GlyphUtf8(cell.code));
+      if (cell.code == 0 || cell.code == 255) glyph = " ";
+      const TermCell& got = t.At(r, c);
+      if ((got.glyph != glyph || !(got.pen == Expected(mode, cell.attr))) && ++bad <= 5) {
+        ADD_FAILURE() << "cell " << r << "," << c << " shows '" << got.glyph << "' fg "
+                      << got.pen.fg << " bg " << got.pen.bg << ", model has code " << int(cell.code)
+                      << " fg " << int(cell.attr.fg) << " bg " << int(cell.attr.bg);
+      }
+    }
+  }
+  EXPECT_EQ(t.cursor_visible, s.CursorVisible());
+  if (s.CursorVisible()) {
+    EXPECT_EQ(t.row(), s.CursorRow());
+    EXPECT_EQ(t.col(), s.CursorCol());
+  }
+  EXPECT_EQ(t.sync_depth, 0);
+}
+
+// A screen holding every code 0..255 in every colour pair and blink.
+Screen Busy() {
+  Screen s;
+  for (int i = 0; i < kRows * kCols; ++i) {
+    Attr a{static_cast<std::uint8_t>(i % 16), static_cast<std::uint8_t>((i / 16) % 8),
+           (i / 128) % 2 == 1};
+    s.SetCell(i / kCols + 1, i % kCols + 1, static_cast<std::uint8_t>(i % 256), a);
+  }
+  return s;
+}
+
+constexpr ColorMode kModes[] = {ColorMode::kAnsi8, ColorMode::kAnsi16, ColorMode::kTrueColor};
+
+TEST(RendererTest, FirstFrameClearsOnceAndShowsEveryCodeInEveryColour) {
+  for (ColorMode mode : kModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Screen s = Busy();
+    Renderer r({mode, true, true});
+    MiniTerm t;
+    std::string bytes = r.Update(s);
+    EXPECT_TRUE(bytes.starts_with("\x1b[?2026h"));
+    EXPECT_TRUE(bytes.ends_with("\x1b[?2026l"));
+    EXPECT_EQ(t.Play(bytes), kRows * kCols);
+    EXPECT_EQ(t.clears, 1);
+    ExpectShows(t, s, mode);
+  }
+}
+
+TEST(RendererTest, DosColourNumbersMapOntoAnsiOrder) {
+  // Blue, cyan, red and brown sit at different places in ANSI's order.
+  struct Case {
+    ColorMode mode;
+    Attr attr;
+    Pen pen;
+  };
+  const Case cases[] = {
+      {ColorMode::kAnsi16, {1, 4, false}, {"34", "41", false, false}},
+      {ColorMode::kAnsi16, {3, 6, false}, {"36", "43", false, false}},
+      {ColorMode::kAnsi16, {12, 1, true}, {"91", "44", false, true}},
+      {ColorMode::kAnsi16, {14, 0, false}, {"93", "40", false, false}},
+      {ColorMode::kAnsi8, {14, 3, false}, {"33", "46", true, false}},
+      {ColorMode::kAnsi8, {6, 7, false}, {"33", "47", false, false}},
+      {ColorMode::kTrueColor, {6, 1, false}, {"38;2;170;85;0", "48;2;0;0;170", false, false}},
+      {ColorMode::kTrueColor, {9, 0, false}, {"38;2;85;85;255", "48;2;0;0;0", false, false}},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.SetCell(1, 1, 'A', c.attr);
+    Renderer r({c.mode, false, true});
+    MiniTerm t;
+    t.Play(r.Update(s));
+    EXPECT_EQ(t.At(1, 1).pen, c.pen) << "fg " << int(c.attr.fg) << " bg " << int(c.attr.bg);
+  }
+}
+
+TEST(RendererTest, BoldAndBlinkAreSwitchedOffAgainForTheNextCell) {
+  // With eight colours a bright cell next to a dark one of the same hue
+  // differs only in bold.
+  Screen s;
+  s.SetCell(2, 1, 'a', Attr{14, 0, true});
+  s.SetCell(2, 2, 'b', Attr{6, 0, false});
+  Renderer r({ColorMode::kAnsi8, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+  ExpectShows(t, s, ColorMode::kAnsi8);
+  EXPECT_FALSE(t.At(2, 2).pen.bold);
+  EXPECT_FALSE(t.At(2, 2).pen.blink);
+}
+
+TEST(RendererTest, LaterUpdatesSendOnlyTheChangedCells) {
+  Screen s = Busy();
+  Renderer r({ColorMode::kAnsi16, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+
+  // Nothing changed, or the same text written again: no bytes at all.
+  EXPECT_EQ(r.Update(s), "");
+  s.SetCell(5, 1, s.At(5, 1).code, s.At(5, 1).attr);
+  EXPECT_EQ(r.Update(s), "");
+
+  // Three cells far apart, one of them a change of colour only.
+  s.SetCell(3, 10, 'Q', Attr{15, 1, false});
+  s.SetCell(12, 40, 0xDB, Attr{4, 0, false});
+  s.SetCell(25, 80, s.At(25, 80).code, Attr{2, 5, true});
+  std::string bytes = r.Update(s);
+  EXPECT_EQ(t.Play(bytes), 3);
+  EXPECT_EQ(t.clears, 1);
+  EXPECT_LT(bytes.size(), 80u);
+  ExpectShows(t, s, ColorMode::kAnsi16);
+}
+
+TEST(RendererTest, CellContentNeverActsAsAControlSequence) {
+  // A value file holding ESC [ 2 J, BEL and a line feed shows glyphs only.
+  Screen s;
+  Renderer r({ColorMode::kAnsi16, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+  const std::string_view hostile = "\x1b[2J\a\n\r\x08\x7f\x9b\xff";
+  int col = 1;
+  for (char ch : hostile) s.SetCell(7, col++, static_cast<std::uint8_t>(ch), Attr{});
+  std::string bytes = r.Update(s);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+  t.Play(bytes);
+  EXPECT_EQ(t.clears, 1);
+  EXPECT_EQ(t.bells, 0);
+  EXPECT_EQ(t.At(7, 1).glyph, "←");
+  ExpectShows(t, s, ColorMode::kAnsi16);
+}
+
+TEST(RendererTest, CursorFollowsTheModel) {
+  Screen s;
+  Renderer r({ColorMode::kAnsi16, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+  EXPECT_FALSE(t.cursor_visible);
+  s.Locate(12, 33, true);
+  t.Play(r.Update(s));
+  ExpectShows(t, s, ColorMode::kAnsi16);
+  s.Locate(3, 1);
+  s.PutText("abc");
+  t.Play(r.Update(s));
+  ExpectShows(t, s, ColorMode::kAnsi16);
+  s.Locate(std::nullopt, std::nullopt, false);
+  t.Play(r.Update(s));
+  EXPECT_FALSE(t.cursor_visible);
+}
+
+TEST(RendererTest, ScrollingKeepsRow25AndTheTerminalInStep) {
+  for (bool region : {true, false}) {
+    SCOPED_TRACE(region);
+    Screen s = Busy();
+    Renderer r({ColorMode::kAnsi16, true, region});
+    MiniTerm t;
+    t.Play(r.Update(s));
+    s.Locate(24, 1, true);
+    s.PutLine("one");
+    s.PutLine("two");
+    s.PutText("three");
+    std::string bytes = r.Update(s);
+    int printed = t.Play(bytes);
+    ExpectShows(t, s, ColorMode::kAnsi16);
+    // With a scroll region only the new rows are sent.
+    if (region) {
+      EXPECT_LE(printed, 3 * kCols);
+    }
+  }
+}
+
+TEST(RendererTest, InvalidateAndTheTooSmallMessageLeadToAFullRepaint) {
+  Screen s = Busy();
+  Renderer r({ColorMode::kTrueColor, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+
+  std::string message = r.TooSmall(20, 60);
+  EXPECT_NE(message.find("80 x 25"), std::string::npos);
+  EXPECT_NE(message.find("60 x 20"), std::string::npos);
+  t.Play(message);
+  EXPECT_EQ(t.Play(r.Update(s)), kRows * kCols);
+  ExpectShows(t, s, ColorMode::kTrueColor);
+
+  r.Invalidate();
+  MiniTerm fresh;
+  EXPECT_EQ(fresh.Play(r.Update(s)), kRows * kCols);
+  ExpectShows(fresh, s, ColorMode::kTrueColor);
+}
+
+TEST(RendererTest, LeaveResetsAttributesAndShowsTheCursorWhereAsked) {
+  Screen s = Busy();
+  Renderer r({ColorMode::kAnsi16, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+  t.Play(r.Leave(3, 1));
+  EXPECT_EQ(t.pen, Pen{});
+  EXPECT_TRUE(t.cursor_visible);
+  EXPECT_EQ(t.row(), 3);
+  EXPECT_EQ(t.col(), 1);
+  // Taken back with nothing changed: the cursor is hidden again.
+  t.Play(r.Update(s));
+  EXPECT_FALSE(t.cursor_visible);
+}
+
+TEST(RendererTest, AnySeriesOfChangesLeavesTheTerminalShowingTheModel) {
+  std::mt19937 rng(2026);
+  Screen s;
+  Renderer r({ColorMode::kAnsi8, true, true});
+  MiniTerm t;
+  for (int round = 0; round < 300; ++round) {
+    int changes = static_cast<int>(rng() % 12);
+    for (int k = 0; k < changes; ++k) {
+      int row = static_cast<int>(rng() % kRows) + 1;
+      int col = static_cast<int>(rng() % kCols) + 1;
+      // Mostly ASCII in few colours, so runs and short gaps occur.
+      auto code = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 256 : 'a' + rng() % 3);
+      Attr a{static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 16 : 7),
+             static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 8 : 0), rng() % 9 == 0};
+      int run = static_cast<int>(rng() % 6) + 1;
+      for (int c = col; c < col + run && c <= kCols; ++c) s.SetCell(row, c, code, a);
+    }
+    if (rng() % 10 == 0) {
+      s.Locate(24, 1);
+      s.PutLine("scrolled");
+    }
+    if (rng() % 7 == 0) {
+      s.Locate(static_cast<int>(rng() % kRows) + 1, static_cast<int>(rng() % kCols) + 1,
+               rng() % 2 == 0);
+    }
+    t.Play(r.Update(s));
+    ExpectShows(t, s, ColorMode::kAnsi8);
+    if (HasFailure()) break;
+  }
+}
+
+TEST(TermCapsTest, ColourModeComesFromColourCountAndColorterm) {
+  struct Case {
+    int colors;
+    std::string_view colorterm;
+    ColorMode mode;
+  };
+  const Case cases[] = {
+      {8, "", ColorMode::kAnsi8},
+      {-1, "", ColorMode::kAnsi8},
+      {16, "", ColorMode::kAnsi16},
+      {256, "", ColorMode::kAnsi16},
+      {256, "truecolor", ColorMode::kTrueColor},
+      {8, "24bit", ColorMode::kTrueColor},
+      {256, "yes", ColorMode::kAnsi16},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseColorMode(c.colors, c.colorterm), c.mode) << c.colors << " " << c.colorterm;
+  }
+}
+
+TEST(TermCapsTest, TerminalsThatCannotPlaceTheCursorAreRefused) {
+  for (std::string_view term : {"", "dumb", "no-such-terminal-type"}) {
+    EXPECT_THROW(LoadTermCaps(term, ""), TerminalUnavailable) << term;
+  }
+  EXPECT_EQ(LoadTermCaps("xterm-256color", "").color, ColorMode::kAnsi16);
+  EXPECT_EQ(LoadTermCaps("xterm-256color", "truecolor").color, ColorMode::kTrueColor);
+  EXPECT_EQ(LoadTermCaps("vt100", "").color, ColorMode::kAnsi8);
+}
+
+}  // namespace
+}  // namespace codavert
