@@ -214,6 +214,7 @@ struct KeyDecoder::Impl {
   std::string_view Rest() const { return std::string_view(buffer).substr(start); }
 };
 
+// Built-in sequences first, so the terminal's own entry wins where they differ.
 KeyDecoder::Impl::Impl(std::string_view term) {
   auto add = [this](std::string sequence, int scan) {
     if (scan != 0) sequences[std::move(sequence)] = Extended(scan);
@@ -328,16 +329,19 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::ScanUtf8(std::string_view bytes) {
   return Key(length, std::string(1, static_cast<char>(*code)));
 }
 
+// Builds the sequence table once; decoding reads nothing but the fed bytes.
 KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>(term)) {}
 
 KeyDecoder::~KeyDecoder() = default;
 
+// Drops the bytes already decoded, then keeps the new ones.
 void KeyDecoder::Feed(std::string_view bytes) {
   impl_->buffer.erase(0, impl_->start);
   impl_->start = 0;
   impl_->buffer.append(bytes);
 }
 
+// Keys settled by a timeout come first, then the buffered bytes in order.
 std::optional<std::string> KeyDecoder::Next() {
   Impl& d = *impl_;
   if (!d.ready.empty()) {
@@ -354,6 +358,7 @@ std::optional<std::string> KeyDecoder::Next() {
   return std::nullopt;
 }
 
+// Looks past bytes that make no key to the first key or unfinished input.
 bool KeyDecoder::Pending() const {
   const Impl& d = *impl_;
   if (!d.ready.empty()) return false;
@@ -367,6 +372,7 @@ bool KeyDecoder::Pending() const {
   return false;
 }
 
+// Decodes what is buffered and settles the unfinished rest.
 void KeyDecoder::Timeout() {
   Impl& d = *impl_;
   while (d.start < d.buffer.size()) {
