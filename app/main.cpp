@@ -1,10 +1,13 @@
 // CODAVERT: converts the 256 codes of the IBM PC character set between their
 // decimal, hex, binary, EBCDIC, character, mnemonic and control-key views.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
+#include "console/printer.h"
 #include "console/terminal_console.h"
 #include "core/program.h"
 #include "core/state.h"
@@ -13,6 +16,7 @@ namespace {
 
 constexpr const char* kUsage = "usage: codavert [--help | --version]\n";
 
+// Prints the --help text.
 void PrintHelp() {
   std::fputs(
       "codavert - the IBM PC character set in seven views\n"
@@ -24,9 +28,41 @@ void PrintHelp() {
       "Press the red letters of the menu bars; L shows the help pages.\n"
       "\n"
       "Files: ascii.val and ascii.mne, from the current directory or the\n"
-      "data directory (" CODAVERT_DATADIR ", or $CODAVERT_DATADIR).\n"
+      "data directory (" CODAVERT_DATADIR
+      ", or $CODAVERT_DATADIR).\n"
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND.\n",
       stdout);
+}
+
+// An environment setting, "" when unset.
+std::string_view Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// How a run on the terminal ended.
+struct Outcome {
+  int status = 0;
+  int signal = 0;  // the signal that ended it, raised again once the terminal is back
+};
+
+// Runs the program on the terminal; the terminal is given back before this
+// returns, whatever the way out.
+Outcome RunOnTerminal() {
+  codavert::TerminalConsole con;
+  std::string_view dir = Env("CODAVERT_DATADIR");
+  con.SetDataDir(std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir));
+  con.SetPrinter(codavert::OpenPrinterPort(Env("CODAVERT_PRINTER")));
+  codavert::State st;
+  try {
+    codavert::RunProgram(con, st);
+  } catch (const codavert::QuitRequested&) {
+  } catch (const codavert::TerminalGone&) {
+    return {1, 0};
+  } catch (const codavert::Terminated& e) {
+    return {1, e.signal};
+  }
+  return {};
 }
 
 }  // namespace
@@ -44,20 +80,20 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  Outcome outcome;
   try {
-    codavert::TerminalConsole con;
-    const char* dir = std::getenv("CODAVERT_DATADIR");
-    con.SetDataDir(dir != nullptr && *dir != '\0' ? dir : CODAVERT_DATADIR);
-    codavert::State st;
-    try {
-      codavert::RunProgram(con, st);
-    } catch (const codavert::QuitRequested&) {
-    } catch (const codavert::TerminalGone&) {
-      return 1;
-    }
-    return 0;
+    outcome = RunOnTerminal();
   } catch (const codavert::TerminalUnavailable& e) {
     std::fprintf(stderr, "codavert: %s\n", e.what());
     return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "codavert: %s\n", e.what());
+    return 1;
   }
+  if (outcome.signal != 0) {
+    // Die of the signal, as the parent expects of a terminated program.
+    std::signal(outcome.signal, SIG_DFL);
+    std::raise(outcome.signal);
+  }
+  return outcome.status;
 }

@@ -29,6 +29,14 @@ struct TerminalGone : std::exception {
   const char* what() const noexcept override { return "terminal gone"; }
 };
 
+// A signal (SIGTERM, SIGINT from outside) asked the program to end; the
+// program ends at once and, once the terminal is restored, dies of it.
+struct Terminated : std::exception {
+  explicit Terminated(int sig) : signal(sig) {}
+  const char* what() const noexcept override { return "terminated"; }
+  int signal;
+};
+
 class TerminalConsole : public Console {
  public:
   // Takes the terminal on standard input and output; throws
