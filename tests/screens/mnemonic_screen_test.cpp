@@ -340,7 +340,9 @@ TEST_F(MnemonicTest, NameNotFoundShowsCouldNotLocateAndBeeps) {
     run.Then([&] {
       EXPECT_EQ(CellsText(run, 12, 30, 20), tc.shown);
       EXPECT_EQ(run.screen().At(12, 30).attr, (Attr{0, 3}));
-      if (tc.shown[17] != ' ') EXPECT_EQ(run.screen().At(12, 47).attr, (Attr{1, 3}));
+      if (tc.shown[17] != ' ') {
+        EXPECT_EQ(run.screen().At(12, 47).attr, (Attr{1, 3}));
+      }
       EXPECT_EQ(run.beeps, 1);
       EXPECT_FALSE(run.screen().CursorVisible());
       EXPECT_EQ(state.file_flag, FileFlag::kNone);
