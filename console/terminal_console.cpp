@@ -120,10 +120,12 @@ struct TerminalConsole::Impl {
   }
 
   // Gives the terminal to someone else (a stop, another program): the
-  // screen brought up to date, attributes reset, the cursor shown below the
-  // screen, the saved modes back.
-  void Release(const Screen& screen) {
-    Leave(screen, kRows, 1, "\r\n");
+  // screen brought up to date, attributes reset, the cursor shown at row,
+  // column (below the screen unless told), the saved modes back. Reclaim
+  // takes it back.
+  void Release(const Screen& screen, int row = kRows, int col = 1,
+               std::string_view after = "\r\n") {
+    Leave(screen, row, col, after);
     raw.Release();
   }
 
