@@ -39,6 +39,7 @@ bool IsLetter(const std::string& key, char upper) {
 
 }  // namespace
 
+// Row 1 with ESC, N and P, and the inside of the frame blanked.
 void DrawHelpPageTop(Console& con) {
   con.SetColor(4, 7);
   con.Locate(1, 1);
@@ -60,6 +61,7 @@ void DrawHelpPageTop(Console& con) {
   con.SetColor(15);
 }
 
+// Page 1, then the page keys until Esc.
 void ShowHelpScreens(Console& con, State& st) {
   int page = 1;
   for (;;) {

@@ -200,6 +200,7 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
 
 }  // namespace
 
+// The choice state, then the lookup and the wait for Esc.
 void ShowMnemonicDefinition(Console& con, State& st) {
   DrawChoiceScreen(con, st);
   std::string wanted;

@@ -21,6 +21,7 @@ constexpr Piece kFrameShadow[] = {
 
 }  // namespace
 
+// The box, its inside and border in table order, then the shadow.
 void DrawReferenceFrame(Console& con, std::string_view title, int leftCount, int rightCount) {
   WriteAt(con, 2, 4, 15, 0,
           "╔" + Rep(leftCount, "═") + std::string(title) + Rep(rightCount, "═") + "╗");
