@@ -460,6 +460,16 @@ bool PtySession::CursorKeysApplication() {
   return answer == "\x1bOA";
 }
 
+void PtySession::Resize(int rows, int cols) {
+  vterm_set_size(emu_->vt, rows, cols);
+  options_.rows = rows;
+  options_.cols = cols;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &ws) < 0) Fail("TIOCSWINSZ");
+}
+
 void PtySession::SendSignal(int sig) {
   if (Running()) kill(pid_, sig);
 }

@@ -149,6 +149,10 @@ class PtySession {
   // Number of bells rung.
   int bells() const { return bells_; }
 
+  // Changes the window size, as a terminal window does when resized (the
+  // program gets SIGWINCH).
+  void Resize(int rows, int cols);
+
   // Sends a signal to the child.
   void SendSignal(int sig);
   // Waits for the child to end, reading its output meanwhile.

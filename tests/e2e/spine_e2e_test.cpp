@@ -177,6 +177,36 @@ TEST(SpineE2eTest, SignalsFromOutsideGiveTheTerminalBack) {
   }
 }
 
+// A window smaller than 80 x 25 gets a message naming both sizes; growing
+// it starts the program, Q leaves.
+TEST(SpineE2eTest, TooSmallWindowWaitsForResizeOrQ) {
+  auto names_sizes = [](PtySession& s, std::string_view there) {
+    const std::string text = s.ScreenText();
+    return text.find("80") != std::string::npos && text.find("25") != std::string::npos &&
+           text.find(there) != std::string::npos;
+  };
+  {
+    LaunchOptions o;
+    o.rows = 24;
+    PtySession s(o);
+    s.WaitFor([&] { return names_sizes(s, "24"); });
+    if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+    ASSERT_TRUE(names_sizes(s, "24")) << s.Dump();
+    s.Resize(25, 80);
+    EXPECT_EQ(WaitForScreen(s, ScriptedScreen({})), "");
+  }
+  {
+    LaunchOptions o;
+    o.cols = 79;
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitFor([&] { return names_sizes(s, "79"); })) << s.Dump();
+    s.Send("q");
+    auto st = s.WaitExit();
+    ASSERT_TRUE(st) << "still running after Q\n" << s.Dump();
+    EXPECT_EQ(LeftChanged(s), "") << Describe(*st) << "\n" << s.Dump();
+  }
+}
+
 TEST(SpineE2eTest, MissingValueFileEndsThroughTheErrorBox) {
   // No ascii.val in the working directory nor in the data directory.
   const std::string no_data = "/nonexistent/codavert-data";
