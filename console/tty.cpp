@@ -56,19 +56,16 @@ void OnCrashSignal(int sig) {
   ::raise(sig);
 }
 
-// Installs a handler for one signal, keeping the old disposition.
-void Install(int sig, void (*handler)(int), int flags, struct sigaction* old) {
+// Installs a handler for one signal; returns the old disposition.
+struct sigaction Install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  ::sigaction(sig, &sa, old);
+  struct sigaction old {};
+  ::sigaction(sig, &sa, &old);
+  return old;
 }
-
-// The saved dispositions, restored when the watch ends.
-std::array<struct sigaction, kPipedSignals.size()> old_piped;
-std::array<struct sigaction, kCrashSignals.size()> old_crash;
-struct sigaction old_pipe;
 
 }  // namespace
 
@@ -111,23 +108,15 @@ SignalWatch::SignalWatch(int out_fd) {
     rescue.pipe_fd = fds[1];
   }
   rescue.out_fd = out_fd;
-  for (std::size_t i = 0; i < kPipedSignals.size(); ++i) {
-    Install(kPipedSignals[i], OnPipedSignal, SA_RESTART, &old_piped[i]);
+  for (int sig : kPipedSignals) saved_.emplace_back(sig, Install(sig, OnPipedSignal, SA_RESTART));
+  for (int sig : kCrashSignals) {
+    saved_.emplace_back(sig, Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER));
   }
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    Install(kCrashSignals[i], OnCrashSignal, SA_RESETHAND | SA_NODEFER, &old_crash[i]);
-  }
-  Install(SIGPIPE, SIG_IGN, 0, &old_pipe);
+  saved_.emplace_back(SIGPIPE, Install(SIGPIPE, SIG_IGN, 0));
 }
 
 SignalWatch::~SignalWatch() {
-  for (std::size_t i = 0; i < kPipedSignals.size(); ++i) {
-    ::sigaction(kPipedSignals[i], &old_piped[i], nullptr);
-  }
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    ::sigaction(kCrashSignals[i], &old_crash[i], nullptr);
-  }
-  ::sigaction(SIGPIPE, &old_pipe, nullptr);
+  for (const auto& [sig, old] : saved_) ::sigaction(sig, &old, nullptr);
   rescue.out_fd = -1;
   const int write_fd = rescue.pipe_fd;
   rescue.pipe_fd = -1;
@@ -148,8 +137,7 @@ std::vector<int> SignalWatch::Take() {
 }
 
 void SignalWatch::StopSelf() {
-  struct sigaction old {};
-  Install(SIGTSTP, SIG_DFL, 0, &old);
+  const struct sigaction old = Install(SIGTSTP, SIG_DFL, 0);
   ::raise(SIGTSTP);
   ::sigaction(SIGTSTP, &old, nullptr);
 }

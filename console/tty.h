@@ -3,8 +3,10 @@
 // the handlers themselves do only async-signal-safe work.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
+#include <utility>
 #include <vector>
 
 namespace codavert {
@@ -57,6 +59,8 @@ class SignalWatch {
 
  private:
   int read_fd_ = -1;
+  // Each signal handled, with its disposition before.
+  std::vector<std::pair<int, struct sigaction>> saved_;
 };
 
 }  // namespace codavert
