@@ -88,6 +88,24 @@ void Console::DeleteFile(std::string_view name) {
   if (::unlink(std::string(name).c_str()) != 0) throw ConsoleError(err::kFileNotFound);
 }
 
+std::string Console::CurrentDirectory() {
+  NoteActivity();
+  std::string buf(256, '\0');
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) {
+      buf.resize(std::char_traits<char>::length(buf.c_str()));
+      return buf;
+    }
+    if (errno != ERANGE) throw ConsoleError(err::kFileNotFound);
+    buf.resize(buf.size() * 2);
+  }
+}
+
+void Console::ChangeDirectory(std::string_view dir) {
+  NoteActivity();
+  if (::chdir(std::string(dir).c_str()) != 0) throw ConsoleError(err::kFileNotFound);
+}
+
 void Console::PrinterSend(std::string_view bytes) {
   NoteActivity();
   if (!printer_port_) throw ConsoleError(err::kDeviceTimeout);

@@ -108,6 +108,13 @@ class Console {
   // Where OpenInput looks for a bare name missing from the current directory.
   void SetDataDir(std::string dir) { data_dir_ = std::move(dir); }
 
+  // --- Current directory ---
+  // The current directory; ConsoleError 53 when it cannot be read (it has
+  // been removed, or a directory above it cannot be searched).
+  std::string CurrentDirectory();
+  // Makes dir the current directory; ConsoleError 53 when it cannot.
+  void ChangeDirectory(std::string_view dir);
+
   // --- Command interpreter ---
   virtual void RunCommand(std::string_view line) = 0;
 

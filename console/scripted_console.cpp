@@ -1,6 +1,7 @@
 // Scripted console: script stepping and recording.
 #include "console/scripted_console.h"
 
+#include "console/command_runner.h"
 #include "console/cp437.h"
 
 namespace codavert {
@@ -44,7 +45,18 @@ std::string ScriptedConsole::ReadKey() {
 
 void ScriptedConsole::RunCommand(std::string_view line) {
   commands.emplace_back(line);
-  if (on_command) on_command(line);
+  if (on_command) {
+    on_command(line);
+  } else if (run_commands) {
+    CommandOutcome out = RunCommandLine(line, {.interactive_shell = interactive_shell, .capture = true});
+    // A terminal would end a line at CR LF once; the screen ends it at either.
+    std::string text;
+    for (std::size_t i = 0; i < out.output.size(); ++i) {
+      if (out.output[i] == '\r' && i + 1 < out.output.size() && out.output[i + 1] == '\n') continue;
+      text += out.output[i];
+    }
+    PutText(Cp437(text));
+  }
 }
 
 void ScriptedConsole::RecordingPort::Send(std::string_view data) {

@@ -58,6 +58,13 @@ class ScriptedConsole : public Console {
   // Called by RunCommand with the command line (to write output, change
   // directory or throw); nothing happens when empty.
   std::function<void(std::string_view)> on_command;
+  // When on_command is empty: RunCommand runs the line for real with the
+  // command runner, its output captured and written onto the screen from
+  // the cursor (scrolling rows 1..24 like a console).
+  bool run_commands = false;
+  // The shell an empty line starts when commands run for real ("": $SHELL,
+  // else /bin/sh).
+  std::string interactive_shell;
   // Makes the printer fail with the error number once it holds that many
   // bytes (0: never fails).
   void FailPrinterAt(std::size_t bytes, int error);
@@ -69,6 +76,7 @@ class ScriptedConsole : public Console {
   struct RecordingPort : PrinterPort {
     void Send(std::string_view bytes) override;
     void EndJob() override { ++jobs; }
+    void AbandonJob() noexcept override { ++jobs; }
     std::string bytes;
     int jobs = 0;
     int error = 0;

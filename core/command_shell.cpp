@@ -1,8 +1,88 @@
-// Command shell (not built yet).
+// The command shell: the program's own prompt for operating-system commands,
+// with the banner, the current directory as the prompt, the 40-column
+// command line, and the starting directory made current again on EXIT.
 #include "core/command_shell.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "screens/draw.h"
+#include "screens/entry.h"
 
 namespace codavert {
 
-void CommandShell(Console&, State&) {}
+namespace {
+
+// The most characters the command line holds.
+constexpr int kLineWidth = 40;
+// The banner's first column.
+constexpr int kBannerCol = 23;
+
+// The command line takes every key but Enter and Backspace, as typed, in
+// white on black, and blanks itself without a line end.
+constexpr KeyRule kCommandKeys{.accepted = {},
+                               .any_key = true,
+                               .upper_case = false,
+                               .fg = 7,
+                               .bg = 0,
+                               .blank_line_end = false};
+
+// The banner on the current row, then its line end and one empty row.
+void ShowBanner(Console& con) {
+  con.Locate(std::nullopt, kBannerCol);
+  Write(con, 15, 4, " Type \"EXIT\" to return to CODAVERT ");
+  con.SetColor(7, 0);
+  con.PutLine("");
+  con.PutLine("");
+}
+
+// The prompt and the blank command line after it; returns the line's row and
+// column. A prompt too long for the line to fit after it on the same row has
+// the line start on the next row.
+std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
+  con.Locate(std::nullopt, 1, true);
+  con.PutText(prompt);
+  if (con.screen().CursorCol() + kLineWidth - 1 > kCols) con.PutLine("");
+  const int row = con.screen().CursorRow();
+  const int col = con.screen().CursorCol();
+  con.PutText(Console::RepeatText(kLineWidth, ' '));
+  con.Locate(row, col, true);
+  return {row, col};
+}
+
+// The line as handed to the interpreter: extended keys (code 0 and a scan
+// code) cannot be part of a command and are left out.
+std::string CommandLine(std::string_view typed) {
+  std::string out;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '\0') {
+      ++i;  // the scan code goes with it
+      continue;
+    }
+    out += typed[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void CommandShell(Console& con, State& st) {
+  con.SetColor(7, 0);
+  con.ClearScreen();
+  const std::string saved = con.CurrentDirectory();
+  std::string directory = saved;
+  for (;;) {
+    ShowBanner(con);
+    const auto [row, col] = ShowPrompt(con, Cp437(directory + ">"));
+    const std::string typed = EditField(con, st, row, col, kLineWidth, kCommandKeys);
+    if (typed == "EXIT" || typed == "exit") break;
+    con.PutLine("");
+    con.RunCommand(CommandLine(typed));
+    directory = con.CurrentDirectory();
+  }
+  con.ChangeDirectory(saved);
+}
 
 }  // namespace codavert

@@ -6,6 +6,8 @@
 
 namespace codavert {
 
+// R: clears the screen and runs command lines typed at the prompt until EXIT
+// or exit, then makes the starting directory current again.
 void CommandShell(Console& con, State& st);
 
 }  // namespace codavert
