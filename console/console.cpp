@@ -117,4 +117,14 @@ void Console::PrinterLine(std::string_view cp437) { PrinterSend(printer_.Line(cp
 void Console::PrinterTab(int column) { PrinterSend(printer_.Tab(column)); }
 void Console::PrinterSpaces(int count) { PrinterSend(printer_.Spaces(count)); }
 
+void Console::PrinterEndJob() {
+  printer_.Reset();
+  if (printer_port_) printer_port_->EndJob();
+}
+
+void Console::PrinterAbandonJob() noexcept {
+  printer_.Reset();
+  if (printer_port_) printer_port_->AbandonJob();
+}
+
 }  // namespace codavert

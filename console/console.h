@@ -124,6 +124,11 @@ class Console {
   void PrinterLine(std::string_view cp437);
   void PrinterTab(int column);
   void PrinterSpaces(int count);
+  // The printout is over: closes the printer job (throwing ConsoleError when
+  // that fails) and puts the print column back to 1.
+  void PrinterEndJob();
+  // The printout was cut short: closes the job quietly, print column 1.
+  void PrinterAbandonJob() noexcept;
   // Where the printer's bytes go.
   void SetPrinter(std::unique_ptr<PrinterPort> port) { printer_port_ = std::move(port); }
   PrinterPort* printer() { return printer_port_.get(); }

@@ -1,23 +1,54 @@
 // Printer destinations: where the bytes of the printed chart go, chosen by
-// the CODAVERT_PRINTER setting.
+// the CODAVERT_PRINTER setting (a CUPS destination, a character device or a
+// file), and how each destination's failures become the printer's error
+// numbers.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace codavert {
 
-// One printer destination. Send throws ConsoleError 24, 25 or 27.
+// One printer destination. A job opens at the first byte sent and lasts
+// until EndJob or AbandonJob. Send and EndJob throw ConsoleError 24, 25 or 27.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   // Sends CP437 bytes.
   virtual void Send(std::string_view cp437) = 0;
-  // The printout is over (finished, stopped or failed): close the job.
+  // The printout is over: closes the job, reporting a failure to close it.
   virtual void EndJob() {}
+  // The printout was cut short by an error: closes the job quietly, keeping
+  // what was sent.
+  virtual void AbandonJob() noexcept {}
 };
 
-// The destination a CODAVERT_PRINTER value names (empty: the default).
+// The destination a CODAVERT_PRINTER value names: "", "cups" or "cups:NAME"
+// a CUPS destination (the default one, or NAME), "file:PATH" a file, a path
+// starting with "/" a character device; anything else a printer that never
+// answers.
 std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting);
+
+// How long a device write may make no progress before the printer counts as
+// not answering.
+inline constexpr std::chrono::milliseconds kDeviceStall{8000};
+
+// A line printer's character device (or a FIFO): the CP437 bytes as they are.
+std::unique_ptr<PrinterPort> OpenDevicePort(std::string path,
+                                            std::chrono::milliseconds stall = kDeviceStall);
+// A file that receives the bytes a device would get; each job replaces it.
+std::unique_ptr<PrinterPort> OpenFilePort(std::string path);
+// A CUPS destination ("" the default, "NAME" or "NAME/INSTANCE"); the chart
+// goes as UTF-8 text.
+std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination);
+
+// The printer error number for a failed device or file operation's errno.
+int DeviceErrorNumber(int errno_value);
+// The printer error number for a CUPS destination's printer-state,
+// printer-is-accepting-jobs and printer-state-reasons (comma-separated);
+// 0 when it can take a job.
+int CupsStateErrorNumber(int state, bool accepting, std::string_view reasons);
 
 }  // namespace codavert

@@ -1,8 +1,236 @@
-// Printed chart (not built yet).
+// The printed conversion chart: the printer dialog and the print box as
+// tables of pieces, and the printout of the code table, 47 codes to a page
+// under an 11-line heading, each page ended by a form feed.
 #include "print/print_chart.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "screens/draw.h"
+#include "screens/value_panel.h"
 
 namespace codavert {
 
-void PrintConversionChart(Console&, State&) {}
+namespace {
+
+// A piece written on each of the rows first..last.
+struct Band {
+  int first;
+  int last;
+  int col;
+  int fg;
+  int bg;
+  std::string_view text;  // UTF-8
+};
+
+// The number of pieces a table of bands stands for.
+constexpr std::size_t PieceCount(std::span<const Band> bands) {
+  std::size_t n = 0;
+  for (const Band& b : bands) n += static_cast<std::size_t>(b.last - b.first + 1);
+  return n;
+}
+
+// The pieces of a table of bands, band by band and row by row.
+template <const auto& kBands>
+constexpr auto Expand() {
+  std::array<Piece, PieceCount(kBands)> out{};
+  std::size_t i = 0;
+  for (const Band& b : kBands) {
+    for (int row = b.first; row <= b.last; ++row) out[i++] = {row, b.col, b.fg, b.bg, b.text};
+  }
+  return out;
+}
+
+// The printer dialog, in drawing order: the box, the paper picture, the
+// instructions on the paper, and the shadow, which repeats in grey the main
+// screen's lines underneath it.
+constexpr Band kDialogBands[] = {
+    // Box, bright white on cyan.
+    {5, 5, 18, 15, 3, "╔════════════════════════════════════════╗"},
+    {6, 19, 18, 15, 3, "║                                        ║"},
+    {20, 20, 18, 15, 3, "╚════════════════════════════════════════╝"},
+    // Continuous paper with its sprocket holes and lines of print.
+    {6, 6, 21, 0, 7, "┌─┬──────────────────────────────┬─┐"},
+    {7, 19, 21, 0, 7, "│°│                              │°│"},
+    {7, 7, 25, 0, 7, "≈≈≈≈≈≈ ≈≈≈≈≈≈      ≈≈ ≈ ≈≈"},
+    {8, 8, 25, 0, 7, "≈≈≈≈≈≈≈≈≈"},
+    {9, 9, 25, 0, 7, "≈≈≈≈≈ ≈≈ ≈≈≈≈≈"},
+    {11, 11, 25, 0, 7, "≈≈≈ ≈≈ ≈≈≈≈≈≈ ≈≈≈≈ ≈≈≈≈≈≈ ≈"},
+    // Instructions.
+    {13, 13, 27, 1, 7, "Load Paper into Printer"},
+    {14, 14, 27, 1, 7, "  Set Printer to TOF"},
+    {15, 15, 27, 1, 7, "Ensure Printer is Online"},
+    {17, 17, 27, 1, 7, " Press "},
+    {17, 17, 34, 4, 7, "ENTER "},
+    {17, 17, 40, 1, 7, "to Print"},
+    {18, 18, 27, 1, 7, " Press  "},
+    {18, 18, 35, 4, 7, "ESC  "},
+    {18, 18, 40, 1, 7, "to Abort"},
+    // Shadow.
+    {6, 10, 60, 8, 0, " ║"},
+    {11, 11, 60, 8, 0, "═╝"},
+    {13, 13, 60, 8, 0, "══"},
+    {14, 15, 60, 8, 0, "  "},
+    {16, 16, 60, 8, 0, " M"},
+    {17, 17, 60, 8, 0, "  "},
+    {18, 18, 60, 8, 0, "──"},
+    {19, 20, 60, 8, 0, "  "},
+    {21, 21, 20, 8, 0, "   ║             ║           ║        ║   "},
+};
+constexpr auto kDialog = Expand<kDialogBands>();
+
+// The print box over the dialog: the box with its grey shadow, which
+// repeats the dialog's right and bottom borders, then its two texts.
+constexpr Band kPrintBoxBands[] = {
+    {13, 13, 20, 15, 4, "╔════════════════════════════════════╗"},
+    {14, 14, 20, 15, 4, "║                                    ║"},
+    {14, 14, 58, 8, 0, " ║"},
+    {15, 15, 20, 15, 4, "║                                    ║"},
+    {15, 15, 58, 8, 0, " ║"},
+    {16, 16, 20, 15, 4, "║                                    ║"},
+    {16, 16, 58, 8, 0, " ║"},
+    {17, 17, 20, 15, 4, "║                                    ║"},
+    {17, 17, 58, 8, 0, " ║"},
+    {18, 18, 20, 15, 4, "║                                    ║"},
+    {18, 18, 58, 8, 0, " ║"},
+    {19, 19, 20, 15, 4, "╚════════════════════════════════════╝"},
+    {19, 19, 58, 8, 0, " ║"},
+    {20, 20, 22, 8, 0, "═════════════════════════════════════╝"},
+    {15, 15, 27, 30, 4, "Standby while Printing...."},
+    {17, 17, 27, 14, 4, "   Press ESC to Abort"},
+};
+constexpr auto kPrintBox = Expand<kPrintBoxBands>();
+
+// Code lines on a page; the last page holds what is left (21).
+constexpr int kLinesPerPage = 47;
+// The row after the last code, 255.
+constexpr int kEndRow = 257;
+// The row whose character view (five spaces) stands in for the codes that
+// never send their own character.
+constexpr int kBlankRow = 33;
+
+// One line of the page heading: PrinterTab to a column (0: none), then the
+// text with a line end; the page line sends "Page " and the page number.
+struct HeadingLine {
+  int tab;
+  std::string_view text;  // UTF-8
+  bool page_number = false;
+};
+
+// The eleven heading lines; the rule fills the 80-column line, which ends by
+// itself, so its own line end leaves the tenth line empty.
+constexpr HeadingLine kHeading[] = {
+    {0, ""},
+    {0, ""},
+    {70, "Page ", true},
+    {22, "CODAVERT CHARACTER CONVERSION CHART"},
+    {0, ""},
+    {0, ""},
+    {5, " ASCII      ASCII     ASCII      EBCDIC      ASCII     MNEMONIC  CONTROL"},
+    {5, "DECIMAL      HEX      BINARY      HEX      CHARACTER     LIST      CHR"},
+    {0, "════════════════════════════════════════════════════════════════════════════════"},
+    {0, ""},
+};
+
+// One field of a code line: the spaces before it, then the view.
+struct CodeField {
+  int spaces;
+  View view;
+};
+constexpr CodeField kCodeFields[] = {
+    {0, View::kDecimal},   {4, View::kHex},      {3, View::kBinary},  {1, View::kEbcdic},
+    {6, View::kCharacter}, {5, View::kMnemonic}, {4, View::kControl},
+};
+
+// Keeps a printout's printer job open; a printout left by an error drops
+// the job, so the next one starts afresh at print column 1.
+class PrinterJob {
+ public:
+  explicit PrinterJob(Console& con) : con_(con) {}
+  ~PrinterJob() {
+    if (open_) con_.PrinterAbandonJob();
+  }
+  PrinterJob(const PrinterJob&) = delete;
+  PrinterJob& operator=(const PrinterJob&) = delete;
+  // The printout is complete: closes the job.
+  void End() {
+    open_ = false;
+    con_.PrinterEndJob();
+  }
+
+ private:
+  Console& con_;
+  bool open_ = true;
+};
+
+// The eleven lines of a page's heading.
+void PrintHeading(Console& con, int page) {
+  for (const HeadingLine& line : kHeading) {
+    if (line.tab != 0) con.PrinterTab(line.tab);
+    if (line.page_number) {
+      con.PrinterText(Cp437(line.text));
+      con.PrinterLine(NumberText(page));
+    } else {
+      con.PrinterLine(Cp437(line.text));
+    }
+  }
+}
+
+// The character column of a row: its own character view, or five spaces
+// for codes 0..32 and 127..168.
+const std::string& CharacterText(const State& st, int row) {
+  const bool blank = row <= kBlankRow || (row >= 128 && row <= 169);
+  return st.ViewText(blank ? kBlankRow : row, View::kCharacter);
+}
+
+// One code line, from column 4 of a line of its own, without a line end.
+void PrintCodeLine(Console& con, const State& st, int row) {
+  con.PrinterTab(4);
+  for (const CodeField& f : kCodeFields) {
+    if (f.spaces != 0) con.PrinterSpaces(f.spaces);
+    con.PrinterText(f.view == View::kCharacter ? CharacterText(st, row) : st.ViewText(row, f.view));
+  }
+}
+
+// Prints the pages until code 255 or Esc; each page ends with a form feed.
+void PrintPages(Console& con, State& st) {
+  static constexpr std::string_view kFormFeed = "\f";
+  for (int page = 1, first = 1;; ++page, first += kLinesPerPage) {
+    PrintHeading(con, page);
+    for (int row = first; row < first + kLinesPerPage; ++row) {
+      if (row == kEndRow) {
+        con.PrinterLine(kFormFeed);
+        return;
+      }
+      PrintCodeLine(con, st, row);
+      st.last_key = con.ReadKey();
+      if (st.last_key == key::kEsc) {
+        con.PrinterLine(kFormFeed);
+        return;
+      }
+    }
+    con.PrinterLine(kFormFeed);
+  }
+}
+
+}  // namespace
+
+void PrintConversionChart(Console& con, State& st) {
+  con.SetColor(0, 7);
+  PaintCommandLetters(con);
+  DrawPieces(con, kDialog);
+  do {
+    st.last_key = con.ReadKey();
+  } while (st.last_key != key::kEnter && st.last_key != key::kEsc);
+  if (st.last_key == key::kEsc) return;
+
+  DrawPieces(con, kPrintBox);
+  PrinterJob job(con);
+  PrintPages(con, st);
+  job.End();
+}
 
 }  // namespace codavert
