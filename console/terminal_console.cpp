@@ -6,14 +6,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <optional>
 #include <vector>
 
+#include "console/command_runner.h"
 #include "console/keys.h"
 #include "console/renderer.h"
 #include "console/sound.h"
@@ -351,9 +354,117 @@ std::string TerminalConsole::ClockDate() {
   return LocalTime("%m-%d-%Y");
 }
 
-void TerminalConsole::RunCommand(std::string_view) {
+void TerminalConsole::RunCommand(std::string_view line) {
   NoteActivity();
-  throw ConsoleError(err::kNoInterpreter);
+  Impl& m = *impl_;
+  m.CheckGone();
+  Screen& s = screen();
+  // A stop, resize or end that came in is acted on before the handover.
+  m.HandleSignals(s);
+  const auto cursor_to = [](int row, int col) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  };
+  const bool drawn = !m.too_small;
+
+  // The terminal handed over: the screen up to date, attributes reset, rows
+  // 1..24 scrolling, the cursor shown where the model's cursor is, and the
+  // saved (cooked) modes back.
+  const int from_row = s.CursorRow();
+  const int from_col = s.CursorCol();
+  m.Release(s, from_row, from_col, drawn ? "\x1b[1;24r" + cursor_to(from_row, from_col) : "");
+  std::exception_ptr failure;
+  try {
+    RunCommandLine(line);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  m.raw.Reclaim();
+  if (!drawn) {
+    // The too-small message comes back at the next flush.
+    m.message_shown = false;
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+
+  // Modes a command may leave behind, put back without moving the cursor:
+  // attributes, character set, the normal screen, cursor and keypad keys,
+  // mouse and focus reports, bracketed paste, autowrap, insert mode.
+  m.Send(
+      "\x1b[0m\x1b(B\x0f\x1b[?1047l\x1b[?1l\x1b>\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
+      "\x1b[?1004l\x1b[?2004l\x1b[?7h\x1b[4l");
+
+  // Where the output ended: asked of the terminal (a cursor position report),
+  // with keys typed meanwhile kept for the key decoder.
+  m.Send("\x1b[6n");
+  std::optional<std::pair<int, int>> reported;
+  std::string input;
+  const auto parse_report = [&] {
+    for (std::size_t at = input.find("\x1b["); at != std::string::npos;
+         at = input.find("\x1b[", at + 1)) {
+      std::size_t i = at + 2;
+      int numbers[2] = {0, 0};
+      bool ok = true;
+      for (int k = 0; k < 2 && ok; ++k) {
+        const std::size_t digits = i;
+        while (i < input.size() && input[i] >= '0' && input[i] <= '9' && numbers[k] < 10000) {
+          numbers[k] = numbers[k] * 10 + (input[i++] - '0');
+        }
+        ok = i > digits && i < input.size() && input[i] == (k == 0 ? ';' : 'R');
+        ++i;
+      }
+      if (ok) {
+        reported = std::pair{numbers[0], numbers[1]};
+        input.erase(at, i - at);
+        return;
+      }
+    }
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (!reported && m.end != Impl::End::kGone) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    pollfd p{kIn, POLLIN, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (p.revents & POLLIN) == 0) break;
+    char buf[256];
+    const ssize_t got = ::read(kIn, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    input.append(buf, static_cast<std::size_t>(got));
+    parse_report();
+  }
+  if (!input.empty()) m.keys.Feed(input);
+
+  int row = kRows - 1;
+  int col = 1;
+  if (reported) {
+    row = std::clamp(reported->first, 1, kRows - 1);
+    col = std::clamp(reported->second, 1, kCols);
+  } else {
+    // No answer: the output is taken to end at the bottom, and a fresh row
+    // is opened there.
+    m.Send(cursor_to(kRows - 1, 1) + "\n");
+  }
+  // Rows 1..25 scroll as a whole again (which moves the cursor), and the
+  // cursor goes back to where the output ended.
+  m.Send("\x1b[r" + cursor_to(row, col));
+
+  // What the terminal shows now is the command's. Every cell of the model
+  // is marked with a cell the program never writes (a blinking code 0, black
+  // on black), and the renderer is made to take these marks for what the
+  // terminal shows, without sending them: nothing is painted over the
+  // output, and any cell the program writes next is sent.
+  constexpr Attr kForeign{0, 0, true};
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) s.SetCell(r, c, 0, kForeign);
+  }
+  s.Locate(row, col);
+  (void)m.renderer.Update(s);
+  m.Send(m.renderer.Leave(row, col));
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace codavert

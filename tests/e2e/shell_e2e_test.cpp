@@ -1,0 +1,70 @@
+// The command shell in the real program on a pseudo-terminal: a command's
+// output shows with the banner on the row after it, EXIT brings back the
+// main screen, and the terminal is in raw mode again with keys decoding.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace codavert::e2e {
+namespace {
+
+constexpr std::string_view kBanner = " Type \"EXIT\" to return to CODAVERT ";
+
+// The row's text from column 23, as long as the banner.
+std::string BannerCells(const PtySession& s, int row) {
+  std::string out;
+  for (int col = 23; col < 23 + static_cast<int>(kBanner.size()); ++col) {
+    out += s.Cell(row, col).glyph.empty() ? " " : s.Cell(row, col).glyph;
+  }
+  return out;
+}
+
+// The row's text with its trailing spaces cut.
+std::string Trimmed(const PtySession& s, int row) {
+  std::string t = s.RowText(row);
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
+
+TEST(ShellE2eTest, OutputBannerExitAndKeysAfterwards) {
+  LaunchOptions options;
+  options.answer_queries = true;  // the cursor report after a command
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.RowText(23).find("Strike any key to continue") != std::string::npos;
+  })) << s.Dump();
+  s.Send(" ");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
+
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt && BannerCells(s, 1) == kBanner; }))
+      << s.Dump();
+
+  s.Send("echo hello");
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
+  EXPECT_EQ(Trimmed(s, 3), prompt + "echo hello");
+  EXPECT_EQ(Trimmed(s, 4), "hello");
+  EXPECT_EQ(BannerCells(s, 5), kBanner);
+  EXPECT_EQ(s.CursorRow(), 7);
+  EXPECT_EQ(s.CursorCol(), static_cast<int>(prompt.size()) + 1);
+  // Raw mode again while the program waits at the prompt.
+  EXPECT_EQ(s.CurrentModes().c_lflag & (ICANON | ECHO), 0u);
+
+  std::vector<std::string> keys = {" ", "R"};
+  s.Send("EXIT\r");
+  for (char ch : std::string("EXIT\r")) keys.emplace_back(1, ch);
+  EXPECT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
+
+  s.Send("n");
+  keys.emplace_back("n");
+  EXPECT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
+}
+
+}  // namespace
+}  // namespace codavert::e2e
