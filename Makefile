@@ -9,7 +9,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev
+           libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
+           cups-daemon cups-client cups-core-drivers
 
 .PHONY: run test deps build clean
 
