@@ -32,19 +32,18 @@ constexpr int kHighFd = 20;
 // How often a captured command's output is looked at while it runs.
 constexpr int kCapturePollMs = 20;
 
-// Runs the line in the interpreter's own process, as typed at its prompt,
-// with the report descriptor closed for the line itself; the EXIT trap
-// reports the directory the interpreter ends in.
-constexpr const char* kLineScript =
-    "trap 'pwd -P >&9' EXIT\n"
-    "eval \"$1\" 9>&-\n";
+// Reports the directory the shell ends in, on descriptor 9.
+constexpr std::string_view kReportTrap = "trap 'pwd -P >&9 2>/dev/null' EXIT\n";
 
-// Start-up commands of an interactive bash: the user's own .bashrc, then the
-// trap that reports the final directory.
+// Runs the line in the interpreter's own process, as typed at its prompt,
+// with the report descriptor closed for the line itself.
+constexpr std::string_view kRunLine = "eval \"$1\" 9>&-\n";
+
+// Start-up commands of an interactive bash, before the trap: the user's own
+// .bashrc, which --rcfile replaces.
 constexpr std::string_view kBashStartup =
     "exec 8<&-\n"
-    "if [ -r ~/.bashrc ]; then . ~/.bashrc; fi\n"
-    "trap 'pwd -P >&9' EXIT\n";
+    "if [ -r ~/.bashrc ]; then . ~/.bashrc; fi\n";
 
 // A file descriptor, closed when the object ends.
 class Fd {
@@ -165,7 +164,7 @@ Launch InteractiveLaunch(const CommandSetup& setup) {
   if (have_dev_fd && name == "bash") {
     l.args.insert(l.args.end(), {"--rcfile", startup_path, "-i"});
     l.env = EnvironmentWithout("");
-    l.startup = kBashStartup;
+    l.startup = std::string(kBashStartup) + std::string(kReportTrap);
   } else if (have_dev_fd && ReadsEnvFile(name)) {
     l.args.emplace_back("-i");
     const char* user_env = std::getenv("ENV");
@@ -178,7 +177,7 @@ Launch InteractiveLaunch(const CommandSetup& setup) {
     } else {
       l.startup += "unset ENV\n";
     }
-    l.startup += "trap 'pwd -P >&9' EXIT\n";
+    l.startup += kReportTrap;
   } else {
     l.env = EnvironmentWithout("");
   }
@@ -189,7 +188,7 @@ Launch InteractiveLaunch(const CommandSetup& setup) {
 Launch LineLaunch(std::string_view line) {
   Launch l;
   l.path = "/bin/sh";
-  l.args = {"sh", "-c", kLineScript, "sh", std::string(line)};
+  l.args = {"sh", "-c", std::string(kReportTrap) + std::string(kRunLine), "sh", std::string(line)};
   l.env = EnvironmentWithout("");
   return l;
 }
