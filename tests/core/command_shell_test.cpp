@@ -202,7 +202,7 @@ TEST_F(RealCommands, CdHoldsForTheNextCommandsAndExitRestoresTheStart) {
   EXPECT_EQ(Trimmed(con, 6), sub + ">pwd");
   EXPECT_EQ(Trimmed(con, 7), sub);
   EXPECT_EQ(fs::current_path(), dir.path());
-  EXPECT_TRUE(fs::exists("ascii.mne"));
+  EXPECT_NO_THROW(con.OpenInput("ascii.mne"));
 }
 
 TEST_F(RealCommands, WritesNoFileAndLeavesAFileNamedListAlone) {
