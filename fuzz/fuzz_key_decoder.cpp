@@ -1,0 +1,76 @@
+// Fuzz target: arbitrary terminal bytes through the key decoder, split at
+// arbitrary points. The first input byte picks the terminal type; then each
+// control byte gives the length of the next piece (low four bits) and what
+// follows feeding it (high bits: ask Pending, settle with Timeout). Every key
+// that comes out is one character (not code 0) or code 0 and a scan code;
+// nothing waits after a Timeout; and a letter typed after a Timeout always
+// comes out as itself, so no broken sequence swallows what follows it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/keys.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+// Stops the run: a finding.
+[[noreturn]] void Fail(const char* what) {
+  codavert::fuzz::Fail("key decoder", what);
+}
+
+// Terminal types whose terminfo entries add their own sequences.
+constexpr std::string_view kTerms[] = {"", "xterm-256color", "linux", "vt220", "screen"};
+
+// Takes every key the buffered bytes hold, checking each key text.
+void Drain(codavert::KeyDecoder& keys) {
+  // Each key uses at least one byte, and the pieces are short: a decoder
+  // that keeps producing keys has looped.
+  for (int n = 0; n < 100000; ++n) {
+    const auto key = keys.Next();
+    if (!key) return;
+    if (key->empty()) Fail("empty key text");
+    if (key->size() > 2) Fail("key text longer than two characters");
+    if (key->size() == 1 && (*key)[0] == '\0') Fail("code 0 without a scan code");
+    if (key->size() == 2 && ((*key)[0] != '\0' || (*key)[1] == '\0')) {
+      Fail("two-character key that is not code 0 and a scan code");
+    }
+  }
+  Fail("endless keys");
+}
+
+// Settles the buffered bytes, then checks that a typed letter comes out.
+void SettleAndType(codavert::KeyDecoder& keys) {
+  keys.Timeout();
+  Drain(keys);
+  if (keys.Pending()) Fail("still pending after a timeout");
+  keys.Feed("q");
+  const auto key = keys.Next();
+  if (!key || *key != "q") Fail("a letter after a timeout was lost");
+  if (keys.Next()) Fail("a key out of nothing");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  codavert::KeyDecoder keys(kTerms[data[0] % std::size(kTerms)]);
+  std::size_t at = 1;
+  while (at < size) {
+    const std::uint8_t control = data[at++];
+    const std::size_t length = std::min<std::size_t>(control & 0x0f, size - at);
+    keys.Feed(std::string_view(reinterpret_cast<const char*>(data) + at, length));
+    at += length;
+    Drain(keys);
+    // Once the keys are taken, the decoder waits only on an unfinished
+    // sequence; with none, a timeout has nothing to settle.
+    if ((control & 0x10) != 0 && !keys.Pending()) {
+      keys.Timeout();
+      if (keys.Next()) Fail("a timeout made a key though nothing was pending");
+    }
+    if ((control & 0x20) != 0) SettleAndType(keys);
+  }
+  SettleAndType(keys);
+  return 0;
+}

@@ -1,0 +1,84 @@
+// Fuzz target: arbitrary bytes as the value file ascii.val, loaded into the
+// code table. The loader may only fail with a console error (62 or 7), and
+// what it fills must be the fields an in-memory reader finds in the same
+// bytes, so the buffered reads of the file lose or change nothing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/fields.h"
+#include "console/scripted_console.h"
+#include "core/code_table.h"
+#include "core/state.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using codavert::fuzz::MemoryFile;
+
+// Stops the run: a finding.
+[[noreturn]] void Fail(const char* what) {
+  codavert::fuzz::Fail("value file", what);
+}
+
+// The fields an in-memory reader of the same bytes puts in the table, and
+// the error number it stops with (0 when it fills the table).
+int ExpectedTable(std::string_view bytes, codavert::CodeTable& want) {
+  codavert::FieldReader reader = codavert::FieldReader::FromBytes(bytes);
+  try {
+    for (int row = 1; row <= 256; ++row) {
+      for (int col = 1; col <= 7; ++col) want[row][col] = reader.Next();
+    }
+  } catch (const codavert::ConsoleError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static MemoryFile file("ascii.val");
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  file.Serve(bytes);
+
+  codavert::ScriptedConsole con;
+  con.SetDataDir(file.dir());
+  // On the heap: clang 14 crashes trying to evaluate the table's
+  // initialiser on the stack of this function.
+  const auto state = std::make_unique<codavert::State>();
+  codavert::State& st = *state;
+  int error = 0;
+  try {
+    codavert::LoadCodeTable(con, st);
+  } catch (const codavert::ConsoleError& e) {
+    error = e.number();
+  }
+
+  const auto expected = std::make_unique<codavert::CodeTable>();
+  codavert::CodeTable& want = *expected;
+  if (error != ExpectedTable(bytes, want)) Fail("error number differs from the in-memory reader's");
+  if (error != 0) {
+    if (error != codavert::err::kPastEnd && error != codavert::err::kOutOfMemory) {
+      Fail("unexpected error number");
+    }
+    if (st.file_flag != codavert::FileFlag::kValues) Fail("file flag cleared before the trap");
+    return 0;
+  }
+  if (st.file_flag != codavert::FileFlag::kNone) Fail("file flag left set");
+  for (int row = 0; row < codavert::kTableRows; ++row) {
+    for (int col = 0; col < codavert::kTableCols; ++col) {
+      const std::string& got = st.codes[row][col];
+      if (row == 0 || row == 257 || col == 0) {
+        if (!got.empty()) Fail("a cell outside rows 1..256, columns 1..7 was filled");
+      } else if (col == static_cast<int>(codavert::View::kCharacter)) {
+        if (got.size() != 5) Fail("character view is not five characters");
+      } else if (got != want[row][col]) {
+        Fail("table differs from the in-memory reader's fields");
+      }
+    }
+  }
+  return 0;
+}
