@@ -1,137 +1,171 @@
-// Figures of the program on a real (pseudo-)terminal: the bytes it writes
-// for the first main screen, for Next, and for a key that redraws the main
-// screen without changing it; and the CPU time an idle program uses.
-// CODAVERT_BENCH_IDLE_SECONDS sets the idle time (60 by default).
-#include <benchmark/benchmark.h>
-
+// The benchmark report: the bytes CODAVERT's renderer, ncurses and a naive
+// repaint send for the same scripted session, then the live figures of the
+// program on a pseudo-terminal. It prints tables and asserts nothing.
+//
+// CODAVERT_BENCH_RUNS sets the runs of each timing (30 by default);
+// CODAVERT_BENCH_IDLE_SECONDS the idle time (60 by default).
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "bench/emulated_screen.h"
+#include "bench/live_figures.h"
+#include "bench/output_bytes.h"
+#include "bench/session_screens.h"
+#include "console/term_caps.h"
 
-namespace codavert::e2e {
+namespace codavert::bench {
+
 namespace {
 
-// Starts the program and brings it to the main screen with code 0; null
-// (and the benchmark skipped) when it does not get there.
-std::unique_ptr<PtySession> StartToMainScreen(benchmark::State& state) {
-  auto s = std::make_unique<PtySession>();
-  if (!s->WaitFor(
-          [&] { return s->RowText(23).find("Strike any key to continue") != std::string::npos; })) {
-    state.SkipWithError(("no start screen:\n" + s->Dump()).c_str());
-    return nullptr;
-  }
-  s->WaitQuiet();
-  s->Send(" ");
-  std::string diff = WaitForScreen(*s, ScriptedScreen({" "}));
-  if (!diff.empty()) {
-    state.SkipWithError(("no main screen:\n" + diff).c_str());
-    return nullptr;
-  }
-  s->WaitQuiet();
-  return s;
+// The terminal type every figure is taken on.
+constexpr const char* kTerm = "xterm-256color";
+
+// A positive number from the environment, or the fallback.
+double EnvNumber(const char* name, double fallback) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return fallback;
+  const double d = std::atof(v);
+  return d > 0 ? d : fallback;
 }
 
-// Bytes from the key that dismisses the start screen to the finished main
-// screen.
-void BM_FirstMainScreenBytes(benchmark::State& state) {
-  const Screen main_screen = ScriptedScreen({" "});
-  double total = 0;
-  for (auto _ : state) {
-    PtySession s;
-    if (!s.WaitFor([&] {
-          return s.RowText(23).find("Strike any key to continue") != std::string::npos;
-        })) {
-      state.SkipWithError(("no start screen:\n" + s.Dump()).c_str());
-      return;
+// Feeds one way's bytes to an emulator; the steps whose screen it does not
+// reproduce, as text.
+std::string Unfaithful(const std::vector<SessionStep>& steps,
+                       const std::vector<std::string>& bytes) {
+  EmulatedScreen emu;
+  std::string out;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    emu.Feed(bytes[i]);
+    if (int n = emu.DifferingCells(steps[i].screen); n > 0) {
+      out += " " + steps[i].name + " (" + std::to_string(n) + " cells)";
     }
-    s.WaitQuiet();
-    s.TakeBytes();
-    s.Send(" ");
-    if (!WaitForScreen(s, main_screen).empty()) {
-      state.SkipWithError("no main screen");
-      return;
-    }
-    s.WaitQuiet();
-    total += static_cast<double>(s.TakeBytes());
   }
-  state.counters["bytes"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_FirstMainScreenBytes)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// Bytes for one Next: the value panel of the next code.
-void BM_NextBytes(benchmark::State& state) {
-  auto s = StartToMainScreen(state);
-  if (!s) return;
-  std::vector<std::string> keys = {" "};
-  s->TakeBytes();
-  double total = 0;
-  for (auto _ : state) {
-    s->Send("n");
-    keys.push_back("n");
-    if (!WaitForScreen(*s, ScriptedScreen(keys)).empty()) {
-      state.SkipWithError("Next did not show the next code");
-      return;
-    }
-    s->WaitQuiet(100ms);
-    total += static_cast<double>(s->TakeBytes());
-  }
-  state.counters["bytes"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_NextBytes)->Iterations(16)->Unit(benchmark::kMillisecond);
-
-// Bytes for a key that is no command: the main screen drawn again, the same
-// as before.
-void BM_UnchangedRedrawBytes(benchmark::State& state) {
-  auto s = StartToMainScreen(state);
-  if (!s) return;
-  s->TakeBytes();
-  double total = 0;
-  for (auto _ : state) {
-    s->Send(" ");
-    s->WaitQuiet(200ms);
-    total += static_cast<double>(s->TakeBytes());
-  }
-  if (!ScreenDifferences(*s, ScriptedScreen({" "})).empty()) {
-    state.SkipWithError("the main screen changed");
-    return;
-  }
-  state.counters["bytes"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_UnchangedRedrawBytes)->Iterations(16)->Unit(benchmark::kMillisecond);
-
-// The idle time, from CODAVERT_BENCH_IDLE_SECONDS.
-double IdleSeconds() {
-  const char* v = std::getenv("CODAVERT_BENCH_IDLE_SECONDS");
-  if (v != nullptr && *v != '\0') {
-    double d = std::atof(v);
-    if (d > 0) return d;
-  }
-  return 60;
+  return out;
 }
 
-// CPU time used by the program waiting on the main screen, and the bytes it
-// writes meanwhile (the clock line).
-void BM_IdleCpu(benchmark::State& state) {
-  const double seconds = IdleSeconds();
-  for (auto _ : state) {
-    auto s = StartToMainScreen(state);
-    if (!s) return;
-    s->TakeBytes();
-    const double before = s->CpuSeconds();
-    s->Pump(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
-    const double used = s->CpuSeconds() - before;
-    state.counters["idle_s"] = seconds;
-    state.counters["cpu_s"] = used;
-    state.counters["cpu_pct"] = 100 * used / seconds;
-    state.counters["bytes"] = static_cast<double>(s->TakeBytes());
-  }
+// The ratio as text; "-" when both are nothing.
+std::string Ratio(double a, double b) {
+  if (b == 0) return a == 0 ? "-" : "inf";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", a / b);
+  return buf;
 }
-BENCHMARK(BM_IdleCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// The three ways' bytes per step and in total, and whether each way's
+// bytes really show the screens.
+void PrintOutputBytes() {
+  const std::vector<SessionStep> steps = ScriptedSession();
+  const std::vector<std::string> ours = RendererOutput(steps, LoadTermCaps(kTerm, ""));
+  const std::vector<std::string> naive = NaiveOutput(steps);
+  std::vector<std::string> curses;
+  std::string curses_problem;
+  try {
+    curses = NcursesOutput(steps, kTerm);
+  } catch (const std::exception& e) {
+    curses_problem = e.what();
+    curses.assign(steps.size(), "");
+  }
+
+  std::printf("Output bytes of a scripted session (TERM=%s, 80 x 25)\n\n", kTerm);
+  std::printf("  %-26s %9s %9s %9s %17s\n", "step", "CODAVERT", "ncurses", "naive",
+              "CODAVERT/ncurses");
+  double total_ours = 0, total_curses = 0, total_naive = 0;
+  std::vector<std::string> lost;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const auto o = static_cast<double>(ours[i].size());
+    const auto c = static_cast<double>(curses[i].size());
+    const auto n = static_cast<double>(naive[i].size());
+    total_ours += o;
+    total_curses += c;
+    total_naive += n;
+    if (o > c) lost.push_back(steps[i].name);
+    std::printf("  %-26s %9.0f %9.0f %9.0f %17s\n", steps[i].name.c_str(), o, c, n,
+                Ratio(o, c).c_str());
+  }
+  std::printf("  %-26s %9.0f %9.0f %9.0f %17s\n\n", "total", total_ours, total_curses, total_naive,
+              Ratio(total_ours, total_curses).c_str());
+
+  // The same renderer without the synchronized-update framing around each
+  // update, which ncurses does not send.
+  RenderCaps unframed = LoadTermCaps(kTerm, "");
+  unframed.sync = false;
+  std::size_t total_unframed = 0;
+  for (const std::string& b : RendererOutput(steps, unframed)) total_unframed += b.size();
+  std::printf(
+      "  CODAVERT without its synchronized-update framing: %zu bytes in total.\n"
+      "  ncurses's start-up and closing bytes are not counted.\n",
+      total_unframed);
+  if (!curses_problem.empty()) std::printf("  ncurses could not run: %s\n", curses_problem.c_str());
+  if (lost.empty()) {
+    std::printf("  CODAVERT sends fewer bytes than ncurses on every step.\n");
+  } else {
+    std::printf("  CODAVERT sends more bytes than ncurses on:");
+    for (const std::string& name : lost) std::printf(" %s;", name.c_str());
+    std::printf("\n");
+  }
+  // Every way must really bring up the screens, or its count means nothing.
+  const struct {
+    const char* name;
+    const std::vector<std::string>* bytes;
+  } ways[] = {{"CODAVERT", &ours}, {"ncurses", &curses}, {"naive", &naive}};
+  for (const auto& way : ways) {
+    const std::string bad = Unfaithful(steps, *way.bytes);
+    std::printf("  %-9s on an emulated terminal: %s\n", way.name,
+                bad.empty() ? "every screen right" : ("wrong at" + bad).c_str());
+  }
+  std::printf("\n");
+}
+
+// One row of the timing table.
+void PrintTimes(const char* what, const Samples& s) {
+  std::printf("  %-44s %9.2f %9.2f %6zu\n", what, s.Median(), s.Worst(), s.values.size());
+}
+
+// The live figures of the real program.
+void PrintLiveFigures() {
+  const int runs = static_cast<int>(EnvNumber("CODAVERT_BENCH_RUNS", 30));
+  const double idle_seconds = EnvNumber("CODAVERT_BENCH_IDLE_SECONDS", 60);
+
+  std::printf("The program on a pseudo-terminal (TERM=%s)\n\n", kTerm);
+  std::printf("  %-44s %9s %9s %6s\n", "time, ms", "median", "worst", "runs");
+  const StartupFigures start = MeasureStartup(runs);
+  PrintTimes("start to the start screen's last byte", start.start_screen);
+  PrintTimes("key to the first main screen's last byte", start.main_screen);
+  PrintTimes("start to the first main screen (the two)", start.total);
+  if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
+
+  const KeyFigures keys = MeasureKeys(runs);
+  PrintTimes("N: key to the last byte of its update", keys.next);
+  PrintTimes("X: key to the last byte of the hex chart", keys.chart);
+  PrintTimes("Esc out of the hex chart: to the last byte", keys.leave_chart);
+  if (!keys.problem.empty()) std::printf("  keys: %s\n", keys.problem.c_str());
+  std::printf("\n  %-44s %9s %9s\n", "bytes on the terminal", "median", "most");
+  std::printf("  %-44s %9.0f %9.0f\n", "N", keys.next_bytes.Median(), keys.next_bytes.Worst());
+  std::printf("  %-44s %9.0f %9.0f\n", "X", keys.chart_bytes.Median(), keys.chart_bytes.Worst());
+  std::printf("  %-44s %9.0f %9.0f\n", "Esc out of the hex chart", keys.leave_bytes.Median(),
+              keys.leave_bytes.Worst());
+
+  const IdleFigures idle = MeasureIdle(idle_seconds);
+  std::printf(
+      "\n  idle on the main screen for %.0f s: %.3f s of CPU (%.3f %%), %llu bytes written\n",
+      idle.seconds, idle.cpu_seconds, 100 * idle.cpu_seconds / idle.seconds,
+      static_cast<unsigned long long>(idle.bytes));
+  if (!idle.problem.empty()) std::printf("  idle: %s\n", idle.problem.c_str());
+  std::printf("  peak resident memory (VmHWM): %ld KB after the key runs, %ld KB after idling\n",
+              keys.peak_kb, idle.peak_kb);
+}
 
 }  // namespace
-}  // namespace codavert::e2e
 
-BENCHMARK_MAIN();
+}  // namespace codavert::bench
+
+// Prints both reports.
+int main() {
+  codavert::bench::PrintOutputBytes();
+  std::fflush(stdout);
+  codavert::bench::PrintLiveFigures();
+  return 0;
+}

@@ -348,6 +348,7 @@ bool PtySession::ReadOnce(std::chrono::milliseconds wait) {
     ssize_t n = read(master_, buf.data(), buf.size());
     if (n <= 0) break;
     got = true;
+    last_byte_time_ = Clock::now();
     bytes_read_ += static_cast<std::uint64_t>(n);
     output_.append(buf.data(), static_cast<std::size_t>(n));
     vterm_input_write(emu_->vt, buf.data(), static_cast<std::size_t>(n));

@@ -170,6 +170,8 @@ class PtySession {
   // Bytes read from the program so far, and since the last call.
   std::uint64_t bytes_read() const { return bytes_read_; }
   std::uint64_t TakeBytes();
+  // When the last byte from the program was read (the start, before any).
+  std::chrono::steady_clock::time_point last_byte_time() const { return last_byte_time_; }
   // Everything the program wrote to the terminal, and to standard error.
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
@@ -197,6 +199,7 @@ class PtySession {
   std::filesystem::path workdir_;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t bytes_taken_ = 0;
+  std::chrono::steady_clock::time_point last_byte_time_ = std::chrono::steady_clock::now();
   std::string output_;
   std::string errors_;
   bool cursor_visible_ = true;

@@ -1,0 +1,55 @@
+// Figures of the real program on a pseudo-terminal: start-up time, the time
+// from a key to the last byte of its update, idle CPU time and peak memory.
+// Nothing is asserted; a run that does not reach the expected screen is
+// reported instead of measured.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace codavert::bench {
+
+// Figures of many runs (milliseconds, or bytes).
+struct Samples {
+  std::vector<double> values;
+  // The median, and the slowest run (0 without runs).
+  double Median() const;
+  double Worst() const;
+};
+
+// From the start of the program: to the last byte of the start screen, from
+// the key that dismisses it to the last byte of the first main screen, and
+// the two together.
+struct StartupFigures {
+  Samples start_screen;
+  Samples main_screen;
+  Samples total;
+  std::string problem;  // empty when every run reached its screens
+};
+StartupFigures MeasureStartup(int runs);
+
+// From a key written to the terminal to the last byte of its update, for
+// Next on the main screen, X (the hex chart) and Esc out of the chart; and
+// the bytes of each update. Runs that a clock minute change falls into are
+// left out.
+struct KeyFigures {
+  Samples next, chart, leave_chart;
+  Samples next_bytes, chart_bytes, leave_bytes;
+  long peak_kb = 0;  // the program's peak resident memory (VmHWM)
+  std::string problem;
+};
+KeyFigures MeasureKeys(int runs);
+
+// CPU time of the program waiting on the main screen for the given time,
+// and the bytes it writes meanwhile.
+struct IdleFigures {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  std::uint64_t bytes = 0;
+  long peak_kb = 0;
+  std::string problem;
+};
+IdleFigures MeasureIdle(double seconds);
+
+}  // namespace codavert::bench

@@ -1,0 +1,60 @@
+// The scripted session: the program run on the scripted console, a copy of
+// the screen taken each time it waits for the next key.
+#include "bench/session_screens.h"
+
+#include <utility>
+
+#include "console/console.h"
+#include "console/scripted_console.h"
+#include "core/state.h"
+#include "tests/support/program_harness.h"
+
+namespace codavert::bench {
+
+namespace {
+
+// A key of the session and the name its screen goes by.
+struct SessionKey {
+  std::string key;
+  std::string name;
+};
+
+}  // namespace
+
+std::vector<SessionStep> ScriptedSession() {
+  ScriptedConsole con;
+  con.SetDataDir(testing::ShippedDataDir());
+  std::vector<SessionStep> steps;
+  // Copies the screen the program waits on.
+  auto take = [&](std::string name) {
+    con.Then([&con, &steps, name = std::move(name)] { steps.push_back({name, con.screen()}); });
+  };
+
+  std::vector<SessionKey> keys = {{" ", "first main screen"}};
+  for (int i = 1; i <= 10; ++i) keys.push_back({"n", "N " + std::to_string(i)});
+  keys.insert(keys.end(), {{"d", "D"},
+                           {"6", "6"},
+                           {"5", "5"},
+                           {std::string(key::kEnter), "Enter"},
+                           {"x", "X"},
+                           {std::string(key::kEsc), "Esc"},
+                           {"i", "I"},
+                           {std::string(key::kEsc), "Esc"},
+                           {" ", "redraw, nothing changed"}});
+
+  take("start-up");
+  for (const SessionKey& k : keys) {
+    con.Key(k.key);
+    take(k.name);
+  }
+  // The next pass of the key wait finds the time a minute on.
+  con.Then([&con] { con.time = "12:01:00"; });
+  con.Key("");
+  take("clock minute change");
+
+  State st;
+  testing::RunScript(con, st);
+  return steps;
+}
+
+}  // namespace codavert::bench
