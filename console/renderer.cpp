@@ -2,6 +2,7 @@
 #include "console/renderer.h"
 
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -58,10 +59,48 @@ std::string_view Glyph(std::uint8_t code) {
   return g;
 }
 
-// True when a code's glyph is one byte (cheap to send again instead of a
-// cursor move).
-bool SingleByte(std::uint8_t code) {
-  return Glyph(code).size() == 1;
+// The ASCII look-alike of every code, sixteen codes a line: accents
+// dropped, Greek letters by the Latin letters they resemble, arrows as
+// < > ^ v, shades as . : #, frames as + | - =.
+constexpr std::string_view kLookAlike =
+    " oOv*&^*#oOo+dd*"  // 00 blank ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
+    "><|!PS_|^v><L-^v"  // 10 ► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"   // 7F ⌂
+    "CueaaaaceeeiiiAA"   // 80 Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    "EaAooouuyOUcLYPf"   // 90 É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    "aiounNao?--%%!<>"   // A0 á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    ".:#|++++++|+++++"   // B0 ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "++++-++++++++=++"   // C0 └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "+++++++++++#_||\""  // D0 ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    "aBrnEoutOOOd8oen"   // E0 α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    "=+><||/~o..vn2# ";  // F0 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ nbsp
+static_assert(kLookAlike.size() == 256);
+
+// The first code of the frames, blocks and shades.
+constexpr int kFirstDrawing = 0xB0;
+// Their shapes in the line-drawing set by acsc name (' ': not in the set):
+// double and mixed lines as the single line of the same shape, the medium
+// shade as the checkerboard, the full block as the block.
+constexpr std::string_view kDrawingName =
+    " a xuuukkuxkjjjk"   // B0 ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "mvwtqnttmlvwtqnv"   // C0 └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "vwwmmllnnjl0    ";  // D0 ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+static_assert(kDrawingName.size() == 48);
+
+// The character acsc gives for a line-drawing name; 0 when it has none or
+// gives one that is not printable.
+char AcsChar(std::string_view acsc, char name) {
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    if (acsc[i] != name) continue;
+    const char ch = acsc[i + 1];
+    return ch > 0x20 && ch < 0x7F ? ch : '\0';
+  }
+  return '\0';
 }
 
 // Appends one SGR parameter.
@@ -84,11 +123,14 @@ void Foreground(std::string& p, ColorMode mode, int fg) {
     case ColorMode::kAnsi8:
       Param(p, 30 + kAnsiOfDos[fg & 7]);
       break;
+    case ColorMode::kNone:
+      break;
   }
 }
 
 // Appends the parameters of a background colour.
 void Background(std::string& p, ColorMode mode, int bg) {
+  if (mode == ColorMode::kNone) return;
   if (mode == ColorMode::kTrueColor) {
     const Rgb& c = kVgaPalette[bg & 7];
     for (int v : {48, 2, c.r, c.g, c.b}) Param(p, v);
@@ -106,12 +148,56 @@ void Csi(std::string& out, int n, char final) {
 
 }  // namespace
 
-Renderer::Renderer(RenderCaps caps) : caps_(caps) {}
+LegacyGlyph LegacyGlyphOf(std::uint8_t code, std::string_view acsc) {
+  if (code >= kFirstDrawing && code < kFirstDrawing + kDrawingName.size()) {
+    const char name = kDrawingName[code - kFirstDrawing];
+    if (name != ' ') {
+      if (const char ch = AcsChar(acsc, name); ch != '\0') return {ch, true};
+    }
+  }
+  return {kLookAlike[code], false};
+}
+
+Renderer::Renderer(RenderCaps caps) : caps_(std::move(caps)) {
+  line_drawing_ = !caps_.utf8 && !caps_.smacs.empty() && !caps_.rmacs.empty();
+  const std::string_view acsc = line_drawing_ ? std::string_view(caps_.acsc) : "";
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    GlyphBytes& g = glyphs_[c];
+    if (caps_.utf8) {
+      g.bytes = Glyph(c);
+    } else {
+      const LegacyGlyph legacy = LegacyGlyphOf(c, acsc);
+      g.bytes = std::string(1, legacy.ch);
+      g.alt = legacy.alt;
+    }
+  }
+  if (!line_drawing_) alt_ = false;
+}
 
 void Renderer::Invalidate() {
   cleared_ = false;
   cursor_shown_.reset();
   attr_.reset();
+  if (line_drawing_) {
+    alt_.reset();
+    alt_ready_ = false;
+  }
+}
+
+Attr Renderer::Visible(Attr attr) const {
+  if (caps_.color != ColorMode::kNone) return attr;
+  return Attr{static_cast<std::uint8_t>(attr.fg >= 8 ? 15 : 7), 0, attr.blink};
+}
+
+void Renderer::SetCharset(std::string& out, bool alt) {
+  if (alt_ == alt) return;
+  if (alt && !alt_ready_) {
+    out += caps_.enacs;
+    alt_ready_ = true;
+  }
+  out += alt ? caps_.smacs : caps_.rmacs;
+  alt_ = alt;
 }
 
 void Renderer::MoveTo(std::string& out, int row, int col) {
@@ -123,14 +209,19 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
       bool cheap = true;
       for (int c = col_; c < col && cheap; ++c) {
         const Cell& cell = shown_[row - 1][c - 1];
-        cheap = cell != kUnknown && cell.attr == *attr_ && SingleByte(cell.code);
+        const GlyphBytes& g = glyphs_[cell.code];
+        cheap = cell != kUnknown && Visible(cell.attr) == *attr_ && g.bytes.size() == 1 &&
+                alt_ == g.alt;
       }
       if (cheap) {
-        for (int c = col_; c < col; ++c) out += Glyph(shown_[row - 1][c - 1].code);
+        for (int c = col_; c < col; ++c) out += glyphs_[shown_[row - 1][c - 1].code].bytes;
         col_ = col;
         return;
       }
     }
+  }
+  if (row_ == row && col_ > 0 && (col > col_ || caps_.absolute_column)) {
+    const int gap = col - col_;
     Csi(out, gap > 0 ? gap : col, gap > 0 ? 'C' : 'G');
   } else if (row_ > 0 && row == row_ + 1 && col == 1) {
     out += "\r\n";
@@ -148,8 +239,9 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
 }
 
 void Renderer::SetAttr(std::string& out, Attr attr) {
+  attr = Visible(attr);
   if (attr_ && *attr_ == attr) return;
-  const bool eight = caps_.color == ColorMode::kAnsi8;
+  const bool eight = caps_.color == ColorMode::kAnsi8 || caps_.color == ColorMode::kNone;
   std::string p;
   if (!attr_) {
     Param(p, 0);
@@ -210,7 +302,9 @@ std::string Renderer::Update(const Screen& screen) {
       if (cell == shown) continue;
       MoveTo(out, r, c);
       SetAttr(out, cell.attr);
-      out += Glyph(cell.code);
+      const GlyphBytes& g = glyphs_[cell.code];
+      SetCharset(out, g.alt);
+      out += g.bytes;
       shown = cell;
       // After the last column the terminal's cursor may wait to wrap: its
       // place is unknown until the next absolute move.
@@ -240,6 +334,11 @@ std::string Renderer::Update(const Screen& screen) {
 std::string Renderer::Leave(int row, int col) {
   std::string out = "\x1b[0m";
   attr_.reset();
+  if (line_drawing_) {
+    SetCharset(out, false);
+    // Another program may make a different set available meanwhile.
+    alt_ready_ = false;
+  }
   MoveTo(out, row, col);
   out += "\x1b[?25h";
   cursor_shown_ = true;
@@ -249,6 +348,7 @@ std::string Renderer::Leave(int row, int col) {
 
 std::string Renderer::TooSmall(int rows, int cols) {
   std::string out(kClear);
+  if (line_drawing_) SetCharset(out, false);
   out += "CODAVERT needs a terminal of 80 x 25.\r\n";
   out += "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ".\r\n";
   out += "Enlarge it, or press Q to quit.\r\n";

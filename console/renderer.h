@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -17,6 +18,7 @@ enum class ColorMode {
   kAnsi8,      // eight colours; the bright foregrounds as bold
   kAnsi16,     // sixteen foreground colours
   kTrueColor,  // the VGA palette as RGB
+  kNone,       // no colours at all; the bright foregrounds as bold
 };
 
 // What the renderer may use of the terminal.
@@ -26,7 +28,32 @@ struct RenderCaps {
   bool sync = true;
   // Follow the model's scrolling with a scroll region instead of repainting.
   bool scroll_region = true;
+  // Move within a row by column number (CSI n G); without it, by row and
+  // column.
+  bool absolute_column = true;
+  // The terminal shows UTF-8. Without it every glyph is one ASCII
+  // character: from the terminal's line-drawing set for the frames, blocks
+  // and shades it covers, a look-alike for the rest.
+  bool utf8 = true;
+  // The line-drawing set: terminfo's acsc pairs, and the sequences that
+  // enter it (smacs), leave it (rmacs) and make it available (enacs).
+  std::string acsc{};
+  std::string smacs{};
+  std::string rmacs{};
+  std::string enacs{};
 };
+
+// How a code is shown where the terminal has no UTF-8: one printable ASCII
+// character, sent in the line-drawing set when alt is set.
+struct LegacyGlyph {
+  char ch = ' ';
+  bool alt = false;
+  friend bool operator==(const LegacyGlyph&, const LegacyGlyph&) = default;
+};
+
+// The legacy glyph of a code on a terminal whose line-drawing set has the
+// acsc pairs given (empty: no line-drawing set).
+LegacyGlyph LegacyGlyphOf(std::uint8_t code, std::string_view acsc);
 
 class Renderer {
  public:
@@ -53,8 +80,22 @@ class Renderer {
   void SetAttr(std::string& out, Attr attr);
   // Appends the terminal's scrolling of rows 1..24 by n rows.
   void Scroll(std::string& out, std::uint64_t n);
+  // Appends the switch into or out of the line-drawing set.
+  void SetCharset(std::string& out, bool alt);
+  // The attribute as the terminal can show it (no colours: bold and blink).
+  Attr Visible(Attr attr) const;
+
+  // The bytes of one code's glyph, and whether they go in the line-drawing
+  // set.
+  struct GlyphBytes {
+    std::string bytes;
+    bool alt = false;
+  };
 
   RenderCaps caps_;
+  // Whether the line-drawing set is used at all.
+  bool line_drawing_ = false;
+  std::array<GlyphBytes, 256> glyphs_;
   // What the terminal shows; a cell the terminal's contents are unknown for
   // holds a value no model cell has.
   std::array<std::array<Cell, kCols>, kRows> shown_{};
@@ -67,6 +108,11 @@ class Renderer {
   std::optional<bool> cursor_shown_;
   // The terminal's current attribute (none: unknown).
   std::optional<Attr> attr_;
+  // Whether the terminal is in the line-drawing set (none: unknown), and
+  // whether the set has been made available since the terminal was last
+  // taken over.
+  std::optional<bool> alt_;
+  bool alt_ready_ = false;
   // The model's counters at the last update.
   std::uint64_t generation_ = 0;
   std::uint64_t scrolls_ = 0;

@@ -1,6 +1,12 @@
-// Terminal capabilities from terminfo (ncurses' tinfo library).
+// Terminal capabilities from terminfo (ncurses' tinfo library), and the
+// locale's codeset.
 #include "console/term_caps.h"
 
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "console/terminal_console.h"
@@ -12,6 +18,7 @@
 namespace codavert {
 
 ColorMode ChooseColorMode(int colors, std::string_view colorterm) {
+  if (colors < 8) return ColorMode::kNone;
   if (colorterm == "truecolor" || colorterm == "24bit") return ColorMode::kTrueColor;
   return colors >= 16 ? ColorMode::kAnsi16 : ColorMode::kAnsi8;
 }
@@ -44,6 +51,23 @@ class TermInfo {
   }
   // A boolean capability.
   bool Flag(const char* name) const { return tigetflag(name) > 0; }
+  // A string capability without its padding ("$<5>"); "" when absent.
+  std::string Text(const char* name) const {
+    if (!Has(name)) return {};
+    std::string out;
+    for (const char* s = tigetstr(name); *s != '\0'; ++s) {
+      if (s[0] == '$' && s[1] == '<') {
+        const char* close = s + 2;
+        while (*close != '\0' && *close != '>') ++close;
+        if (*close == '>') {
+          s = close;
+          continue;
+        }
+      }
+      out += *s;
+    }
+    return out;
+  }
 
  private:
   TERMINAL* previous_;
@@ -64,7 +88,45 @@ RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
   RenderCaps caps;
   caps.color = ChooseColorMode(info.Number("colors"), colorterm);
   caps.scroll_region = info.Has("csr");
+  caps.absolute_column = info.Has("hpa");
+  caps.acsc = info.Text("acsc");
+  caps.smacs = info.Text("smacs");
+  caps.rmacs = info.Text("rmacs");
+  caps.enacs = info.Text("enacs");
   return caps;
+}
+
+bool IsUtf8Codeset(std::string_view codeset) {
+  std::string plain;
+  for (char ch : codeset) {
+    if (ch != '-' && ch != '_')
+      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return plain == "utf8";
+}
+
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const bool utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
+  }
+  // Not installed: the codeset is the part of the name after the dot.
+  std::string_view name;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != '\0') {
+      name = v;
+      break;
+    }
+  }
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return IsUtf8Codeset(codeset);
 }
 
 }  // namespace codavert

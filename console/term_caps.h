@@ -1,6 +1,6 @@
-// The terminal's capabilities, read from its terminfo entry and the
-// COLORTERM setting: whether the program can run on it at all, and how the
-// renderer shows colours.
+// The terminal's capabilities, read from its terminfo entry, the COLORTERM
+// setting and the locale: whether the program can run on it at all, how the
+// renderer shows colours and which characters it may send.
 #pragma once
 
 #include <string_view>
@@ -9,13 +9,21 @@
 
 namespace codavert {
 
-// The colour mode for a terminal with the given number of colours and
-// COLORTERM value.
+// The colour mode for a terminal with the given number of colours (below
+// eight: none) and COLORTERM value.
 ColorMode ChooseColorMode(int colors, std::string_view colorterm);
 
 // The capabilities of the terminal type term (the TERM setting); throws
 // TerminalUnavailable when it is unset, dumb, unknown to terminfo or cannot
-// address the cursor.
+// address the cursor. The output is taken to be UTF-8.
 RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm);
+
+// True when a codeset name (as nl_langinfo gives it) is UTF-8.
+bool IsUtf8Codeset(std::string_view codeset);
+
+// True when the locale of the environment (LC_ALL, LC_CTYPE, LANG) has the
+// UTF-8 codeset; a locale that is not installed is judged by its name. The
+// program's own locale is left as it was.
+bool LocaleIsUtf8();
 
 }  // namespace codavert

@@ -57,12 +57,14 @@ std::string LocalTime(const char* format) {
 }
 
 // Checks that both standard streams are a terminal we can draw on; returns
-// its capabilities.
+// its capabilities, with the output encoding the locale asks for.
 RenderCaps CheckTerminal() {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) {
     throw TerminalUnavailable("standard input and output must be a terminal");
   }
-  return LoadTermCaps(Env("TERM"), Env("COLORTERM"));
+  RenderCaps caps = LoadTermCaps(Env("TERM"), Env("COLORTERM"));
+  caps.utf8 = LocaleIsUtf8();
+  return caps;
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ constexpr std::array kPipedSignals = {SIGTERM, SIGINT, SIGHUP, SIGWINCH, SIGTSTP
 // Signals that end the program at once: the terminal is restored first.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
 
-// Shows the cursor again and resets the attributes.
-constexpr char kResetBytes[] = "\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
+// Ends a synchronized update, leaves the line-drawing set, resets the
+// attributes and shows the cursor again.
+constexpr char kResetBytes[] = "\x1b[?2026l\x0f\x1b(B\x1b[0m\x1b[?25h\r\n";
 
 // Passes the signal's number on through the pipe.
 void OnPipedSignal(int sig) {
@@ -108,7 +109,16 @@ SignalWatch::SignalWatch(int out_fd) {
     rescue.pipe_fd = fds[1];
   }
   rescue.out_fd = out_fd;
-  for (int sig : kPipedSignals) saved_.emplace_back(sig, Install(sig, OnPipedSignal, SA_RESTART));
+  for (int sig : kPipedSignals) {
+    // A hang-up ignored by whoever started the program (nohup) stays
+    // ignored: the end of the terminal's input still ends the program.
+    struct sigaction was {};
+    if (sig == SIGHUP && ::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN &&
+        (was.sa_flags & SA_SIGINFO) == 0) {
+      continue;
+    }
+    saved_.emplace_back(sig, Install(sig, OnPipedSignal, SA_RESTART));
+  }
   for (int sig : kCrashSignals) {
     saved_.emplace_back(sig, Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER));
   }

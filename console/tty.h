@@ -37,9 +37,9 @@ class RawMode {
 };
 
 // Catches the signals the terminal console handles: SIGTERM, SIGINT, SIGHUP,
-// SIGWINCH, SIGTSTP and SIGCONT arrive as bytes on a pipe; SIGPIPE is
-// ignored; a crash signal puts the terminal back (modes, attributes, cursor)
-// and is raised again. The previous dispositions come back at the end.
+// SIGWINCH, SIGTSTP and SIGCONT arrive as bytes on a pipe (SIGHUP only when
+// it was not ignored at the start); SIGPIPE is ignored; a crash signal puts the terminal back
+// (modes, attributes, cursor) and is raised again. The previous dispositions come back at the end.
 class SignalWatch {
  public:
   // Installs the handlers; out_fd is where the crash handler writes the

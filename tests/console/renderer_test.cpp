@@ -1,12 +1,14 @@
 // The renderer's bytes, played on a small terminal emulator: the terminal
-// ends up showing the model cell for cell, with the DOS colours mapped right,
-// only changed cells sent, and no cell content ever reaching the terminal as
-// a control byte.
+// ends up showing the model cell for cell, with the DOS colours mapped right
+// (or none at all), only changed cells sent, no cell content ever reaching
+// the terminal as a control byte, and without UTF-8 only ASCII sent, the
+// frames through the terminal's line-drawing set.
 #include "console/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -32,10 +34,29 @@ struct TermCell {
   Pen pen;
 };
 
+// What the DEC line-drawing set shows for the letters the renderer uses
+// (the block as the Linux console shows it); any other letter in that set
+// shows as a marker that matches no glyph.
+std::string DecGlyph(char ch) {
+  static const std::pair<char, std::string_view> kShapes[] = {
+      {'j', "┘"}, {'k', "┐"}, {'l', "┌"}, {'m', "└"}, {'n', "┼"}, {'q', "─"}, {'t', "├"},
+      {'u', "┤"}, {'v', "┴"}, {'w', "┬"}, {'x', "│"}, {'a', "▒"}, {'0', "█"},
+  };
+  for (const auto& [letter, glyph] : kShapes) {
+    if (letter == ch) return std::string(glyph);
+  }
+  if (ch >= 0x5F && ch <= 0x7E) return std::string("<dec ") + ch + ">";
+  return std::string(1, ch);
+}
+
 // A terminal just large enough for the screen, understanding the sequences
 // the renderer may send and failing the test on anything else.
 class MiniTerm {
  public:
+  MiniTerm() = default;
+  // A terminal that knows no column addressing (CSI n G).
+  explicit MiniTerm(bool absolute_column) : absolute_column_(absolute_column) {}
+
   // Plays bytes; returns the number of glyphs printed.
   int Play(std::string_view bytes) {
     int printed = 0;
@@ -49,12 +70,16 @@ class MiniTerm {
         LineFeed(), ++i;
       } else if (b == '\a') {
         ++bells, ++i;
+      } else if (b == 0x0E || b == 0x0F) {
+        shifted_ = b == 0x0E, ++i;
       } else if (b < 0x20 || b == 0x7F) {
         ADD_FAILURE() << "raw control byte " << int(b) << " at " << i;
         ++i;
       } else {
         std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        Print(std::string(bytes.substr(i, len)));
+        if (b >= 0x80) ++non_ascii;
+        const bool drawing = shifted_ ? g1_drawing_ : g0_drawing_;
+        Print(drawing && len == 1 ? DecGlyph(bytes[i]) : std::string(bytes.substr(i, len)));
         ++printed;
         i += len;
       }
@@ -70,10 +95,19 @@ class MiniTerm {
   int bells = 0;
   int clears = 0;
   int sync_depth = 0;
+  int non_ascii = 0;
+  // True while letters show as the line-drawing set.
+  bool Drawing() const { return shifted_ ? g1_drawing_ : g0_drawing_; }
 
  private:
   // Acts on the sequence at i; returns the index after it.
   std::size_t Escape(std::string_view s, std::size_t i) {
+    if (i + 2 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {
+      // ESC ( or ESC ) and 0 (line drawing) or B (ASCII): what G0 or G1 holds.
+      EXPECT_TRUE(s[i + 2] == '0' || s[i + 2] == 'B') << "character set " << s[i + 2];
+      (s[i + 1] == '(' ? g0_drawing_ : g1_drawing_) = s[i + 2] == '0';
+      return i + 3;
+    }
     if (i + 1 >= s.size() || s[i + 1] != '[') {
       ADD_FAILURE() << "bare ESC at " << i;
       return i + 1;
@@ -122,6 +156,7 @@ class MiniTerm {
         col_ = std::min(kCols, col_ + arg(0, 1));
         break;
       case 'G':
+        EXPECT_TRUE(absolute_column_) << "column address sent to a terminal without it";
         col_ = arg(0, 1);
         break;
       case 'J':
@@ -200,6 +235,11 @@ class MiniTerm {
   int row_ = 1, col_ = 1;
   bool wrap_ = false;
   int top_ = 1, bottom_ = kRows;
+  bool absolute_column_ = true;
+  // G0 or G1 holds the line-drawing set; G1 is shifted in (SO).
+  bool g0_drawing_ = false;
+  bool g1_drawing_ = false;
+  bool shifted_ = false;
 };
 
 // The ANSI number of each DOS colour 0..7.
@@ -229,18 +269,34 @@ Pen Expected(ColorMode mode, Attr a) {
       p.fg = "38;2;" + std::string(kVga[a.fg]);
       p.bg = "48;2;" + std::string(kVga[a.bg]);
       break;
+    case ColorMode::kNone:
+      p.bold = a.fg >= 8;
+      break;
   }
   return p;
 }
 
+// The glyph a code must show as: its UTF-8 glyph, or on a terminal without
+// UTF-8 its legacy glyph through the line-drawing set of acsc.
+using GlyphOf = std::function<std::string(std::uint8_t)>;
+
+// The legacy glyphs of a terminal with the given acsc pairs.
+GlyphOf Legacy(std::string acsc) {
+  return [acsc](std::uint8_t code) {
+    const LegacyGlyph g = LegacyGlyphOf(code, acsc);
+    return g.alt ? DecGlyph(g.ch) : std::string(1, g.ch);
+  };
+}
+
 // Checks that the terminal shows the model: every glyph, pen and the cursor.
-void ExpectShows(const MiniTerm& t, const Screen& s, ColorMode mode) {
+void ExpectShows(const MiniTerm& t, const Screen& s, ColorMode mode, const GlyphOf& glyph_of = {}) {
   int bad = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
       const Cell& cell = s.At(r, c);
       std::string glyph(GlyphUtf8(cell.code));
       if (cell.code == 0 || cell.code == 255) glyph = " ";
+      if (glyph_of) glyph = glyph_of(cell.code);
       const TermCell& got = t.At(r, c);
       if ((got.glyph != glyph || !(got.pen == Expected(mode, cell.attr))) && ++bad <= 5) {
         ADD_FAILURE() << "cell " << r << "," << c << " shows '" << got.glyph << "' fg "
@@ -268,7 +324,8 @@ Screen Busy() {
   return s;
 }
 
-constexpr ColorMode kModes[] = {ColorMode::kAnsi8, ColorMode::kAnsi16, ColorMode::kTrueColor};
+constexpr ColorMode kModes[] = {ColorMode::kAnsi8, ColorMode::kAnsi16, ColorMode::kTrueColor,
+                                ColorMode::kNone};
 
 TEST(RendererTest, FirstFrameClearsOnceAndShowsEveryCodeInEveryColour) {
   for (ColorMode mode : kModes) {
@@ -439,34 +496,135 @@ TEST(RendererTest, LeaveResetsAttributesAndShowsTheCursorWhereAsked) {
   EXPECT_FALSE(t.cursor_visible);
 }
 
-TEST(RendererTest, AnySeriesOfChangesLeavesTheTerminalShowingTheModel) {
-  std::mt19937 rng(2026);
-  Screen s;
-  Renderer r({ColorMode::kAnsi8, true, true});
-  MiniTerm t;
-  for (int round = 0; round < 300; ++round) {
-    int changes = static_cast<int>(rng() % 12);
-    for (int k = 0; k < changes; ++k) {
-      int row = static_cast<int>(rng() % kRows) + 1;
-      int col = static_cast<int>(rng() % kCols) + 1;
-      // Mostly ASCII in few colours, so runs and short gaps occur.
-      auto code = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 256 : 'a' + rng() % 3);
-      Attr a{static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 16 : 7),
-             static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 8 : 0), rng() % 9 == 0};
-      int run = static_cast<int>(rng() % 6) + 1;
-      for (int c = col; c < col + run && c <= kCols; ++c) s.SetCell(row, c, code, a);
+// The capabilities of a terminal type as the console takes them, with or
+// without UTF-8.
+RenderCaps CapsOf(std::string_view term, bool utf8) {
+  RenderCaps caps = LoadTermCaps(term, "");
+  caps.utf8 = utf8;
+  return caps;
+}
+
+TEST(RendererTest, WithoutUtf8EveryCodeIsOneAsciiCharacter) {
+  // xterm's set has no block; the Linux console's has.
+  const std::string xterm = LoadTermCaps("xterm-256color", "").acsc;
+  const std::string console = LoadTermCaps("linux", "").acsc;
+  struct Case {
+    std::uint8_t code;
+    LegacyGlyph with_xterm;
+    LegacyGlyph without_set;
+  };
+  const Case cases[] = {
+      {'A', {'A', false}, {'A', false}},   // a letter
+      {0x00, {' ', false}, {' ', false}},  // blank
+      {0xFF, {' ', false}, {' ', false}},  // no-break space
+      {0xC9, {'l', true}, {'+', false}},   // ╔
+      {0xBC, {'j', true}, {'+', false}},   // ╝
+      {0xCD, {'q', true}, {'=', false}},   // ═
+      {0xBA, {'x', true}, {'|', false}},   // ║
+      {0xC5, {'n', true}, {'+', false}},   // ┼
+      {0xD1, {'w', true}, {'+', false}},   // ╤
+      {0xB0, {'.', false}, {'.', false}},  // ░
+      {0xB1, {'a', true}, {':', false}},   // ▒
+      {0xB2, {'#', false}, {'#', false}},  // ▓
+      {0xDB, {'#', false}, {'#', false}},  // █
+      {0xDF, {'"', false}, {'"', false}},  // ▀
+      {0x82, {'e', false}, {'e', false}},  // é
+      {0x8E, {'A', false}, {'A', false}},  // Ä
+      {0xA5, {'N', false}, {'N', false}},  // Ñ
+      {0xE0, {'a', false}, {'a', false}},  // α
+      {0xE3, {'n', false}, {'n', false}},  // π
+      {0x18, {'^', false}, {'^', false}},  // ↑
+      {0x19, {'v', false}, {'v', false}},  // ↓
+      {0x1A, {'>', false}, {'>', false}},  // →
+      {0x1B, {'<', false}, {'<', false}},  // ←
+      {0xF8, {'o', false}, {'o', false}},  // °
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LegacyGlyphOf(c.code, xterm), c.with_xterm) << int(c.code);
+    EXPECT_EQ(LegacyGlyphOf(c.code, ""), c.without_set) << int(c.code);
+  }
+  EXPECT_EQ(LegacyGlyphOf(0xDB, console), (LegacyGlyph{'0', true}));
+  // An acsc that would put a control byte on the terminal is not used.
+  EXPECT_EQ(LegacyGlyphOf(0xC4, "q\x1b"), (LegacyGlyph{'-', false}));
+  for (int code = 0; code < 256; ++code) {
+    for (const std::string& acsc : {xterm, console, std::string()}) {
+      const char ch = LegacyGlyphOf(static_cast<std::uint8_t>(code), acsc).ch;
+      EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << code;
     }
-    if (rng() % 10 == 0) {
-      s.Locate(24, 1);
-      s.PutLine("scrolled");
-    }
-    if (rng() % 7 == 0) {
-      s.Locate(static_cast<int>(rng() % kRows) + 1, static_cast<int>(rng() % kCols) + 1,
-               rng() % 2 == 0);
-    }
+  }
+}
+
+TEST(RendererTest, WithoutUtf8FramesGoThroughTheLineDrawingSetAndLeaveIt) {
+  // xterm switches G0 (ESC ( 0); the Linux console shifts to G1 (SO).
+  for (std::string_view term : {"xterm-256color", "linux"}) {
+    SCOPED_TRACE(term);
+    const RenderCaps caps = CapsOf(term, false);
+    Screen s = Busy();
+    Renderer r(caps);
+    MiniTerm t;
     t.Play(r.Update(s));
-    ExpectShows(t, s, ColorMode::kAnsi8);
-    if (HasFailure()) break;
+    EXPECT_EQ(t.non_ascii, 0);
+    ExpectShows(t, s, caps.color, Legacy(caps.acsc));
+    // A frame corner last: the line-drawing set is on when the terminal is
+    // given back or gets the too-small message, and both leave it.
+    s.SetCell(25, 80, 0xC9, Attr{});
+    t.Play(r.Update(s));
+    ASSERT_TRUE(t.Drawing());
+    t.Play(r.Leave(25, 1));
+    EXPECT_FALSE(t.Drawing());
+    s.SetCell(25, 80, 0xBB, Attr{});
+    t.Play(r.Update(s));
+    ASSERT_TRUE(t.Drawing());
+    t.Play(r.TooSmall(24, 80));
+    EXPECT_FALSE(t.Drawing());
+    EXPECT_EQ(t.Play(r.Update(s)), kRows * kCols);
+    ExpectShows(t, s, caps.color, Legacy(caps.acsc));
+  }
+}
+
+TEST(RendererTest, AnySeriesOfChangesLeavesTheTerminalShowingTheModel) {
+  struct Case {
+    const char* name;
+    RenderCaps caps;
+  };
+  const Case cases[] = {
+      {"eight colours", {ColorMode::kAnsi8, true, true}},
+      {"vt220 without UTF-8", CapsOf("vt220", false)},
+      {"Linux console without UTF-8", CapsOf("linux", false)},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const GlyphOf glyph_of = tc.caps.utf8 ? GlyphOf{} : Legacy(tc.caps.acsc);
+    const ColorMode mode = tc.caps.color;
+    const bool absolute_column = tc.caps.absolute_column;
+    std::mt19937 rng(2026);
+    Screen s;
+    Renderer r(tc.caps);
+    MiniTerm t(absolute_column);
+    for (int round = 0; round < 300; ++round) {
+      int changes = static_cast<int>(rng() % 12);
+      for (int k = 0; k < changes; ++k) {
+        int row = static_cast<int>(rng() % kRows) + 1;
+        int col = static_cast<int>(rng() % kCols) + 1;
+        // Mostly ASCII in few colours, so runs and short gaps occur.
+        auto code = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 256 : 'a' + rng() % 3);
+        Attr a{static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 16 : 7),
+               static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 8 : 0), rng() % 9 == 0};
+        int run = static_cast<int>(rng() % 6) + 1;
+        for (int c = col; c < col + run && c <= kCols; ++c) s.SetCell(row, c, code, a);
+      }
+      if (rng() % 10 == 0) {
+        s.Locate(24, 1);
+        s.PutLine("scrolled");
+      }
+      if (rng() % 7 == 0) {
+        s.Locate(static_cast<int>(rng() % kRows) + 1, static_cast<int>(rng() % kCols) + 1,
+                 rng() % 2 == 0);
+      }
+      t.Play(r.Update(s));
+      ExpectShows(t, s, mode, glyph_of);
+      if (HasFailure()) break;
+    }
   }
 }
 
@@ -478,7 +636,9 @@ TEST(TermCapsTest, ColourModeComesFromColourCountAndColorterm) {
   };
   const Case cases[] = {
       {8, "", ColorMode::kAnsi8},
-      {-1, "", ColorMode::kAnsi8},
+      {-1, "", ColorMode::kNone},
+      {-1, "truecolor", ColorMode::kNone},
+      {2, "", ColorMode::kNone},
       {16, "", ColorMode::kAnsi16},
       {256, "", ColorMode::kAnsi16},
       {256, "truecolor", ColorMode::kTrueColor},
@@ -496,7 +656,58 @@ TEST(TermCapsTest, TerminalsThatCannotPlaceTheCursorAreRefused) {
   }
   EXPECT_EQ(LoadTermCaps("xterm-256color", "").color, ColorMode::kAnsi16);
   EXPECT_EQ(LoadTermCaps("xterm-256color", "truecolor").color, ColorMode::kTrueColor);
-  EXPECT_EQ(LoadTermCaps("vt100", "").color, ColorMode::kAnsi8);
+  EXPECT_EQ(LoadTermCaps("vt220", "").color, ColorMode::kNone);
+}
+
+TEST(TermCapsTest, MovesAndTheLineDrawingSetComeFromTerminfo) {
+  const RenderCaps xterm = LoadTermCaps("xterm-256color", "");
+  EXPECT_TRUE(xterm.absolute_column);
+  EXPECT_EQ(xterm.smacs, "\x1b(0");
+  EXPECT_EQ(xterm.rmacs, "\x1b(B");
+  EXPECT_NE(xterm.acsc.find("qq"), std::string::npos);
+  // vt220's entry pads its switches ("$<2>"); a pseudo-terminal needs none.
+  const RenderCaps vt220 = LoadTermCaps("vt220", "");
+  EXPECT_FALSE(vt220.absolute_column);
+  EXPECT_EQ(vt220.smacs, "\x1b(0");
+  EXPECT_EQ(vt220.rmacs, "\x1b(B");
+  // The Linux console shifts to G1, which enacs loads with the set.
+  const RenderCaps console = LoadTermCaps("linux", "");
+  EXPECT_EQ(console.smacs, "\x0e");
+  EXPECT_EQ(console.rmacs, "\x0f");
+  EXPECT_EQ(console.enacs, "\x1b)0");
+}
+
+TEST(TermCapsTest, TheLocaleDecidesWhetherTheOutputIsUtf8) {
+  for (std::string_view codeset : {"UTF-8", "utf8", "utf-8"}) {
+    EXPECT_TRUE(IsUtf8Codeset(codeset)) << codeset;
+  }
+  for (std::string_view codeset : {"ANSI_X3.4-1968", "ISO-8859-1", "UTF-16", ""}) {
+    EXPECT_FALSE(IsUtf8Codeset(codeset)) << codeset;
+  }
+  struct Case {
+    const char* lc_all;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", true},
+      {"C", false},
+      {"POSIX", false},
+      // Not installed: judged by the name.
+      {"xx_YY.UTF-8@euro", true},
+      {"xx_YY.ISO-8859-15", false},
+      {"xx_YY", false},
+  };
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved != nullptr ? saved : "";
+  for (const Case& c : cases) {
+    ::setenv("LC_ALL", c.lc_all, 1);
+    EXPECT_EQ(LocaleIsUtf8(), c.utf8) << c.lc_all;
+  }
+  if (saved != nullptr) {
+    ::setenv("LC_ALL", before.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
 }
 
 }  // namespace

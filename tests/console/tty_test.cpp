@@ -98,6 +98,24 @@ TEST(TtyTest, SignalsArriveOnThePipeAndTheOldHandlersComeBack) {
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+TEST(TtyTest, AHangUpIgnoredAtTheStartStaysIgnored) {
+  // As under nohup: the end of the terminal's input ends the program instead.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  ::sigaction(SIGHUP, &ignore, &before);
+  {
+    SignalWatch watch(-1);
+    ::raise(SIGHUP);
+    ::raise(SIGWINCH);
+    EXPECT_EQ(watch.Take(), (std::vector<int>{SIGWINCH}));
+  }
+  struct sigaction after {};
+  ::sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 TEST(TtyTest, ACrashPutsTheTerminalBackBeforeTheProcessDies) {
   for (int sig : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(sig);
@@ -120,6 +138,8 @@ TEST(TtyTest, ACrashPutsTheTerminalBackBeforeTheProcessDies) {
     const std::string out = pty.Output();
     EXPECT_NE(out.find("\x1b[0m"), std::string::npos) << out;
     EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << out;
+    // Out of the line-drawing set, however it was entered.
+    EXPECT_NE(out.find("\x0f\x1b(B"), std::string::npos) << out;
   }
 }
 

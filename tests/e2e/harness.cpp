@@ -251,6 +251,9 @@ void PtySession::Start(const LaunchOptions& o) {
   int err_pipe[2];
   if (pipe2(err_pipe, O_CLOEXEC) < 0) Fail("pipe2");
   err_read_ = err_pipe[0];
+  // Where the session leader of a job tells the job's process id.
+  int job_pipe[2] = {-1, -1};
+  if (o.job_control && pipe2(job_pipe, O_CLOEXEC) < 0) Fail("pipe2");
 
   // Everything the child needs, built before the fork.
   std::vector<std::string> args;
@@ -299,6 +302,41 @@ void PtySession::Start(const LaunchOptions& o) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
     if (chdir(dir.c_str()) < 0) _exit(126);
+    if (o.stdin_not_terminal) {
+      const int null_in = open("/dev/null", O_RDONLY);
+      if (null_in < 0 || dup2(null_in, 0) < 0) _exit(126);
+      close(null_in);
+    }
+    if (o.stdout_not_terminal) {
+      const int null_out = open("/dev/null", O_WRONLY);
+      if (null_out < 0 || dup2(null_out, 1) < 0) _exit(126);
+      close(null_out);
+    }
+    if (o.job_control) {
+      const pid_t job = fork();
+      if (job < 0) _exit(126);
+      if (job == 0) {
+        // The job: its own process group, made the terminal's foreground.
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+      }
+      setpgid(job, job);
+      ssize_t told = write(job_pipe[1], &job, sizeof job);
+      (void)told;
+      // The session leader ends as the job ends.
+      int raw = 0;
+      while (waitpid(job, &raw, 0) < 0 && errno == EINTR) {
+      }
+      if (WIFSIGNALED(raw)) {
+        signal(WTERMSIG(raw), SIG_DFL);
+        kill(getpid(), WTERMSIG(raw));
+      }
+      _exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 126);
+    }
     execve(argv[0], argv.data(), envp.data());
     const char msg[] = "harness: cannot execute the program\n";
     ssize_t ignored = write(2, msg, sizeof msg - 1);
@@ -306,11 +344,24 @@ void PtySession::Start(const LaunchOptions& o) {
     _exit(127);
   }
   close(err_pipe[1]);
+  job_pid_ = pid_;
+  if (o.job_control) {
+    close(job_pipe[1]);
+    pid_t job = -1;
+    ssize_t got = 0;
+    do {
+      got = read(job_pipe[0], &job, sizeof job);
+    } while (got < 0 && errno == EINTR);
+    close(job_pipe[0]);
+    if (got != static_cast<ssize_t>(sizeof job)) throw std::runtime_error("no job started");
+    job_pid_ = job;
+  }
   SetNonBlocking(master_);
   SetNonBlocking(err_read_);
 }
 
 PtySession::~PtySession() {
+  if (job_pid_ != pid_ && Running()) kill(job_pid_, SIGKILL);
   if (Running()) {
     kill(pid_, SIGKILL);
     int raw = 0;
@@ -472,7 +523,24 @@ void PtySession::Resize(int rows, int cols) {
 }
 
 void PtySession::SendSignal(int sig) {
-  if (Running()) kill(pid_, sig);
+  if (Running()) kill(job_pid_, sig);
+}
+
+bool PtySession::Stopped() const {
+  std::ifstream in("/proc/" + std::to_string(job_pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close_paren = stat.rfind(')');
+  return close_paren != std::string::npos && close_paren + 2 < stat.size() &&
+         (stat[close_paren + 2] == 'T' || stat[close_paren + 2] == 't');
+}
+
+void PtySession::CloseTerminal() {
+  close(master_);
+  master_ = -1;
+}
+
+void PtySession::Inject(std::string_view bytes) {
+  vterm_input_write(emu_->vt, bytes.data(), bytes.size());
 }
 
 bool PtySession::Running() {
@@ -543,6 +611,8 @@ TermColor ExpectedFg(int dos, Palette palette) {
       return TermColor::Indexed(kDosToAnsi[dos & 7]);
     case Palette::kVga:
       return TermColor::Rgb(kVga[dos & 15].r, kVga[dos & 15].g, kVga[dos & 15].b);
+    case Palette::kNone:
+      return {};
   }
   return {};
 }
@@ -552,7 +622,7 @@ TermColor ExpectedBg(int dos, Palette palette) {
 }
 
 bool ExpectedBold(int dos, Palette palette) {
-  return palette == Palette::kAnsi8 && dos >= 8;
+  return (palette == Palette::kAnsi8 || palette == Palette::kNone) && dos >= 8;
 }
 
 Screen ScriptedScreen(const std::vector<std::string>& keys, const std::string& data_dir) {
@@ -577,7 +647,7 @@ std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compa
       }
       const codavert::Cell& want = expected.At(row, col);
       TermCell exp;
-      exp.glyph = std::string(GlyphUtf8(want.code));
+      exp.glyph = how.glyph ? how.glyph(want.code) : std::string(GlyphUtf8(want.code));
       exp.fg = ExpectedFg(want.attr.fg, palette);
       exp.bg = ExpectedBg(want.attr.bg, palette);
       exp.blink = want.attr.blink;

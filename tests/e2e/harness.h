@@ -93,6 +93,15 @@ struct LaunchOptions {
   // attributes, cursor reports) are sent back; off, the terminal stays
   // silent.
   bool answer_queries = false;
+  // Standard input, or standard output, is /dev/null instead of the
+  // terminal.
+  bool stdin_not_terminal = false;
+  bool stdout_not_terminal = false;
+  // Runs the program as a shell with job control runs it: in a process
+  // group of its own, in the foreground of the terminal, under a session
+  // leader that waits for it and ends as it ends. Only then can the program
+  // stop itself on SIGTSTP.
+  bool job_control = false;
 };
 
 // The wait status of an ended child, as waitpid gives it.
@@ -153,8 +162,16 @@ class PtySession {
   // program gets SIGWINCH).
   void Resize(int rows, int cols);
 
-  // Sends a signal to the child.
+  // Sends a signal to the child (to the program, under job control).
   void SendSignal(int sig);
+  // True while the program is stopped.
+  bool Stopped() const;
+  // The terminal goes away: the pseudo-terminal's master side is closed.
+  // Nothing more is read from the program afterwards.
+  void CloseTerminal();
+  // Writes bytes to the emulated screen, as another program on the same
+  // terminal would (a shell's job report while the program is stopped).
+  void Inject(std::string_view bytes);
   // Waits for the child to end, reading its output meanwhile.
   std::optional<ExitStatus> WaitExit(std::chrono::milliseconds timeout = kTimeout);
   // True while the child has not ended.
@@ -194,6 +211,8 @@ class PtySession {
   int slave_ = -1;
   int err_read_ = -1;
   pid_t pid_ = -1;
+  // The program itself: pid_, or its child under job control.
+  pid_t job_pid_ = -1;
   std::optional<ExitStatus> status_;
   termios initial_modes_{};
   std::filesystem::path workdir_;
@@ -214,6 +233,7 @@ enum class Palette {
   kAnsi16,  // the 16 ANSI colours (xterm-256color and the like)
   kAnsi8,   // 8 ANSI colours, bold for the bright half
   kVga,     // the VGA palette as direct colours (COLORTERM=truecolor)
+  kNone,    // no colours at all, bold for the bright half
 };
 
 // The terminal colour of a DOS foreground 0..15 and background 0..7.
@@ -240,6 +260,9 @@ struct Compare {
   bool skip_clock = true;
   // Compare the cursor's visibility (and its place when it is shown).
   bool cursor = true;
+  // The glyph (UTF-8) the terminal shows for a code; empty: the code page
+  // 437 glyph.
+  std::function<std::string(std::uint8_t)> glyph{};
 };
 
 // The cells where the emulated screen differs from the expected one, as
