@@ -1,18 +1,25 @@
 # CODAVERT: the two commands of the README.
 #   make run    installs what the build needs, builds, and starts CODAVERT
 #   make test   installs what the build needs, builds, and runs the whole suite
-#               twice: plain, and under AddressSanitizer + UndefinedBehaviorSanitizer
+#               twice: plain, and under AddressSanitizer + UndefinedBehaviorSanitizer;
+#               then runs the fuzzers (make fuzz)
+#   make fuzz   builds the libFuzzer targets with clang and runs each for
+#               FUZZ_SECONDS on a copy of its seed corpus; any finding fails
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz-clang
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
-           cups-daemon cups-client cups-core-drivers
+           cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev
 
-.PHONY: run test deps build clean
+FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line
+
+.PHONY: run test fuzz deps build clean
 
 # Installs the Debian packages that are missing (as root, else through sudo).
 deps:
@@ -42,6 +49,33 @@ test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --timeout 600 -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz
+
+# Each fuzzer works on a fresh copy of its seed corpus; a crash, a hang
+# (10 s on one input), a sanitizer report or a failed check stops it with
+# a non-zero status and leaves the input beside the build as crash-*,
+# timeout-* or oom-*.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCODAVERT_FUZZ=ON -DCODAVERT_TESTS=OFF -DCODAVERT_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_BUILD)/corpus/$$t && mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  cp fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -max_len=40000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t 2>$(FUZZ_BUILD)/$$t.log || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
+	  grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ_BUILD)/$$t.log || true; \
+	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# make bench   builds, then prints the benchmark figures (bytes against
+# ncurses and a naive repaint, start-up and key times, idle CPU, memory);
+# it takes about a minute and a half, most of it the idle minute
+# (CODAVERT_BENCH_IDLE_SECONDS shortens it).
+.PHONY: bench
+bench: build
+	./$(BUILD)/bench/codavert_bench

@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as the value file ascii.val, loaded into the
 // code table. The loader may only fail with a console error (62 or 7), and
-// what it fills must be the fields an in-memory reader finds in the same
-// bytes, so the buffered reads of the file lose or change nothing.
+// it must fill the table with the fields that a plain second reading of the
+// field rules finds in the same bytes, or fail where that reading runs out.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,13 +23,56 @@ using codavert::fuzz::MemoryFile;
   codavert::fuzz::Fail("value file", what);
 }
 
-// The fields an in-memory reader of the same bytes puts in the table, and
-// the error number it stops with (0 when it fills the table).
+// The field rules read plainly from memory: a second opinion on the reader.
+class PlainFields {
+ public:
+  explicit PlainFields(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next field; throws ConsoleError 62 past the last one, 7 when the
+  // field's text (before trailing spaces go) is longer than the reader takes.
+  std::string Next() {
+    while (at_ < bytes_.size() && (bytes_[at_] == ' ' || IsLineEnd(bytes_[at_]))) ++at_;
+    if (at_ == bytes_.size()) throw codavert::ConsoleError(codavert::err::kPastEnd);
+    std::string field;
+    const bool quoted = bytes_[at_] == '"';
+    if (quoted) {
+      const std::size_t close = std::min(bytes_.find('"', at_ + 1), bytes_.size());
+      field = bytes_.substr(at_ + 1, close - at_ - 1);
+      at_ = std::min(bytes_.find_first_of(",\r\n", close), bytes_.size());
+    } else {
+      const std::size_t end = std::min(bytes_.find_first_of(",\r\n", at_), bytes_.size());
+      field = bytes_.substr(at_, end - at_);
+      at_ = end;
+    }
+    if (field.size() > codavert::kMaxFieldLength) {
+      throw codavert::ConsoleError(codavert::err::kOutOfMemory);
+    }
+    if (!quoted) field.erase(field.find_last_not_of(' ') + 1);
+    // One separator: a comma, or a line end (CR LF, CR or LF).
+    if (at_ < bytes_.size() && bytes_[at_] == ',') {
+      ++at_;
+    } else if (at_ < bytes_.size() && bytes_[at_] == '\r') {
+      ++at_;
+      if (at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+    } else if (at_ < bytes_.size()) {
+      ++at_;  // LF
+    }
+    return field;
+  }
+
+ private:
+  static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// The table the plain reading fills, and the error number it stops with (0
+// when it fills the table).
 int ExpectedTable(std::string_view bytes, codavert::CodeTable& want) {
-  codavert::FieldReader reader = codavert::FieldReader::FromBytes(bytes);
+  PlainFields fields(bytes);
   try {
     for (int row = 1; row <= 256; ++row) {
-      for (int col = 1; col <= 7; ++col) want[row][col] = reader.Next();
+      for (int col = 1; col <= 7; ++col) want[row][col] = fields.Next();
     }
   } catch (const codavert::ConsoleError& e) {
     return e.number();
@@ -59,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto expected = std::make_unique<codavert::CodeTable>();
   codavert::CodeTable& want = *expected;
-  if (error != ExpectedTable(bytes, want)) Fail("error number differs from the in-memory reader's");
+  if (error != ExpectedTable(bytes, want)) Fail("error number differs from the plain reading's");
   if (error != 0) {
     if (error != codavert::err::kPastEnd && error != codavert::err::kOutOfMemory) {
       Fail("unexpected error number");
@@ -76,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else if (col == static_cast<int>(codavert::View::kCharacter)) {
         if (got.size() != 5) Fail("character view is not five characters");
       } else if (got != want[row][col]) {
-        Fail("table differs from the in-memory reader's fields");
+        Fail("table differs from the plain reading's fields");
       }
     }
   }
