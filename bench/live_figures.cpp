@@ -50,16 +50,57 @@ bool StartScreenUp(const PtySession& s) {
   return s.RowText(23).find("Strike any key to continue") != std::string::npos;
 }
 
-// Sends a key and reads until the update has finished; returns the time
-// from the key to the update's last byte.
-double TimeKey(PtySession& s, std::string_view key) {
+// How reading an update ended.
+enum class Outcome {
+  kShown,    // the expected screen is up
+  kSpoiled,  // the emulator lost a character split between two reads
+  kWrong,    // the screen is not the expected one
+};
+
+// An update as read: how it ended, the time from the key to its last byte,
+// and the differences when it is wrong.
+struct Update {
+  Outcome outcome = Outcome::kShown;
+  double ms = 0;
+  std::string differences;
+};
+
+// True when the emulator shows a replacement character: libvterm turns a
+// UTF-8 character whose bytes came in two reads into one (and loses its
+// place on the row), which no program output can cause here.
+bool SplitCharacterLost(const PtySession& s) {
+  return s.ScreenText().find("\uFFFD") != std::string::npos;
+}
+
+// Reads until the terminal has been silent for a while and shows the
+// expected screen (an update held up in the middle of its bytes is waited
+// for).
+Update Settle(PtySession& s, const Screen& expected) {
+  s.WaitQuiet(kSettle);
+  if (e2e::ScreenDifferences(s, expected).empty()) return {};
+  if (SplitCharacterLost(s)) return {Outcome::kSpoiled, 0, ""};
+  if (std::string d = e2e::WaitForScreen(s, expected); !d.empty()) {
+    return {SplitCharacterLost(s) ? Outcome::kSpoiled : Outcome::kWrong, 0, d};
+  }
+  s.WaitQuiet(kSettle);
+  return {};
+}
+
+// Sends a key and reads until the update has finished and shows the
+// expected screen.
+Update TimeKey(PtySession& s, std::string_view key, const Screen& expected) {
   const std::uint64_t before = s.bytes_read();
   const auto sent = Clock::now();
   s.Send(key);
   s.WaitFor([&] { return s.bytes_read() > before; });
-  s.WaitQuiet(kSettle);
-  return Ms(sent, s.last_byte_time());
+  Update u = Settle(s, expected);
+  u.ms = Ms(sent, s.last_byte_time());
+  return u;
 }
+
+// How many runs spoiled by the emulator are put up with before a figure
+// gives up.
+constexpr int kSpoiledRunsAllowed = 5;
 
 // Starts the program and brings it to the first main screen; an empty text,
 // or what went wrong.
@@ -91,36 +132,30 @@ StartupFigures MeasureStartup(int runs) {
   StartupFigures f;
   const Screen start_screen = e2e::ScriptedScreen({});
   const Screen main_screen = e2e::ScriptedScreen({" "});
-  for (int i = 0; i < runs; ++i) {
+  while (static_cast<int>(f.total.values.size()) < runs) {
     const auto started = Clock::now();
     PtySession s;
     if (!s.WaitFor([&] { return StartScreenUp(s); })) {
       f.problem = "no start screen:\n" + s.Dump();
       return f;
     }
-    s.WaitQuiet(kSettle);
-    const double to_start = Ms(started, s.last_byte_time());
-    if (std::string d = e2e::ScreenDifferences(s, start_screen); !d.empty()) {
-      f.problem = "start screen differs:\n" + d;
+    Update start = Settle(s, start_screen);
+    start.ms = Ms(started, s.last_byte_time());
+    Update main = start.outcome == Outcome::kShown ? TimeKey(s, " ", main_screen) : start;
+    if (main.outcome == Outcome::kSpoiled && ++f.spoiled <= kSpoiledRunsAllowed) continue;
+    if (main.outcome != Outcome::kShown) {
+      f.problem = "the start or first main screen differs:\n" + main.differences;
       return f;
     }
-    const double to_main = TimeKey(s, " ");
-    if (std::string d = e2e::ScreenDifferences(s, main_screen); !d.empty()) {
-      f.problem = "first main screen differs:\n" + d;
-      return f;
-    }
-    f.start_screen.values.push_back(to_start);
-    f.main_screen.values.push_back(to_main);
-    f.total.values.push_back(to_start + to_main);
+    f.start_screen.values.push_back(start.ms);
+    f.main_screen.values.push_back(main.ms);
+    f.total.values.push_back(start.ms + main.ms);
   }
   return f;
 }
 
 KeyFigures MeasureKeys(int runs) {
   KeyFigures f;
-  PtySession s;
-  if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
-  std::vector<std::string> keys = {" "};
   struct Measured {
     std::string_view key;
     Samples* times;
@@ -129,24 +164,38 @@ KeyFigures MeasureKeys(int runs) {
   const Measured cycle[] = {{"n", &f.next, &f.next_bytes},
                             {"x", &f.chart, &f.chart_bytes},
                             {"\x1b", &f.leave_chart, &f.leave_bytes}};
-  for (int i = 0; i < runs; ++i) {
-    for (const Measured& m : cycle) {
-      const long minute = WallMinute();
-      s.TakeBytes();
-      const double ms = TimeKey(s, m.key);
-      const auto bytes = static_cast<double>(s.TakeBytes());
-      if (WallMinute() == minute) {
-        m.times->values.push_back(ms);
-        m.bytes->values.push_back(bytes);
+  // A session spoiled by the emulator is given up and a fresh one started.
+  for (int done = 0; done < runs;) {
+    PtySession s;
+    if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
+    std::vector<std::string> keys = {" "};
+    bool spoiled = false;
+    while (done < runs && !spoiled) {
+      for (const Measured& m : cycle) {
+        keys.emplace_back(m.key);
+        const Screen expected = e2e::ScriptedScreen(keys);
+        const long minute = WallMinute();
+        s.TakeBytes();
+        const Update u = TimeKey(s, m.key, expected);
+        if (u.outcome == Outcome::kSpoiled && ++f.spoiled <= kSpoiledRunsAllowed) {
+          spoiled = true;
+          break;
+        }
+        if (u.outcome != Outcome::kShown) {
+          f.problem = "the screen after " + std::to_string(keys.size()) + " keys differs:\n" +
+                      u.differences;
+          return f;
+        }
+        const auto bytes = static_cast<double>(s.TakeBytes());
+        if (WallMinute() == minute) {
+          m.times->values.push_back(u.ms);
+          m.bytes->values.push_back(bytes);
+        }
       }
-      keys.emplace_back(m.key);
-      if (std::string d = e2e::ScreenDifferences(s, e2e::ScriptedScreen(keys)); !d.empty()) {
-        f.problem = "the screen after " + std::to_string(keys.size()) + " keys differs:\n" + d;
-        return f;
-      }
+      if (!spoiled) ++done;
     }
+    f.peak_kb = std::max(f.peak_kb, PeakKb(s.pid()));
   }
-  f.peak_kb = PeakKb(s.pid());
   return f;
 }
 

@@ -25,6 +25,9 @@ struct StartupFigures {
   Samples start_screen;
   Samples main_screen;
   Samples total;
+  // Runs left out because the emulator lost a character split between two
+  // reads of the terminal.
+  int spoiled = 0;
   std::string problem;  // empty when every run reached its screens
 };
 StartupFigures MeasureStartup(int runs);
@@ -37,6 +40,7 @@ struct KeyFigures {
   Samples next, chart, leave_chart;
   Samples next_bytes, chart_bytes, leave_bytes;
   long peak_kb = 0;  // the program's peak resident memory (VmHWM)
+  int spoiled = 0;   // as for the start-up
   std::string problem;
 };
 KeyFigures MeasureKeys(int runs);

@@ -168,7 +168,10 @@ std::vector<std::string> NcursesOutput(const std::vector<SessionStep>& steps,
   Stream in(slave.get(), "r");
   std::vector<std::string> bytes;
   {
+    // The window's size wins over LINES and COLUMNS of the environment.
+    use_tioctl(TRUE);
     CursesScreen screen(term, out.get(), in.get());
+    if (LINES != kRows || COLS != kCols) throw std::runtime_error("ncurses sees another size");
     raw();
     noecho();
     nonl();

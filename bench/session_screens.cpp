@@ -36,10 +36,10 @@ std::vector<SessionStep> ScriptedSession() {
                            {"6", "6"},
                            {"5", "5"},
                            {std::string(key::kEnter), "Enter"},
-                           {"x", "X"},
-                           {std::string(key::kEsc), "Esc"},
-                           {"i", "I"},
-                           {std::string(key::kEsc), "Esc"},
+                           {"x", "X (hex chart)"},
+                           {std::string(key::kEsc), "Esc from the hex chart"},
+                           {"i", "I (binary chart)"},
+                           {std::string(key::kEsc), "Esc from the binary chart"},
                            {" ", "redraw, nothing changed"}});
 
   take("start-up");

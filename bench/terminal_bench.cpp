@@ -4,6 +4,8 @@
 //
 // CODAVERT_BENCH_RUNS sets the runs of each timing (30 by default);
 // CODAVERT_BENCH_IDLE_SECONDS the idle time (60 by default).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,6 +24,9 @@ namespace {
 
 // The terminal type every figure is taken on.
 constexpr const char* kTerm = "xterm-256color";
+
+// Why a run is left out.
+constexpr const char* kSpoiled = "the emulator lost a character whose bytes came in two reads";
 
 // A positive number from the environment, or the fallback.
 double EnvNumber(const char* name, double fallback) {
@@ -136,12 +141,15 @@ void PrintLiveFigures() {
   PrintTimes("key to the first main screen's last byte", start.main_screen);
   PrintTimes("start to the first main screen (the two)", start.total);
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
+  if (start.spoiled > 0)
+    std::printf("  (%d start-up runs left out: %s)\n", start.spoiled, kSpoiled);
 
   const KeyFigures keys = MeasureKeys(runs);
   PrintTimes("N: key to the last byte of its update", keys.next);
   PrintTimes("X: key to the last byte of the hex chart", keys.chart);
   PrintTimes("Esc out of the hex chart: to the last byte", keys.leave_chart);
   if (!keys.problem.empty()) std::printf("  keys: %s\n", keys.problem.c_str());
+  if (keys.spoiled > 0) std::printf("  (%d key sessions cut short: %s)\n", keys.spoiled, kSpoiled);
   std::printf("\n  %-44s %9s %9s\n", "bytes on the terminal", "median", "most");
   std::printf("  %-44s %9.0f %9.0f\n", "N", keys.next_bytes.Median(), keys.next_bytes.Worst());
   std::printf("  %-44s %9.0f %9.0f\n", "X", keys.chart_bytes.Median(), keys.chart_bytes.Worst());
@@ -150,9 +158,10 @@ void PrintLiveFigures() {
 
   const IdleFigures idle = MeasureIdle(idle_seconds);
   std::printf(
-      "\n  idle on the main screen for %.0f s: %.3f s of CPU (%.3f %%), %llu bytes written\n",
+      "\n  idle on the main screen for %.0f s: %.2f s of CPU (%.3f %%; counted in steps of %.2f "
+      "s),\n  %llu bytes written\n",
       idle.seconds, idle.cpu_seconds, 100 * idle.cpu_seconds / idle.seconds,
-      static_cast<unsigned long long>(idle.bytes));
+      1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), static_cast<unsigned long long>(idle.bytes));
   if (!idle.problem.empty()) std::printf("  idle: %s\n", idle.problem.c_str());
   std::printf("  peak resident memory (VmHWM): %ld KB after the key runs, %ld KB after idling\n",
               keys.peak_kb, idle.peak_kb);
