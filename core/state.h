@@ -19,7 +19,7 @@ using CodeTable = std::array<std::array<std::string, kTableCols>, kTableRows>;
 enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2 };
 
 struct State {
-  CodeTable codes{};
+  CodeTable codes;
   // Row of the code on show, 1..256.
   int current_code = 1;
   // The key most recently read by a waiting loop.
