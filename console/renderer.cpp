@@ -47,6 +47,8 @@ constexpr Cell kUnknown{0, Attr{0xFF, 0xFF, false}};
 constexpr std::string_view kClear = "\x1b[r\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+// The shortest run of blanks worth an erase instead of spaces.
+constexpr int kMinBlankRun = 10;
 
 // The UTF-8 glyph of a code, never holding a control byte.
 std::string_view Glyph(std::uint8_t code) {
@@ -281,6 +283,20 @@ void Renderer::Scroll(std::string& out, std::uint64_t n) {
   for (int r = kArea - k; r < kArea; ++r) shown_[r].fill(kUnknown);
 }
 
+int Renderer::BlankRun(const Screen& screen, int row, int col) const {
+  if (!caps_.erase_blanks) return 0;
+  const Attr attr = screen.At(row, col).attr;
+  int n = 0;
+  for (int c = col; c <= kCols; ++c) {
+    const Cell& cell = screen.At(row, c);
+    const GlyphBytes& g = glyphs_[cell.code];
+    if (cell.attr != attr || g.alt || g.bytes != " ") break;
+    ++n;
+  }
+  // Shorter runs cost less as spaces than as an erase and a move past it.
+  return n >= kMinBlankRun ? n : 0;
+}
+
 std::string Renderer::Update(const Screen& screen) {
   if (cleared_ && !stale_ && generation_ == screen.Generation() && scrolls_ == screen.Scrolls()) {
     return {};
@@ -302,6 +318,13 @@ std::string Renderer::Update(const Screen& screen) {
       if (cell == shown) continue;
       MoveTo(out, r, c);
       SetAttr(out, cell.attr);
+      if (const int run = BlankRun(screen, r, c); run > 0) {
+        // A run of blanks is erased in one go; the cursor stays put.
+        out += c + run > kCols ? std::string("\x1b[K") : "\x1b[" + std::to_string(run) + "X";
+        for (int k = c; k < c + run; ++k) shown_[r - 1][k - 1] = screen.At(r, k);
+        c += run - 1;
+        continue;
+      }
       const GlyphBytes& g = glyphs_[cell.code];
       SetCharset(out, g.alt);
       out += g.bytes;

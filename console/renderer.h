@@ -31,6 +31,9 @@ struct RenderCaps {
   // Move within a row by column number (CSI n G); without it, by row and
   // column.
   bool absolute_column = true;
+  // The terminal erases with the current background (bce) and can erase a
+  // run of characters (ech): runs of blanks go out as one erase.
+  bool erase_blanks = false;
   // The terminal shows UTF-8. Without it every glyph is one ASCII
   // character: from the terminal's line-drawing set for the frames, blocks
   // and shades it covers, a look-alike for the rest.
@@ -76,6 +79,9 @@ class Renderer {
  private:
   // Appends the shortest cursor move to row, column.
   void MoveTo(std::string& out, int row, int col);
+  // Length of the run of blanks of one attribute from row, col that is
+  // worth erasing in one go; 0 when spaces are cheaper or erasing is off.
+  int BlankRun(const Screen& screen, int row, int col) const;
   // Appends the attribute changes that make attr the current one.
   void SetAttr(std::string& out, Attr attr);
   // Appends the terminal's scrolling of rows 1..24 by n rows.

@@ -164,6 +164,15 @@ class MiniTerm {
         for (auto& line : cells_) line.fill(TermCell{" ", pen});
         ++clears;
         break;
+      case 'X':  // erase characters, with the pen's colours
+        for (int k = col_; k < col_ + arg(0, 1) && k <= kCols; ++k) {
+          cells_[row_ - 1][k - 1] = TermCell{" ", pen};
+        }
+        break;
+      case 'K':  // erase to the end of the row
+        EXPECT_EQ(arg(0, 0), 0);
+        for (int k = col_; k <= kCols; ++k) cells_[row_ - 1][k - 1] = TermCell{" ", pen};
+        break;
       case 'r':
         top_ = arg(0, 1), bottom_ = arg(1, kRows);
         row_ = col_ = 1;
@@ -403,6 +412,31 @@ TEST(RendererTest, LaterUpdatesSendOnlyTheChangedCells) {
   EXPECT_EQ(t.clears, 1);
   EXPECT_LT(bytes.size(), 80u);
   ExpectShows(t, s, ColorMode::kAnsi16);
+}
+
+TEST(RendererTest, RunsOfBlanksGoOutAsOneEraseWhereTheTerminalHasIt) {
+  for (bool erase : {true, false}) {
+    Screen s = Busy();
+    RenderCaps caps{ColorMode::kAnsi16, true, true};
+    caps.erase_blanks = erase;
+    Renderer r(caps);
+    MiniTerm t;
+    t.Play(r.Update(s));
+    // A blue row of blanks with a letter in its middle, and a short run.
+    s.SetColor(0, 1);
+    s.Locate(7, 1);
+    s.PutText(std::string(40, ' ') + "x" + std::string(39, ' '));
+    s.Locate(9, 3);
+    s.PutText("   ");
+    std::string bytes = r.Update(s);
+    t.Play(bytes);
+    ExpectShows(t, s, ColorMode::kAnsi16);
+    const bool erased = bytes.find("X") != std::string::npos && bytes.find("\x1b[K") != std::string::npos;
+    EXPECT_EQ(erased, erase);
+    if (erase) {
+      EXPECT_LT(bytes.size(), 60u);
+    }
+  }
 }
 
 TEST(RendererTest, CellContentNeverActsAsAControlSequence) {

@@ -388,6 +388,24 @@ void PtySession::Send(std::string_view bytes) {
   }
 }
 
+namespace {
+
+// Length of the longest prefix of bytes that does not end inside a UTF-8
+// character.
+std::size_t WholeUtf8Prefix(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+    const auto c = static_cast<unsigned char>(bytes[n - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    if (c < 0xC0) return n;            // ASCII
+    const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    return back < need ? n - back : n;
+  }
+  return n;
+}
+
+}  // namespace
+
 bool PtySession::ReadOnce(std::chrono::milliseconds wait) {
   std::array<pollfd, 2> fds = {{{master_, POLLIN, 0}, {err_read_, POLLIN, 0}}};
   const nfds_t count = err_read_ >= 0 ? 2 : 1;
@@ -402,7 +420,12 @@ bool PtySession::ReadOnce(std::chrono::milliseconds wait) {
     last_byte_time_ = Clock::now();
     bytes_read_ += static_cast<std::uint64_t>(n);
     output_.append(buf.data(), static_cast<std::size_t>(n));
-    vterm_input_write(emu_->vt, buf.data(), static_cast<std::size_t>(n));
+    // The emulator is given whole UTF-8 characters only: a character split
+    // between two reads waits for its last bytes.
+    unfed_.append(buf.data(), static_cast<std::size_t>(n));
+    const std::size_t whole = WholeUtf8Prefix(unfed_);
+    vterm_input_write(emu_->vt, unfed_.data(), whole);
+    unfed_.erase(0, whole);
   }
   if (err_read_ >= 0) {
     for (;;) {

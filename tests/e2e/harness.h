@@ -220,6 +220,8 @@ class PtySession {
   std::uint64_t bytes_taken_ = 0;
   std::chrono::steady_clock::time_point last_byte_time_ = std::chrono::steady_clock::now();
   std::string output_;
+  // Bytes read but not yet given to the emulator (an unfinished character).
+  std::string unfed_;
   std::string errors_;
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
