@@ -14,15 +14,6 @@
 namespace codavert::e2e {
 namespace {
 
-// Starts the program and dismisses the start screen.
-void StartToMainScreen(PtySession& s) {
-  ASSERT_TRUE(s.WaitFor([&] {
-    return s.RowText(23).find("Strike any key to continue") != std::string::npos;
-  })) << s.Dump();
-  s.Send(" ");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
-}
-
 TEST(ChartsE2eTest, EachChartAsTheTerminalShowsIt) {
   struct Case {
     const char* name;
@@ -48,7 +39,7 @@ TEST(ChartsE2eTest, EachChartAsTheTerminalShowsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtySession s;
-    ASSERT_NO_FATAL_FAILURE(StartToMainScreen(s));
+    ASSERT_EQ(StartToMainScreen(s), "");
     s.Send(c.key);
     ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", c.key})), "");
     for (const auto& [row, text] : c.rows) EXPECT_EQ(s.RowText(row), text) << "row " << row;
@@ -59,7 +50,7 @@ TEST(ChartsE2eTest, OtherKeysLeaveTheChartAndEscBringsTheMainScreenBack) {
   for (std::string chart : {"X", "I"}) {
     SCOPED_TRACE(chart);
     PtySession s;
-    ASSERT_NO_FATAL_FAILURE(StartToMainScreen(s));
+    ASSERT_EQ(StartToMainScreen(s), "");
     s.Send("n");
     s.Send(chart);
     const Screen shown = ScriptedScreen({" ", "n", chart});

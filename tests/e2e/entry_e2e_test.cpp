@@ -25,15 +25,6 @@ std::string PanelRow(std::initializer_list<std::string_view> views) {
   return row + "║▒▒";
 }
 
-// Starts the program and dismisses the start screen.
-void StartToMainScreen(PtySession& s) {
-  ASSERT_TRUE(s.WaitFor([&] {
-    return s.RowText(23).find("Strike any key to continue") != std::string::npos;
-  })) << s.Dump();
-  s.Send(" ");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
-}
-
 TEST(EntryE2eTest, TypedValuesSelectTheirCodes) {
   struct Case {
     const char* name;
@@ -54,7 +45,7 @@ TEST(EntryE2eTest, TypedValuesSelectTheirCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtySession s;
-    ASSERT_NO_FATAL_FAILURE(StartToMainScreen(s));
+    ASSERT_EQ(StartToMainScreen(s), "");
     for (const auto& k : c.typed) s.Send(k);
     EXPECT_TRUE(s.WaitFor([&] { return s.RowText(20) == c.row; })) << s.Dump();
     std::vector<std::string> keys = {" "};

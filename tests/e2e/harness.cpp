@@ -722,6 +722,17 @@ std::string ClockFieldProblems(const PtySession& s) {
   return problems;
 }
 
+bool WaitForStartScreen(PtySession& s) {
+  return s.WaitFor(
+      [&] { return s.RowText(23).find("Strike any key to continue") != std::string::npos; });
+}
+
+std::string StartToMainScreen(PtySession& s, Compare how) {
+  if (!WaitForStartScreen(s)) return "no start screen\n" + s.Dump();
+  s.Send(" ");
+  return WaitForScreen(s, ScriptedScreen({" "}), how);
+}
+
 std::string LeftChanged(PtySession& s) {
   std::string out = ModeDifferences(s.initial_modes(), s.CurrentModes());
   if (!s.CursorVisible()) out += "cursor left hidden\n";

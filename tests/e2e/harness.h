@@ -279,6 +279,14 @@ std::string WaitForScreen(PtySession& s, const Screen& expected, Compare how = {
 // 1..9, "mm/dd/yy"); empty when both are well formed.
 std::string ClockFieldProblems(const PtySession& s);
 
+// Reads output until the start screen's "Strike any key to continue" shows;
+// false when it never does.
+bool WaitForStartScreen(PtySession& s);
+// Waits for the start screen, dismisses it with a space and waits for the
+// main screen (compared as how says); empty when all went well, else what
+// went wrong.
+std::string StartToMainScreen(PtySession& s, Compare how = {});
+
 // What the program left changed on the terminal after it ended: the modes
 // set before the start, the cursor shown, the default colours, normal
 // cursor keys, the normal screen, synchronized updates ended; empty when

@@ -12,15 +12,6 @@
 namespace codavert::e2e {
 namespace {
 
-// Starts the program and dismisses the start screen.
-void StartToMainScreen(PtySession& s) {
-  ASSERT_TRUE(s.WaitFor([&] {
-    return s.RowText(23).find("Strike any key to continue") != std::string::npos;
-  })) << s.Dump();
-  s.Send(" ");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
-}
-
 TEST(ReferenceE2eTest, DefinitionLookupAndHelpPageShowAsDrawn) {
   struct Case {
     const char* name;
@@ -39,7 +30,7 @@ TEST(ReferenceE2eTest, DefinitionLookupAndHelpPageShowAsDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtySession s;
-    ASSERT_NO_FATAL_FAILURE(StartToMainScreen(s));
+    ASSERT_EQ(StartToMainScreen(s), "");
     for (const auto& k : c.keys) s.Send(k);
     EXPECT_TRUE(s.WaitFor([&] {
       return s.RowText(c.marker_row).find(c.marker) != std::string::npos;

@@ -34,11 +34,7 @@ TEST(ShellE2eTest, OutputBannerExitAndKeysAfterwards) {
   LaunchOptions options;
   options.answer_queries = true;  // the cursor report after a command
   PtySession s(options);
-  ASSERT_TRUE(s.WaitFor([&] {
-    return s.RowText(23).find("Strike any key to continue") != std::string::npos;
-  })) << s.Dump();
-  s.Send(" ");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
+  ASSERT_EQ(StartToMainScreen(s), "");
 
   const std::string prompt = s.workdir().string() + ">";
   s.Send("R");

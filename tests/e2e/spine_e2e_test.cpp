@@ -15,31 +15,9 @@
 namespace codavert::e2e {
 namespace {
 
-constexpr const char* kNotBuilt = "not built yet";
-
-// Reads output until the start screen's last line shows or the program ends.
-void WaitForStart(PtySession& s) {
-  s.WaitFor([&] { return s.RowText(23).find("Strike any key to continue") != std::string::npos; });
-}
-
-// True when the program ended at once because its terminal console is still
-// a placeholder.
-bool NotBuilt(PtySession& s) {
-  return !s.Running() && s.errors().find(kNotBuilt) != std::string::npos;
-}
-
-// Starts the program, waits for the start screen and dismisses it; the
-// main screen then shows code 0.
-#define START_TO_MAIN_SCREEN(s)                                             \
-  WaitForStart(s);                                                          \
-  if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt; \
-  s.Send(" ");                                                              \
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "")
-
 TEST(SpineE2eTest, StartScreenMainScreenNextAndQuit) {
   PtySession s;
-  WaitForStart(s);
-  if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
   ASSERT_EQ(WaitForScreen(s, ScriptedScreen({})), "");
 
   s.Send(" ");
@@ -80,8 +58,7 @@ TEST(SpineE2eTest, MainScreenColoursOnEachKindOfTerminal) {
     o.term = c.term;
     if (c.colorterm != nullptr) o.env.emplace_back("COLORTERM", c.colorterm);
     PtySession s(o);
-    WaitForStart(s);
-    if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+    ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
     s.Send(" ");
     EXPECT_EQ(WaitForScreen(s, main_screen, {.palette = c.palette}), "");
   }
@@ -107,7 +84,7 @@ TEST(SpineE2eTest, KeySequencesAreDecodedAsOneKey) {
       {"lone Esc", "\x1b", std::string(key::kEsc), true},
   };
   PtySession s;
-  START_TO_MAIN_SCREEN(s);
+  ASSERT_EQ(StartToMainScreen(s), "");
   std::vector<std::string> keys = {" "};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,7 +127,7 @@ TEST(SpineE2eTest, RawKeysReachTheProgramAsTheirCodes) {
       {"F1 ignored, then A", "\x1bOPA", "A"},
   };
   PtySession s;
-  START_TO_MAIN_SCREEN(s);
+  ASSERT_EQ(StartToMainScreen(s), "");
   std::vector<std::string> keys = {" "};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,7 +146,7 @@ TEST(SpineE2eTest, SignalsFromOutsideGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     PtySession s;
-    START_TO_MAIN_SCREEN(s);
+    ASSERT_EQ(StartToMainScreen(s), "");
     s.SendSignal(sig);
     auto st = s.WaitExit();
     ASSERT_TRUE(st) << "still running after signal " << sig << "\n" << s.Dump();
@@ -189,9 +166,7 @@ TEST(SpineE2eTest, TooSmallWindowWaitsForResizeOrQ) {
     LaunchOptions o;
     o.rows = 24;
     PtySession s(o);
-    s.WaitFor([&] { return names_sizes(s, "24"); });
-    if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
-    ASSERT_TRUE(names_sizes(s, "24")) << s.Dump();
+    ASSERT_TRUE(s.WaitFor([&] { return names_sizes(s, "24"); })) << s.Dump();
     s.Resize(25, 80);
     EXPECT_EQ(WaitForScreen(s, ScriptedScreen({})), "");
   }
@@ -213,9 +188,9 @@ TEST(SpineE2eTest, MissingValueFileEndsThroughTheErrorBox) {
   LaunchOptions o;
   o.env.emplace_back("CODAVERT_DATADIR", no_data);
   PtySession s(o);
-  s.WaitFor(
-      [&] { return s.RowText(18).find("Press any key to Continue...") != std::string::npos; });
-  if (NotBuilt(s)) GTEST_SKIP() << "the terminal console is " << kNotBuilt;
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.RowText(18).find("Press any key to Continue...") != std::string::npos;
+  })) << s.Dump();
   ASSERT_EQ(WaitForScreen(s, ScriptedScreen({}, no_data)), "");
 
   s.Send(" ");

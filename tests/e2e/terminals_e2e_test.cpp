@@ -21,18 +21,6 @@
 namespace codavert::e2e {
 namespace {
 
-// Reads output until the start screen's last line shows or the program ends.
-bool WaitForStart(PtySession& s) {
-  return s.WaitFor(
-      [&] { return s.RowText(23).find("Strike any key to continue") != std::string::npos; });
-}
-
-// Starts the program, waits for the start screen and dismisses it; the
-// main screen then shows code 0.
-#define START_TO_MAIN_SCREEN(s, how)          \
-  ASSERT_TRUE(WaitForStart(s)) << (s).Dump(); \
-  (s).Send(" ");                              \
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "}), how), "")
 
 // Q ends the program with status 0 and the terminal as it was.
 void QuitAndExpectTerminalBack(PtySession& s) {
@@ -94,7 +82,7 @@ TEST(TerminalsE2eTest, EachTerminalTypeShowsTheScreensReadsItsKeysAndIsGivenBack
     PtySession s(o);
     Compare how;
     how.palette = c.palette;
-    ASSERT_TRUE(WaitForStart(s)) << s.Dump();
+    ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
     ASSERT_EQ(WaitForScreen(s, ScriptedScreen({}), how), "");
     s.Send(" ");
     ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "}), how), "");
@@ -175,7 +163,7 @@ TEST(TerminalsE2eTest, WithoutUtf8TheFramesUseTheTerminalsLineDrawingSet) {
       const LegacyGlyph g = LegacyGlyphOf(code, acsc);
       return g.alt ? DecGlyph(g.ch) : std::string(1, g.ch);
     };
-    START_TO_MAIN_SCREEN(s, how);
+    ASSERT_EQ(StartToMainScreen(s, how), "");
     // The title box's double-line corner and edge as single lines, its
     // shadow's block as '#', the background's shade from the set.
     EXPECT_EQ(s.Cell(3, 16).glyph, "┌") << s.Dump();
@@ -197,7 +185,7 @@ TEST(TerminalsE2eTest, WithoutUtf8TheFramesUseTheTerminalsLineDrawingSet) {
 
 TEST(TerminalsE2eTest, AResizeRepaintsOrShowsTheTooSmallMessage) {
   PtySession s;
-  START_TO_MAIN_SCREEN(s, {});
+  ASSERT_EQ(StartToMainScreen(s, {}), "");
   s.Resize(24, 80);
   ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("80 x 25") != std::string::npos; }))
       << s.Dump();
@@ -213,7 +201,7 @@ TEST(TerminalsE2eTest, AStopFromOutsideGivesTheTerminalBackAndContinueRepaintsAl
   LaunchOptions o;
   o.job_control = true;
   PtySession s(o);
-  START_TO_MAIN_SCREEN(s, {});
+  ASSERT_EQ(StartToMainScreen(s, {}), "");
   s.SendSignal(SIGTSTP);
   ASSERT_TRUE(s.WaitFor([&] { return s.Stopped(); })) << "not stopped\n" << s.Dump();
   s.WaitQuiet();
@@ -241,7 +229,7 @@ TEST(TerminalsE2eTest, SignalsThatDoNotEndTheProgramLeaveItWorking) {
       {"SIGTSTP with no job control", SIGTSTP},
   };
   PtySession s;
-  START_TO_MAIN_SCREEN(s, {});
+  ASSERT_EQ(StartToMainScreen(s, {}), "");
   std::vector<std::string> keys = {" "};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +258,7 @@ TEST(TerminalsE2eTest, TheTerminalGoingAwayEndsTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtySession s(c.options);
-    START_TO_MAIN_SCREEN(s, {});
+    ASSERT_EQ(StartToMainScreen(s, {}), "");
     s.CloseTerminal();
     auto st = s.WaitExit();
     ASSERT_TRUE(st) << "still running with its terminal gone";
