@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -13,11 +12,13 @@
 #include "console/scripted_console.h"
 #include "core/program.h"
 #include "core/state.h"
+#include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
 namespace {
 
+using testing::ExpectPicture;
 using testing::Lines;
 using testing::RunScript;
 using testing::ShippedDataDir;
@@ -80,24 +81,24 @@ SSDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD
 SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS
 IIIIIRIIIIIIIIIRIIIIIIIIIIIIRIIIIIRIIIIIIIIIIIIIIIIIIIIRIIIIIIIIIRIIIIIIIIIIIIII)";
 
-const std::map<char, Attr> kColourKeys = {
-    {'S', {0, 3}}, {'F', {15, 0}}, {'D', {8, 0}}, {'I', {0, 7}},
-    {'B', {14, 1}}, {'V', {0, 2}}, {'R', {4, 7}},
-};
-
-// Splits a UTF-8 line into its glyphs.
-std::vector<std::string> Glyphs(std::string_view line) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t n = 1;
-    auto b = static_cast<unsigned char>(line[i]);
-    if (b >= 0xF0) n = 4;
-    else if (b >= 0xE0) n = 3;
-    else if (b >= 0xC0) n = 2;
-    out.emplace_back(line.substr(i, n));
-    i += n;
+// The colours of the letters of kMainColours.
+Attr MainColour(char letter) {
+  switch (letter) {
+    case 'S':
+      return {0, 3};
+    case 'F':
+      return {15, 0};
+    case 'D':
+      return {8, 0};
+    case 'B':
+      return {14, 1};
+    case 'V':
+      return {0, 2};
+    case 'R':
+      return {4, 7};
+    default:  // 'I'
+      return {0, 7};
   }
-  return out;
 }
 
 // Replaces a placeholder run in a picture line.
@@ -125,18 +126,9 @@ std::vector<std::string> ExpectedMainScreen(const State& st, std::string_view ti
 // Checks all 2000 cells of the main screen, glyphs and colours.
 void ExpectMainScreen(const ScriptedConsole& con, const State& st, std::string_view time,
                       std::string_view date) {
-  auto want = ExpectedMainScreen(st, time, date);
-  auto colours = Lines(kMainColours);
-  ASSERT_EQ(want.size(), 25u);
-  for (int r = 1; r <= 25; ++r) {
-    auto glyphs = Glyphs(want[r - 1]);
-    ASSERT_EQ(glyphs.size(), 80u) << "row " << r;
-    for (int c = 1; c <= 80; ++c) {
-      const Cell& cell = con.screen().At(r, c);
-      EXPECT_EQ(std::string(GlyphUtf8(cell.code)), glyphs[c - 1]) << "row " << r << " col " << c;
-      EXPECT_EQ(cell.attr, kColourKeys.at(colours[r - 1][c - 1])) << "row " << r << " col " << c;
-    }
-  }
+  std::string picture;
+  for (const auto& line : ExpectedMainScreen(st, time, date)) picture += line + "\n";
+  ExpectPicture(con, 1, 1, picture, kMainColours, MainColour);
   EXPECT_FALSE(con.screen().CursorVisible());
 }
 

@@ -15,6 +15,7 @@
 #include "console/scripted_console.h"
 #include "core/state.h"
 #include "screens/main_screen.h"
+#include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
@@ -166,21 +167,9 @@ Attr ColourOf(char c) {
 
 // Checks all 2000 cells of the screen against a chart's picture.
 void ExpectChart(const ScriptedConsole& con, const ChartPicture& pic) {
-  const auto text = Lines(pic.text);
-  const auto colours = Lines(pic.colours);
-  ASSERT_EQ(text.size(), 25u);
-  ASSERT_EQ(colours.size(), 25u);
-  for (int r = 1; r <= 25; ++r) {
-    std::string codes = Cp437(text[r - 1]);
-    ASSERT_EQ(codes.size(), 80u) << "row " << r;
-    ASSERT_EQ(colours[r - 1].size(), 80u) << "row " << r;
-    if (r == pic.blank_row) codes[pic.blank_col - 1] = '\xff';
-    for (int c = 1; c <= 80; ++c) {
-      const Cell& cell = con.screen().At(r, c);
-      EXPECT_EQ(cell.code, static_cast<unsigned char>(codes[c - 1])) << "row " << r << " col " << c;
-      EXPECT_EQ(cell.attr, ColourOf(colours[r - 1][c - 1])) << "row " << r << " col " << c;
-    }
-  }
+  ASSERT_EQ(Lines(pic.text).size(), 25u);
+  testing::ExpectPicture(con, 1, 1, pic.text, pic.colours, ColourOf, pic.name);
+  EXPECT_EQ(con.screen().At(pic.blank_row, pic.blank_col).code, 255);
 }
 
 struct ChartsTest : ::testing::Test {

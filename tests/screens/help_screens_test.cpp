@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "screens/draw.h"
 #include "screens/main_screen.h"
+#include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
@@ -317,21 +318,18 @@ Attr ColourOf(char c) {
 // Checks the inside of the frame against a page's picture.
 void ExpectPage(const ScriptedConsole& con, int page) {
   const PagePicture& pic = kPages[page - 1];
-  const auto text = Lines(pic.text);
-  const auto colours = Lines(pic.colours);
-  ASSERT_EQ(text.size(), 22u);
-  ASSERT_EQ(colours.size(), 22u);
-  for (int r = 3; r <= 24; ++r) {
-    const std::string codes = Cp437(text[r - 3]);
-    ASSERT_EQ(codes.size(), 73u) << "page " << page << " row " << r;
-    for (int c = 5; c <= 76; ++c) {
-      const Cell& cell = con.screen().At(r, c);
-      EXPECT_EQ(cell.code, static_cast<unsigned char>(codes[c - 5]))
-          << "page " << page << " row " << r << " col " << c;
-      EXPECT_EQ(cell.attr, ColourOf(colours[r - 3][c - 5]))
-          << "page " << page << " row " << r << " col " << c;
+  // Each row's closing '|' only marks where the frame's inside ends.
+  const auto inside = [](std::string_view picture) {
+    std::string out;
+    for (const auto& line : Lines(picture)) {
+      EXPECT_EQ(line.back(), '|');
+      out += line.substr(0, line.size() - 1) + "\n";
     }
-  }
+    return out;
+  };
+  ASSERT_EQ(Lines(pic.text).size(), 22u);
+  testing::ExpectPicture(con, 3, 5, inside(pic.text), inside(pic.colours), ColourOf,
+                         "page " + std::to_string(page));
 }
 
 // The page number shown in the corner of the frame.

@@ -48,6 +48,17 @@ std::string CellsText(const ScriptedConsole& con, int row, int col, int count) {
   return out;
 }
 
+std::vector<std::string> Glyphs(std::string_view line) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    out.emplace_back(line.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> out;
   std::size_t start = 0;

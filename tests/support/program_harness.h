@@ -38,6 +38,9 @@ bool RunScript(ScriptedConsole& con, State& st);
 // The UTF-8 glyphs of count cells of a row, from column col.
 std::string CellsText(const ScriptedConsole& con, int row, int col, int count);
 
+// Splits UTF-8 text into its glyphs.
+std::vector<std::string> Glyphs(std::string_view line);
+
 // Splits UTF-8 text into its lines (a picture of the screen).
 std::vector<std::string> Lines(std::string_view text);
 
