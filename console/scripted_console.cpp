@@ -7,14 +7,12 @@
 namespace codavert {
 
 ScriptedConsole::ScriptedConsole() {
-  auto port = std::make_unique<RecordingPort>();
-  port_ = port.get();
-  SetPrinter(std::move(port));
+  SetPrinter(std::make_unique<RecordingPort>(record_));
 }
 
 void ScriptedConsole::FailPrinterAt(std::size_t bytes, int error) {
-  port_->fail_at = bytes;
-  port_->error = error;
+  record_.fail_at = bytes;
+  record_.error = error;
 }
 
 ScriptedConsole& ScriptedConsole::Keys(std::initializer_list<std::string> keys) {
@@ -60,9 +58,10 @@ void ScriptedConsole::RunCommand(std::string_view line) {
 }
 
 void ScriptedConsole::RecordingPort::Send(std::string_view data) {
-  if (error != 0 && bytes.size() + data.size() > fail_at) {
-    bytes.append(data.substr(0, fail_at > bytes.size() ? fail_at - bytes.size() : 0));
-    throw ConsoleError(error);
+  std::string& bytes = record.bytes;
+  if (record.error != 0 && bytes.size() + data.size() > record.fail_at) {
+    bytes.append(data.substr(0, record.fail_at > bytes.size() ? record.fail_at - bytes.size() : 0));
+    throw ConsoleError(record.error);
   }
   bytes.append(data);
 }

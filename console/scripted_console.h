@@ -53,7 +53,7 @@ class ScriptedConsole : public Console {
   int key_reads = 0;
   std::vector<std::pair<int, double>> tones;
   // Every byte sent to the printer.
-  const std::string& printed() const { return port_->bytes; }
+  const std::string& printed() const { return record_.bytes; }
   std::vector<std::string> commands;
   // Called by RunCommand with the command line (to write output, change
   // directory or throw); nothing happens when empty.
@@ -69,20 +69,26 @@ class ScriptedConsole : public Console {
   // bytes (0: never fails).
   void FailPrinterAt(std::size_t bytes, int error);
   // Number of printer jobs ended.
-  int printer_jobs() const { return port_->jobs; }
+  int printer_jobs() const { return record_.jobs; }
 
  private:
-  // The printer: records bytes and fails on request.
-  struct RecordingPort : PrinterPort {
-    void Send(std::string_view bytes) override;
-    void EndJob() override { ++jobs; }
-    void AbandonJob() noexcept override { ++jobs; }
+  // What the printer received; it stays readable when a test gives the
+  // console another printer.
+  struct Recording {
     std::string bytes;
     int jobs = 0;
     int error = 0;
     std::size_t fail_at = 0;
   };
-  RecordingPort* port_;
+  // The printer: records bytes and fails on request.
+  struct RecordingPort : PrinterPort {
+    explicit RecordingPort(Recording& r) : record(r) {}
+    void Send(std::string_view bytes) override;
+    void EndJob() override { ++record.jobs; }
+    void AbandonJob() noexcept override { ++record.jobs; }
+    Recording& record;
+  };
+  Recording record_;
   std::deque<Step> script_;
 };
 
