@@ -4,6 +4,8 @@
 // the PC scan codes the program's extended keys carry.
 #include "console/keys.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,8 +14,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
+#include "console/term_caps.h"
 
 namespace codavert {
 
@@ -197,9 +201,13 @@ struct KeyDecoder::Impl {
   std::string buffer;
   std::size_t start = 0;  // bytes of buffer already decoded
   std::deque<std::string> ready;
+  // For a single-byte codeset: the CP437 code of each byte 0x80..0xFF (0:
+  // none). Empty for UTF-8.
+  std::vector<std::uint8_t> high_bytes;
 
-  // Fills the sequence table for the terminal type.
-  explicit Impl(std::string_view term);
+  // Fills the sequence table for the terminal type and the byte table for
+  // the codeset.
+  Impl(std::string_view term, std::string_view codeset);
   // Decodes the key, skipped bytes or incomplete input at the front of bytes.
   Step Scan(std::string_view bytes) const;
   // Scan for input that begins with ESC.
@@ -214,8 +222,42 @@ struct KeyDecoder::Impl {
   std::string_view Rest() const { return std::string_view(buffer).substr(start); }
 };
 
+namespace {
+
+// The CP437 codes of the bytes 0x80..0xFF of a single-byte codeset. Empty
+// when the codeset has no characters there (ASCII, or a name iconv does not
+// know): such bytes are then read as UTF-8, as a terminal most likely sends
+// them.
+std::vector<std::uint8_t> HighByteCodes(std::string_view codeset) {
+  std::vector<std::uint8_t> codes(128, 0);
+  bool any = false;
+  iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  for (int b = 0x80; b <= 0xff; ++b) {
+    char in = static_cast<char>(b);
+    unsigned char out[8];
+    char* inp = &in;
+    char* outp = reinterpret_cast<char*>(out);
+    std::size_t inleft = 1, outleft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) ||
+        sizeof out - outleft != 4) {
+      continue;
+    }
+    const char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    any = true;
+    if (const auto code = Cp437FromUnicode(cp)) codes[b - 0x80] = *code;
+  }
+  iconv_close(cd);
+  if (!any) codes.clear();
+  return codes;
+}
+
+}  // namespace
+
 // Built-in sequences first, so the terminal's own entry wins where they differ.
-KeyDecoder::Impl::Impl(std::string_view term) {
+KeyDecoder::Impl::Impl(std::string_view term, std::string_view codeset) {
+  if (!IsUtf8Codeset(codeset)) high_bytes = HighByteCodes(codeset);
   auto add = [this](std::string sequence, int scan) {
     if (scan != 0) sequences[std::move(sequence)] = Extended(scan);
   };
@@ -259,6 +301,10 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::Scan(std::string_view bytes) const {
   // The Backspace key gives 8; the other of DEL and ^H is Ctrl+Backspace.
   if (b == '\x7f' || b == '\b') return Key(1, b == backspace ? "\b" : "\x7f");
   if (static_cast<unsigned char>(b) < 0x80) return Key(1, std::string(1, b));
+  if (!high_bytes.empty()) {
+    const std::uint8_t code = high_bytes[static_cast<unsigned char>(b) - 0x80];
+    return code != 0 ? Key(1, std::string(1, static_cast<char>(code))) : Skip(1);
+  }
   return ScanUtf8(bytes);
 }
 
@@ -330,7 +376,8 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::ScanUtf8(std::string_view bytes) {
 }
 
 // Builds the sequence table once; decoding reads nothing but the fed bytes.
-KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>(term)) {}
+KeyDecoder::KeyDecoder(std::string_view term, std::string_view codeset)
+    : impl_(std::make_unique<Impl>(term, codeset)) {}
 
 KeyDecoder::~KeyDecoder() = default;
 

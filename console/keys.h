@@ -13,8 +13,10 @@ namespace codavert {
 class KeyDecoder {
  public:
   // A decoder for the named terminal type (terminfo), with the built-in
-  // xterm, VT220 and Linux-console sequences as fallback.
-  explicit KeyDecoder(std::string_view term);
+  // xterm, VT220 and Linux-console sequences as fallback. Characters arrive
+  // in the given codeset: UTF-8, or a single-byte set such as ISO-8859-1
+  // (iconv's names); a character outside code page 437 is dropped.
+  explicit KeyDecoder(std::string_view term, std::string_view codeset = "UTF-8");
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;

@@ -107,13 +107,13 @@ bool IsUtf8Codeset(std::string_view codeset) {
   return plain == "utf8";
 }
 
-bool LocaleIsUtf8() {
+std::string LocaleCodeset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const bool utf8 = IsUtf8Codeset(nl_langinfo(CODESET));
+    std::string codeset = nl_langinfo(CODESET);
     std::setlocale(LC_CTYPE, previous.c_str());
-    return utf8;
+    return codeset;
   }
   // Not installed: the codeset is the part of the name after the dot.
   std::string_view name;
@@ -125,10 +125,11 @@ bool LocaleIsUtf8() {
     }
   }
   const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return false;
+  if (dot == std::string_view::npos) return "ANSI_X3.4-1968";
   std::string_view codeset = name.substr(dot + 1);
-  codeset = codeset.substr(0, codeset.find('@'));
-  return IsUtf8Codeset(codeset);
+  return std::string(codeset.substr(0, codeset.find('@')));
 }
+
+bool LocaleIsUtf8() { return IsUtf8Codeset(LocaleCodeset()); }
 
 }  // namespace codavert

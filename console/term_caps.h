@@ -3,6 +3,7 @@
 // renderer shows colours and which characters it may send.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/renderer.h"
@@ -21,9 +22,12 @@ RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm);
 // True when a codeset name (as nl_langinfo gives it) is UTF-8.
 bool IsUtf8Codeset(std::string_view codeset);
 
-// True when the locale of the environment (LC_ALL, LC_CTYPE, LANG) has the
-// UTF-8 codeset; a locale that is not installed is judged by its name. The
-// program's own locale is left as it was.
+// The codeset of the locale of the environment (LC_ALL, LC_CTYPE, LANG), as
+// nl_langinfo names it; a locale that is not installed is judged by its
+// name. The program's own locale is left as it was.
+std::string LocaleCodeset();
+
+// True when that codeset is UTF-8.
 bool LocaleIsUtf8();
 
 }  // namespace codavert

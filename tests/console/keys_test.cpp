@@ -132,6 +132,29 @@ TEST(KeyDecoderTest, DecodesTerminalSequences) {
   }
 }
 
+TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
+  struct CodesetCase {
+    const char* codeset;
+    std::string typed;
+    Keys want;
+  } cases[] = {
+      // Latin-1: é, £ and ½ are one byte each; ¤ has no CP437 code.
+      {"ISO-8859-1", "\xe9\xa3\xbd\xa4x", {"\x82", "\x9c", "\xab", "x"}},
+      // Latin-9 puts the euro sign where Latin-1 has ¤; é stays.
+      {"ISO-8859-15", "\xa4\xe9", {"\x82"}},
+      // The PC's own code page arrives unchanged.
+      {"CP437", "\x82\xc9", {"\x82", "\xc9"}},
+      // Plain ASCII has no characters above 127: a UTF-8 é is still read.
+      {"ANSI_X3.4-1968", "\xc3\xa9", {"\x82"}},
+      // In UTF-8 a lone Latin-1 byte is no character.
+      {"UTF-8", "\xc3\xa9\xe9x", {"\x82", "x"}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d("xterm-256color", c.codeset);
+    EXPECT_EQ(Decode(d, {c.typed}), c.want) << c.codeset;
+  }
+}
+
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
   KeyDecoder d("xterm-256color");
   d.Feed("a\x1b");
