@@ -17,13 +17,17 @@ ConsoleError::ConsoleError(int number)
 Console::Console() = default;
 Console::~Console() = default;
 
-void Console::SetColor(std::optional<int> fg, std::optional<int> bg) { screen_.SetColor(fg, bg); }
+void Console::SetColor(std::optional<int> fg, std::optional<int> bg) {
+  screen_.SetColor(fg, bg);
+}
 
 void Console::Locate(std::optional<int> row, std::optional<int> col, std::optional<bool> visible) {
   screen_.Locate(row, col, visible);
 }
 
-void Console::ClearScreen() { screen_.ClearScreen(); }
+void Console::ClearScreen() {
+  screen_.ClearScreen();
+}
 
 void Console::PutText(std::string_view cp437) {
   screen_.PutText(cp437);
@@ -35,7 +39,9 @@ void Console::PutLine(std::string_view cp437) {
   for (int n = screen_.TakeBells(); n > 0; --n) Beep();
 }
 
-std::string Console::RepeatText(int n, char ch) { return std::string(n > 0 ? n : 0, ch); }
+std::string Console::RepeatText(int n, char ch) {
+  return std::string(n > 0 ? n : 0, ch);
+}
 
 namespace {
 
@@ -112,10 +118,18 @@ void Console::PrinterSend(std::string_view bytes) {
   printer_port_->Send(bytes);
 }
 
-void Console::PrinterText(std::string_view cp437) { PrinterSend(printer_.Text(cp437)); }
-void Console::PrinterLine(std::string_view cp437) { PrinterSend(printer_.Line(cp437)); }
-void Console::PrinterTab(int column) { PrinterSend(printer_.Tab(column)); }
-void Console::PrinterSpaces(int count) { PrinterSend(printer_.Spaces(count)); }
+void Console::PrinterText(std::string_view cp437) {
+  PrinterSend(printer_.Text(cp437));
+}
+void Console::PrinterLine(std::string_view cp437) {
+  PrinterSend(printer_.Line(cp437));
+}
+void Console::PrinterTab(int column) {
+  PrinterSend(printer_.Tab(column));
+}
+void Console::PrinterSpaces(int count) {
+  PrinterSend(printer_.Spaces(count));
+}
 
 void Console::PrinterEndJob() {
   printer_.Reset();

@@ -47,7 +47,9 @@ inline constexpr std::string_view kEsc = "\x1b";
 inline constexpr std::string_view kBackspace = "\b";
 inline constexpr std::string_view kTab = "\t";
 // The two-character text of an extended key with the given scan code.
-inline std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline std::string Extended(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
 }  // namespace key
 
 // PC scan codes of the extended keys.

@@ -244,7 +244,8 @@ std::vector<std::uint8_t> HighByteCodes(std::string_view codeset) {
         sizeof out - outleft != 4) {
       continue;
     }
-    const char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    const char32_t cp =
+        out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
     any = true;
     if (const auto code = Cp437FromUnicode(cp)) codes[b - 0x80] = *code;
   }

@@ -39,6 +39,8 @@ std::string PrinterLineState::Tab(int n) {
   return out;
 }
 
-std::string PrinterLineState::Spaces(int n) { return Text(std::string(std::max(n, 0), ' ')); }
+std::string PrinterLineState::Spaces(int n) {
+  return Text(std::string(std::max(n, 0), ' '));
+}
 
 }  // namespace codavert

@@ -46,7 +46,8 @@ void ScriptedConsole::RunCommand(std::string_view line) {
   if (on_command) {
     on_command(line);
   } else if (run_commands) {
-    CommandOutcome out = RunCommandLine(line, {.interactive_shell = interactive_shell, .capture = true});
+    CommandOutcome out =
+        RunCommandLine(line, {.interactive_shell = interactive_shell, .capture = true});
     // A terminal would end a line at CR LF once; the screen ends it at either.
     std::string text;
     for (std::size_t i = 0; i < out.output.size(); ++i) {

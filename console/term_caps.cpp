@@ -89,8 +89,8 @@ RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
   caps.color = ChooseColorMode(info.Number("colors"), colorterm);
   caps.scroll_region = info.Has("csr");
   caps.absolute_column = info.Has("hpa");
-  caps.erase_blanks = info.Flag("bce") && info.Has("ech") && info.Has("el") &&
-                      caps.color != ColorMode::kNone;
+  caps.erase_blanks =
+      info.Flag("bce") && info.Has("ech") && info.Has("el") && caps.color != ColorMode::kNone;
   caps.acsc = info.Text("acsc");
   caps.smacs = info.Text("smacs");
   caps.rmacs = info.Text("rmacs");
@@ -130,6 +130,8 @@ std::string LocaleCodeset() {
   return std::string(codeset.substr(0, codeset.find('@')));
 }
 
-bool LocaleIsUtf8() { return IsUtf8Codeset(LocaleCodeset()); }
+bool LocaleIsUtf8() {
+  return IsUtf8Codeset(LocaleCodeset());
+}
 
 }  // namespace codavert

@@ -73,7 +73,8 @@ struct TerminalConsole::Impl {
   // How the program ends, which decides what the terminal is left with.
   enum class End { kNormal, kSignal, kTooSmall, kGone };
 
-  explicit Impl(RenderCaps caps) : raw(kIn), signals(kOut), renderer(caps), keys(Env("TERM"), LocaleCodeset()) {
+  explicit Impl(RenderCaps caps)
+      : raw(kIn), signals(kOut), renderer(caps), keys(Env("TERM"), LocaleCodeset()) {
     tone = OpenToneOutput(Env("CODAVERT_SOUND"), kOut);
     ReadSize();
   }

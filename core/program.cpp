@@ -6,8 +6,8 @@
 
 #include "console/cp437.h"
 #include "core/clock.h"
-#include "core/command_shell.h"
 #include "core/code_table.h"
+#include "core/command_shell.h"
 #include "core/error_trap.h"
 #include "print/print_chart.h"
 #include "screens/charts.h"
@@ -31,7 +31,9 @@ struct Command {
   Then then;
 };
 
-void Quit(Console& con, State&) { ExitScreen(con); }
+void Quit(Console& con, State&) {
+  ExitScreen(con);
+}
 
 // The dispatch table, in the order the keys are tested.
 constexpr Command kCommands[] = {

@@ -11,10 +11,10 @@ namespace codavert {
 
 namespace {
 
-constexpr int kShadeFg = 0, kShadeBg = 3;  // desktop shade
-constexpr int kFrameFg = 15, kFrameBg = 0;  // frame lines
+constexpr int kShadeFg = 0, kShadeBg = 3;    // desktop shade
+constexpr int kFrameFg = 15, kFrameBg = 0;   // frame lines
 constexpr int kInsideFg = 0, kInsideBg = 7;  // inside of frames, box shadows
-constexpr int kBoxFg = 14, kBoxBg = 1;  // title panel, heading boxes
+constexpr int kBoxFg = 14, kBoxBg = 1;       // title panel, heading boxes
 
 // Inside of the title box, rows 5..9: the title panel's text and its shadow.
 struct TitleLine {
@@ -30,8 +30,8 @@ constexpr TitleLine kTitleLines[] = {
 };
 
 // A border row of the conversion table: left, fill per cell, joints, right.
-void TableBorder(Console& con, std::string_view left, std::string_view fill,
-                 std::string_view joint, std::string_view right) {
+void TableBorder(Console& con, std::string_view left, std::string_view fill, std::string_view joint,
+                 std::string_view right) {
   std::string line(left);
   for (std::size_t i = 0; i < std::size(kTableCells); ++i) {
     const auto& c = kTableCells[i];
@@ -77,7 +77,9 @@ void TableRow(Console& con, int row) {
 }
 
 // Columns 79..80 of the conversion table's rows: the frame's shadow.
-void TableShadow(Console& con) { Write(con, 8, 0, "▒▒"); }
+void TableShadow(Console& con) {
+  Write(con, 8, 0, "▒▒");
+}
 
 }  // namespace
 

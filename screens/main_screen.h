@@ -23,9 +23,12 @@ struct TableCell {
   std::string_view heading2;  // row 16 box text
 };
 inline constexpr TableCell kTableCells[] = {
-    {2, 11, " ASCII ", "  Dec  "},     {13, 22, " ASCII ", "  Hex  "},
-    {24, 36, "  ASCII   ", "  Binary  "}, {38, 48, " EBCDIC ", "  Hex   "},
-    {50, 57, "", " Chr "},             {59, 67, "", " Mnem "},
+    {2, 11, " ASCII ", "  Dec  "},
+    {13, 22, " ASCII ", "  Hex  "},
+    {24, 36, "  ASCII   ", "  Binary  "},
+    {38, 48, " EBCDIC ", "  Hex   "},
+    {50, 57, "", " Chr "},
+    {59, 67, "", " Mnem "},
     {69, 77, "", " Ctrl "},
 };
 

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::array<std::string_view, 33> kMnemonics = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT",  "LF",
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
     "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP",
 };
@@ -29,7 +29,8 @@ std::optional<unsigned char> Ebcdic(iconv_t cd, unsigned char code) {
   char* outp = out;
   std::size_t inleft = 1, outleft = sizeof out;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1))
+    return std::nullopt;
   if (sizeof out - outleft != 1) return std::nullopt;
   return static_cast<unsigned char>(out[0]);
 }
@@ -52,7 +53,9 @@ std::string ControlKey(int code) {
   return "Alt" + std::to_string(code);
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 }  // namespace
 

@@ -431,7 +431,8 @@ TEST(RendererTest, RunsOfBlanksGoOutAsOneEraseWhereTheTerminalHasIt) {
     std::string bytes = r.Update(s);
     t.Play(bytes);
     ExpectShows(t, s, ColorMode::kAnsi16);
-    const bool erased = bytes.find("X") != std::string::npos && bytes.find("\x1b[K") != std::string::npos;
+    const bool erased =
+        bytes.find("X") != std::string::npos && bytes.find("\x1b[K") != std::string::npos;
     EXPECT_EQ(erased, erase);
     if (erase) {
       EXPECT_LT(bytes.size(), 60u);

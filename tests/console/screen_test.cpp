@@ -81,9 +81,8 @@ TEST(ScreenTest, TheTenControlCodesActAndEveryOtherCodeShowsItsGlyph) {
     const char* text;
     int row, col;  // cursor afterwards, starting from 5,10
   } cases[] = {
-      {"\x1c", 5, 11}, {"\x1d", 5, 9},  {"\x1e", 4, 10}, {"\x1f", 6, 10},
-      {"\x0b", 1, 1},  {"\x0a", 6, 1},  {"\x0d", 6, 1},  {"\x09", 5, 17},
-      {"\x07", 5, 10},
+      {"\x1c", 5, 11}, {"\x1d", 5, 9}, {"\x1e", 4, 10}, {"\x1f", 6, 10}, {"\x0b", 1, 1},
+      {"\x0a", 6, 1},  {"\x0d", 6, 1}, {"\x09", 5, 17}, {"\x07", 5, 10},
   };
   for (const auto& c : cases) {
     Screen t;

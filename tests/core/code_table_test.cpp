@@ -3,7 +3,6 @@
 #include "core/code_table.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

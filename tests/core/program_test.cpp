@@ -1,6 +1,8 @@
 // The program's spine on the scripted console: the start screen, the main
 // screen cell for cell, the dispatch of command keys, Next and Previous with
 // their wrap, the exit screen and the error box.
+#include "core/program.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +12,6 @@
 
 #include "console/cp437.h"
 #include "console/scripted_console.h"
-#include "core/program.h"
 #include "core/state.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
@@ -26,7 +27,8 @@ using testing::TempDir;
 
 // The finished main screen; hh:mm am, mm/dd/yy and the letters of row 20
 // stand for the clock and the seven views of the current code.
-constexpr std::string_view kMainPicture = R"(  HeLp  Decimal  Hexadecimal  Binary  Ebcdic  Character  Mnemonic  PrinT  Quit  
+constexpr std::string_view kMainPicture =
+    R"(  HeLp  Decimal  Hexadecimal  Binary  Ebcdic  Character  Mnemonic  PrinT  Quit  
 ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒
 ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒╔══════════════[ CODAVERT SET ]══════════════╗▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒
 ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║                                            ║▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒
@@ -55,7 +57,8 @@ constexpr std::string_view kMainPicture = R"(  HeLp  Decimal  Hexadecimal  Binar
 // Colours of the main screen: S shade 0 on 3, F frame 15 on 0, D frame shadow
 // 8 on 0, I inside 0 on 7, B boxes 14 on 1, V value boxes 0 on 2, R command
 // letters 4 on 7.
-constexpr std::string_view kMainColours = R"(IIIIRIIIRIIIIIIIIRIIIIIIIIIIIIRIIIIIIIRIIIIIIIRIIIIIIIIIIRIIIIIIIIIIIIIRIIRIIIII
+constexpr std::string_view kMainColours =
+    R"(IIIIRIIIRIIIIIIIIRIIIIIIIIIIIIRIIIIIIIRIIIIIIIRIIIIIIIIIIRIIIIIIIIIIIIIRIIRIIIII
 SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS
 SSSSSSSSSSSSSSSFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFSSSSSSSSSSSSSSSSSSS
 SSSSSSSSSSSSSSSFIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIFDDSSSSSSSSSSSSSSSSS
@@ -119,7 +122,8 @@ std::vector<std::string> ExpectedMainScreen(const State& st, std::string_view ti
       {"eeeeeeee", View::kEbcdic}, {"ccccc", View::kCharacter}, {"mmmmmm", View::kMnemonic},
       {"kkkkkk", View::kControl},
   };
-  for (const auto& [ph, v] : views) Fill(lines[19], ph, Utf8FromCp437(st.ViewText(st.current_code, v)));
+  for (const auto& [ph, v] : views)
+    Fill(lines[19], ph, Utf8FromCp437(st.ViewText(st.current_code, v)));
   return lines;
 }
 
@@ -214,8 +218,13 @@ TEST_F(SpineTest, NextAndPreviousWrapAndDoNotRedraw) {
 }
 
 TEST_F(SpineTest, KeysThatAreNoCommandRedrawTheMainScreen) {
-  const std::string keys[] = {"z", "7", "\x1b", "\r", key::Extended(scan::kUp),
-                              key::Extended(scan::kF1), std::string(1, 'Q' + 1)};
+  const std::string keys[] = {"z",
+                              "7",
+                              "\x1b",
+                              "\r",
+                              key::Extended(scan::kUp),
+                              key::Extended(scan::kF1),
+                              std::string(1, 'Q' + 1)};
   con.Key(" ");
   for (const auto& k : keys) {
     con.Then([&] { Scribble(); });
@@ -246,11 +255,12 @@ TEST_F(SpineTest, LowerCaseQuitsToo) {
 
 TEST_F(SpineTest, ClockLineKeepsCurrentWhileWaiting) {
   con.Keys({" ", ""});
-  con.Then([&] { con.time = "00:30:00"; con.date = "01-02-2000"; });
-  con.Key("");
   con.Then([&] {
-    EXPECT_EQ(Text(11, 16, 46), "╚═[ 12:30 am ]══════════════════[ 01/02/00 ]═╝");
+    con.time = "00:30:00";
+    con.date = "01-02-2000";
   });
+  con.Key("");
+  con.Then([&] { EXPECT_EQ(Text(11, 16, 46), "╚═[ 12:30 am ]══════════════════[ 01/02/00 ]═╝"); });
   EXPECT_FALSE(RunScript(con, st));
 }
 
@@ -296,7 +306,7 @@ TEST_F(ErrorBoxTest, ShortValueFileShowsError62AfterCount254) {
     text.assign(std::istreambuf_iterator<char>(in), {});
   }
   // Drop the last field: 1791 fields.
-  text.erase(text.find_last_of(',') );
+  text.erase(text.find_last_of(','));
   dir.Write("ascii.val", text);
   con.Then([&] {
     ExpectBox("║                  Error  62                   ║  ",

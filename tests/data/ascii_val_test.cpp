@@ -54,8 +54,10 @@ TEST(ValueFileTest, ViewsHaveTheirFormsAndSearchableTextsAreUnique) {
     // Searchable columns: every text of the search form appears once.
     for (int col : {1, 2, 3, 4, 6}) {
       const std::string& t = st.codes[row][col];
-      if (t.find_first_not_of(' ') == std::string::npos || t.find('-') != std::string::npos) continue;
-      EXPECT_TRUE(seen[col].insert(t).second) << "code " << code << " col " << col << " '" << t << "'";
+      if (t.find_first_not_of(' ') == std::string::npos || t.find('-') != std::string::npos)
+        continue;
+      EXPECT_TRUE(seen[col].insert(t).second)
+          << "code " << code << " col " << col << " '" << t << "'";
     }
   }
   // A few known counterparts of code page 037, and the mnemonics.

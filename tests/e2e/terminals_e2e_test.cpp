@@ -21,7 +21,6 @@
 namespace codavert::e2e {
 namespace {
 
-
 // Q ends the program with status 0 and the terminal as it was.
 void QuitAndExpectTerminalBack(PtySession& s) {
   s.Send("Q");

@@ -11,7 +11,9 @@
 
 namespace codavert::testing {
 
-std::string ShippedDataDir() { return std::string(CODAVERT_SOURCE_DIR) + "/data"; }
+std::string ShippedDataDir() {
+  return std::string(CODAVERT_SOURCE_DIR) + "/data";
+}
 
 TempDir::TempDir() : old_cwd_(std::filesystem::current_path()) {
   std::random_device rd;
@@ -44,7 +46,8 @@ bool RunScript(ScriptedConsole& con, State& st) {
 
 std::string CellsText(const ScriptedConsole& con, int row, int col, int count) {
   std::string out;
-  for (int c = col; c < col + count && c <= kCols; ++c) out += GlyphUtf8(con.screen().At(row, c).code);
+  for (int c = col; c < col + count && c <= kCols; ++c)
+    out += GlyphUtf8(con.screen().At(row, c).code);
   return out;
 }
 
