@@ -14,8 +14,11 @@ namespace {
 class SilentTone : public ToneOutput {
  public:
   void Play(int, std::chrono::microseconds duration) override {
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + duration);
+    std::this_thread::sleep_until(clock_.Deadline(duration));
   }
+
+ private:
+  ToneClock clock_;
 };
 
 // The terminal bell: one ring for each pair of tones, since a bell per tone
@@ -24,7 +27,7 @@ class BellTone : public ToneOutput {
  public:
   explicit BellTone(int tty_fd) : tty_fd_(tty_fd) {}
   void Play(int, std::chrono::microseconds duration) override {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
+    const auto deadline = clock_.Deadline(duration);
     if (tones_++ % 2 == 0 && tty_fd_ >= 0) {
       // A terminal that cannot take the byte just stays quiet.
       [[maybe_unused]] ssize_t n = ::write(tty_fd_, "\a", 1);
@@ -35,6 +38,7 @@ class BellTone : public ToneOutput {
  private:
   int tty_fd_;
   unsigned long tones_ = 0;
+  ToneClock clock_;
 };
 
 // True when the session comes in over SSH, where the sound card belongs to
@@ -47,7 +51,18 @@ bool OverSsh() {
   return false;
 }
 
+// How late a tone may start and still count as following the one before.
+constexpr std::chrono::milliseconds kBackToBack{25};
+
 }  // namespace
+
+ToneClock::TimePoint ToneClock::Deadline(std::chrono::microseconds duration) {
+  const auto now = std::chrono::steady_clock::now();
+  const bool follows = last_ && now <= *last_ + kBackToBack;
+  const TimePoint deadline = (follows ? *last_ : now) + duration;
+  last_ = deadline;
+  return deadline;
+}
 
 std::unique_ptr<ToneOutput> MakeSilentTone() {
   return std::make_unique<SilentTone>();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace codavert {
@@ -16,6 +17,20 @@ class ToneOutput {
  public:
   virtual ~ToneOutput() = default;
   virtual void Play(int hertz, std::chrono::microseconds duration) = 0;
+};
+
+// The schedule of a run of tones. A tone that follows the one before it
+// within a few milliseconds starts at that one's deadline instead of now, so
+// the moments lost to waking up do not add up over a run of tones: the
+// error box's sixteen tones take their 1.3 s however busy the machine is.
+class ToneClock {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  // The deadline of a tone of the given duration that starts now.
+  TimePoint Deadline(std::chrono::microseconds duration);
+
+ private:
+  std::optional<TimePoint> last_;
 };
 
 // The tone output a CODAVERT_SOUND value asks for: "off", "bell", "alsa",

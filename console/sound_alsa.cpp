@@ -56,7 +56,7 @@ class AlsaTone : public ToneOutput {
   AlsaTone(PcmHandle pcm, unsigned rate) : pcm_(std::move(pcm)), rate_(rate) {}
 
   void Play(int hertz, std::chrono::microseconds duration) override {
-    const auto deadline = Clock::now() + duration;
+    const auto deadline = clock_.Deadline(duration);
     if (pcm_) {
       try {
         Compose(hertz, duration);
@@ -131,6 +131,7 @@ class AlsaTone : public ToneOutput {
 
   PcmHandle pcm_;
   unsigned rate_;
+  ToneClock clock_;
   std::vector<std::int16_t> samples_;
 };
 

@@ -27,7 +27,7 @@ class SpeakerTone : public ToneOutput {
   SpeakerTone& operator=(const SpeakerTone&) = delete;
 
   void Play(int hertz, std::chrono::microseconds duration) override {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
+    const auto deadline = clock_.Deadline(duration);
     // The divisor must fit the timer's 16 bits; other pitches are silent.
     const long divisor = hertz > 0 ? kTimerHertz / hertz : 0;
     const bool sounding = divisor > 0 && divisor < 65536 && SetSpeaker(tty_fd_, divisor);
@@ -37,6 +37,7 @@ class SpeakerTone : public ToneOutput {
 
  private:
   int tty_fd_;
+  ToneClock clock_;
 };
 
 }  // namespace

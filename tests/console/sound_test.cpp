@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <unistd.h>
 
 #include <algorithm>
@@ -374,6 +376,17 @@ TEST(ToneOutputTest, PitchesTheDeviceCannotCarryAreSilent) {
   const Recording rec = ReadWav(wav);
   EXPECT_GT(rec.samples.size(), 0u);
   EXPECT_FALSE(HasSound(rec));
+}
+
+TEST(ToneClockTest, BackToBackTonesKeepTheirBeatAndAPauseStartsAfresh) {
+  using namespace std::chrono_literals;
+  ToneClock clock;
+  const auto first = clock.Deadline(82ms);
+  const auto second = clock.Deadline(82ms);
+  EXPECT_EQ(second - first, 82ms);  // however late the second one was asked for
+  std::this_thread::sleep_until(second + 100ms);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_GE(clock.Deadline(82ms), before + 82ms);
 }
 
 }  // namespace
