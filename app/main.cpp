@@ -7,10 +7,10 @@
 #include <exception>
 #include <string_view>
 
-#include "console/printer.h"
-#include "console/terminal_console.h"
+#include "codes/state.h"
+#include "console/printer/printer_ports.h"
+#include "console/terminal/terminal_console.h"
 #include "core/program.h"
-#include "core/state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/cp437.h"
-#include "tests/e2e/harness.h"
+#include "console/model/cp437.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::bench {
 

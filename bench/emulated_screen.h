@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/screen.h"
+#include "console/model/screen.h"
 
 struct VTerm;
 struct VTermScreen;

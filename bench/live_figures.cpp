@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "tests/e2e/harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::bench {
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "bench/output_bytes.h"
-#include "console/cp437.h"
-#include "tests/e2e/harness.h"
+#include "console/model/cp437.h"
+#include "tests/support/terminal_harness.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

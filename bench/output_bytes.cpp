@@ -1,8 +1,8 @@
 // CODAVERT's renderer and the naive full repaint over a sequence of screens.
 #include "bench/output_bytes.h"
 
-#include "console/cp437.h"
-#include "tests/e2e/harness.h"
+#include "console/model/cp437.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::bench {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/session_screens.h"
-#include "console/renderer.h"
+#include "console/terminal/renderer.h"
 
 namespace codavert::bench {
 

@@ -4,10 +4,10 @@
 
 #include <utility>
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "console/scripted_console.h"
-#include "core/state.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert::bench {
 

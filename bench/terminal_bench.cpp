@@ -16,7 +16,7 @@
 #include "bench/live_figures.h"
 #include "bench/output_bytes.h"
 #include "bench/session_screens.h"
-#include "console/term_caps.h"
+#include "console/terminal/terminfo.h"
 
 namespace codavert::bench {
 

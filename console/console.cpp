@@ -11,9 +11,6 @@
 
 namespace codavert {
 
-ConsoleError::ConsoleError(int number)
-    : std::runtime_error("error " + std::to_string(number)), number_(number) {}
-
 Console::Console() = default;
 Console::~Console() = default;
 

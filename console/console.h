@@ -12,62 +12,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/fields.h"
-#include "console/printer.h"
-#include "console/printer_line.h"
-#include "console/screen.h"
+#include "console/base/error.h"
+#include "console/base/key_codes.h"
+#include "console/files/field_reader.h"
+#include "console/model/screen.h"
+#include "console/printer/printer_line.h"
+#include "console/printer/printer_ports.h"
 
 namespace codavert {
-
-// Error numbers the console raises.
-namespace err {
-inline constexpr int kNoInterpreter = 5;
-inline constexpr int kOutOfMemory = 7;
-inline constexpr int kDeviceTimeout = 24;
-inline constexpr int kDeviceFault = 25;
-inline constexpr int kOutOfPaper = 27;
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kPastEnd = 62;
-}  // namespace err
-
-// A failed console operation, carrying its error number.
-class ConsoleError : public std::runtime_error {
- public:
-  explicit ConsoleError(int number);
-  int number() const { return number_; }
-
- private:
-  int number_;
-};
-
-// Key texts: one character, or code 0 followed by a PC scan code.
-namespace key {
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kEsc = "\x1b";
-inline constexpr std::string_view kBackspace = "\b";
-inline constexpr std::string_view kTab = "\t";
-// The two-character text of an extended key with the given scan code.
-inline std::string Extended(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
-}  // namespace key
-
-// PC scan codes of the extended keys.
-namespace scan {
-inline constexpr int kF1 = 59;  // F1..F10 are 59..68
-inline constexpr int kF11 = 133;
-inline constexpr int kF12 = 134;
-inline constexpr int kHome = 71;
-inline constexpr int kUp = 72;
-inline constexpr int kPgUp = 73;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kEnd = 79;
-inline constexpr int kDown = 80;
-inline constexpr int kPgDn = 81;
-inline constexpr int kIns = 82;
-inline constexpr int kDel = 83;
-}  // namespace scan
 
 class Console {
  public:

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "screens/draw.h"
-#include "screens/entry.h"
+#include "console/model/cp437.h"
+#include "ui/draw.h"
+#include "ui/field_editor.h"
 
 namespace codavert {
 

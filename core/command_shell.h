@@ -1,8 +1,8 @@
 // The command shell: the program's own prompt for operating-system commands.
 #pragma once
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "core/state.h"
 
 namespace codavert {
 

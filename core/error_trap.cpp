@@ -1,8 +1,8 @@
 // Error trap.
 #include "core/error_trap.h"
 
-#include "console/cp437.h"
-#include "screens/draw.h"
+#include "console/model/cp437.h"
+#include "ui/draw.h"
 
 namespace codavert {
 

@@ -4,18 +4,19 @@
 #include <new>
 #include <optional>
 
-#include "console/cp437.h"
-#include "core/clock.h"
-#include "core/code_table.h"
+#include "codes/code_table.h"
+#include "console/model/cp437.h"
 #include "core/command_shell.h"
 #include "core/error_trap.h"
 #include "print/print_chart.h"
 #include "screens/charts.h"
-#include "screens/draw.h"
 #include "screens/entry.h"
 #include "screens/main_screen.h"
 #include "screens/reference.h"
-#include "screens/value_panel.h"
+#include "ui/clock.h"
+#include "ui/draw.h"
+#include "ui/key_wait.h"
+#include "ui/value_panel.h"
 
 namespace codavert {
 
@@ -73,6 +74,31 @@ bool Trap(Console& con, State& st, int number) {
 
 }  // namespace
 
+void DrawProgressBox(Console& con) {
+  con.SetColor(0, 7);
+  con.Locate(21, 20, false);
+  con.PutText(Cp437("╔" + Rep(38, "═")));
+  con.PutLine(Cp437("╗"));
+  for (int row = 22; row <= 24; ++row) {
+    con.Locate(row, 20);
+    con.PutText(Cp437("║" + Rep(38, " ") + "║"));
+  }
+  con.Locate(25, 20);
+  con.PutText(Cp437("╚" + Rep(38, "═") + "╝"));
+  // Its inner area and the inner area's shadow.
+  con.SetColor(14, 1);
+  con.Locate(22, 23);
+  con.PutLine("   READING IN ASCII VALUES        ");
+  con.Locate(std::nullopt, 23);
+  con.PutLine(Console::RepeatText(34, ' '));
+  con.SetColor(0, 7);
+  con.Locate(24, 24);
+  con.PutText(Cp437(Rep(34, "▀")));
+  con.Locate(23, 57);
+  con.PutText(Cp437("█"));
+  con.SetColor(14, 1);
+}
+
 void DrawStartScreen(Console& con) {
   for (int row = 1; row <= 25; ++row) WriteAt(con, row, 1, 0, 3, Rep(80, "▒"));
   con.SetColor(0, 7);
@@ -99,12 +125,6 @@ void DrawStartScreen(Console& con) {
   con.PutLine("CODAVERT - Conversion Utility");
   con.Locate(std::nullopt, 34);
   con.PutLine("Version 1.1");
-}
-
-void WaitForKey(Console& con, State& st) {
-  do {
-    st.last_key = con.ReadKey();
-  } while (st.last_key.empty());
 }
 
 void ExitScreen(Console& con) {
@@ -160,7 +180,11 @@ void RunProgram(Console& con, State& st) {
   std::optional<int> error;
   try {
     DrawStartScreen(con);
-    LoadCodeTable(con, st);
+    DrawProgressBox(con);
+    LoadCodeTable(con, st, [&](int row) {
+      con.Locate(22, 50);
+      con.PutLine(st.ViewText(row, View::kDecimal));
+    });
     con.SetColor(12);
     con.Locate(23, 27);
     con.PutText("Strike any key to continue");

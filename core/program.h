@@ -3,8 +3,8 @@
 // the exit screen.
 #pragma once
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "core/state.h"
 
 namespace codavert {
 
@@ -13,10 +13,11 @@ void RunProgram(Console& con, State& st);
 
 // Draws the start screen (everything but the progress box).
 void DrawStartScreen(Console& con);
+// Draws the progress box of the start screen, its count left blank; the
+// colours end as those of the count.
+void DrawProgressBox(Console& con);
 // The main loop; returns after the exit screen has been drawn.
 void MainLoop(Console& con, State& st);
-// Reads keys until one comes, leaving it in the last key.
-void WaitForKey(Console& con, State& st);
 // Clears the screen to black and leaves the program's name and version on it.
 void ExitScreen(Console& con);
 // Next and Previous: the current code with wrap-around, then the value panel.

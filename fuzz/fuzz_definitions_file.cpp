@@ -10,11 +10,11 @@
 #include <string_view>
 #include <utility>
 
-#include "console/scripted_console.h"
-#include "core/code_table.h"
-#include "core/state.h"
+#include "codes/code_table.h"
+#include "codes/state.h"
 #include "fuzz/fuzz_support.h"
 #include "screens/reference.h"
+#include "tests/support/scripted_console.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.h"
+#include "console/terminal/key_decoder.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

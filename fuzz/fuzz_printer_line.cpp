@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/printer_line.h"
+#include "console/printer/printer_line.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/fields.h"
-#include "console/scripted_console.h"
-#include "core/code_table.h"
-#include "core/state.h"
+#include "codes/code_table.h"
+#include "codes/state.h"
+#include "console/files/field_reader.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/scripted_console.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "screens/draw.h"
-#include "screens/value_panel.h"
+#include "console/model/cp437.h"
+#include "ui/draw.h"
+#include "ui/value_panel.h"
 
 namespace codavert {
 

@@ -2,8 +2,8 @@
 // pages of the code table on the printer.
 #pragma once
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "core/state.h"
 
 namespace codavert {
 

@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
-#include "console/cp437.h"
-#include "core/program.h"
-#include "screens/control_names.h"
-#include "screens/draw.h"
+#include "codes/control_names.h"
+#include "console/model/cp437.h"
 #include "screens/main_screen.h"
+#include "ui/draw.h"
+#include "ui/key_wait.h"
 
 namespace codavert {
 
@@ -50,13 +50,6 @@ void WriteBytes(Console& con, int fg, int bg, std::string_view cp437) {
 // The digit of a value 0..15 in hexadecimal.
 char HexDigit(int v) {
   return "0123456789ABCDEF"[v];
-}
-
-// Reads keys until Esc comes; every other key does nothing.
-void WaitForEsc(Console& con, State& st) {
-  do {
-    WaitForKey(con, st);
-  } while (st.last_key != key::kEsc);
 }
 
 // --- Hex chart ---

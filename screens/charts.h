@@ -1,8 +1,8 @@
 // The hex chart and the binary chart of all 256 codes.
 #pragma once
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "core/state.h"
 
 namespace codavert {
 

@@ -1,17 +1,16 @@
 // The entry commands: the member table of the six entry fields, opening and
-// closing a field in the value panel, the field editor, the search text of
-// each view and the column search.
+// closing a field in the value panel, and the search text of each view.
 #include "screens/entry.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "core/program.h"
-#include "screens/draw.h"
-#include "screens/value_panel.h"
+#include "codes/code_table.h"
+#include "ui/draw.h"
+#include "ui/field_editor.h"
+#include "ui/key_wait.h"
+#include "ui/value_panel.h"
 
 namespace codavert {
 
@@ -19,8 +18,6 @@ namespace {
 
 // The row of the value panel, where every entry field lies.
 constexpr int kFieldRow = 20;
-// The last code-table row that holds a code.
-constexpr int kLastCodeRow = 256;
 
 // A field label: a word in a heading box of the conversion table.
 struct Label {
@@ -100,19 +97,6 @@ void CloseField(Console& con, const State& st, const Member& m) {
   PaintCommandLetters(con);
 }
 
-// Whether the rule takes the key into the field.
-bool Accepts(const KeyRule& rule, std::string_view key) {
-  if (rule.any_key) return key != key::kEnter && key != key::kBackspace;
-  return key.size() == 1 && rule.accepted.find(key[0]) != std::string_view::npos;
-}
-
-// The typed keys as one text.
-std::string Joined(const std::vector<std::string>& keys) {
-  std::string out;
-  for (const auto& k : keys) out += k;
-  return out;
-}
-
 // The search text of a typed text, in the form of the member's column.
 std::string SearchText(const SearchForm& f, std::string_view typed) {
   std::string t(typed);
@@ -138,51 +122,6 @@ void EnterValue(Console& con, State& st, const Member& m) {
 }
 
 }  // namespace
-
-std::string EditField(Console& con, State& st, int row, int col, int width, const KeyRule& rule) {
-  const auto w = static_cast<std::size_t>(std::max(width, 1));
-  std::vector<std::string> typed;
-  for (;;) {
-    WaitForKey(con, st);
-    std::string k = st.last_key;
-    if (rule.upper_case && k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') {
-      k[0] = static_cast<char>(k[0] - ('a' - 'A'));
-    }
-    if (Accepts(rule, k)) {
-      // A key typed into a full field replaces the last one.
-      if (typed.size() == w) typed.pop_back();
-      typed.push_back(std::move(k));
-      con.Locate(row, col);
-      con.SetColor(rule.fg, rule.bg);
-      con.PutText(Joined(typed));
-    } else if (k == key::kEnter) {
-      return Joined(typed);
-    } else if (k == key::kBackspace) {
-      if (!typed.empty()) typed.pop_back();
-      con.Locate(row, col);
-      con.SetColor(rule.fg, rule.bg);
-      const std::string blank = Console::RepeatText(static_cast<int>(w), ' ');
-      if (rule.blank_line_end) {
-        con.PutLine(blank);
-      } else {
-        con.PutText(blank);
-      }
-      con.Locate(row, col);
-      con.PutText(Joined(typed));
-    }
-  }
-}
-
-bool FindCode(State& st, View column, std::string_view text, int last_row) {
-  bool found = false;
-  for (int row = 1; row <= std::min(last_row, kLastCodeRow); ++row) {
-    if (st.ViewText(row, column) == text) {
-      st.current_code = row;
-      found = true;
-    }
-  }
-  return found;
-}
 
 void EnterDecimal(Console& con, State& st) {
   EnterValue(con, st, kDecimal);

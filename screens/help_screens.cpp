@@ -2,9 +2,9 @@
 // frame, turned with N and P (wrapping at both ends), left with Esc.
 #include <string>
 
-#include "core/program.h"
-#include "screens/draw.h"
 #include "screens/reference.h"
+#include "ui/draw.h"
+#include "ui/key_wait.h"
 
 namespace codavert {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/clock.h"
-#include "screens/draw.h"
-#include "screens/value_panel.h"
+#include "ui/clock.h"
+#include "ui/draw.h"
+#include "ui/value_panel.h"
 
 namespace codavert {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "core/state.h"
 
 namespace codavert {
 

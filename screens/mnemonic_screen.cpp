@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/program.h"
-#include "screens/draw.h"
 #include "screens/reference.h"
+#include "ui/draw.h"
+#include "ui/key_wait.h"
 
 namespace codavert {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
+#include "codes/state.h"
 #include "console/console.h"
-#include "core/state.h"
-#include "screens/draw.h"
+#include "ui/draw.h"
 
 namespace codavert {
 

@@ -2,8 +2,8 @@
 // double-line box over rows 2..25 with its grey shadow on columns 78..79.
 #include <string>
 
-#include "screens/draw.h"
 #include "screens/reference.h"
+#include "ui/draw.h"
 
 namespace codavert {
 

@@ -17,10 +17,10 @@
 #include <random>
 #include <string>
 
-#include "console/scripted_console.h"
-#include "core/code_table.h"
-#include "core/state.h"
+#include "codes/code_table.h"
+#include "codes/state.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert {
 namespace {

@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "console/fields.h"
-#include "console/scripted_console.h"
-#include "core/code_table.h"
-#include "core/state.h"
+#include "codes/code_table.h"
+#include "codes/state.h"
+#include "console/files/field_reader.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert {
 namespace {

@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "console/scripted_console.h"
-#include "core/code_table.h"
+#include "codes/code_table.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
 namespace {

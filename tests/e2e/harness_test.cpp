@@ -1,9 +1,9 @@
 // Checks of the end-to-end harness itself, against small shell programs whose
 // output is known: what the emulator reports must be what was sent.
-#include "tests/e2e/harness.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
 namespace {

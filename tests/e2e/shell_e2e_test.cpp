@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
 namespace {

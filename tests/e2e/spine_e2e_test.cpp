@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "tests/e2e/harness.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/renderer.h"
-#include "console/term_caps.h"
-#include "tests/e2e/harness.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/terminfo.h"
+#include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
 namespace {

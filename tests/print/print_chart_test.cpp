@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/printer.h"
-#include "console/scripted_console.h"
-#include "core/state.h"
+#include "codes/state.h"
+#include "console/printer/printer_ports.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert {
 namespace {

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/scripted_console.h"
-#include "core/state.h"
+#include "codes/state.h"
+#include "console/model/cp437.h"
 #include "screens/main_screen.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert {
 namespace {

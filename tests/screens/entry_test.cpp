@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_console.h"
-#include "core/code_table.h"
-#include "core/state.h"
-#include "screens/value_panel.h"
+#include "codes/code_table.h"
+#include "codes/state.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
+#include "ui/value_panel.h"
 
 namespace codavert {
 namespace {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_console.h"
-#include "core/state.h"
-#include "screens/draw.h"
+#include "codes/state.h"
 #include "screens/main_screen.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
+#include "ui/draw.h"
 
 namespace codavert {
 namespace {

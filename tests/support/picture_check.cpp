@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert::testing {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/scripted_console.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert::testing {
 

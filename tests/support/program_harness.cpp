@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "console/cp437.h"
+#include "console/model/cp437.h"
 #include "core/program.h"
 
 namespace codavert::testing {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_console.h"
-#include "core/state.h"
+#include "codes/state.h"
+#include "tests/support/scripted_console.h"
 
 namespace codavert::testing {
 

@@ -1,0 +1,22 @@
+// The code table: loading it from the value file ascii.val, and finding the
+// code whose view holds a text.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "codes/state.h"
+#include "console/console.h"
+
+namespace codavert {
+
+// Fills rows 1..256 of the code table from ascii.val, calling on_code with
+// each row as it is filled; throws ConsoleError (53 missing, 62 too short,
+// 7 field too long).
+void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code = {});
+
+// Compares the view of rows 1..last_row with text; the last equal row becomes
+// the current code. False when no row is equal.
+bool FindCode(State& st, View column, std::string_view text, int last_row);
+
+}  // namespace codavert

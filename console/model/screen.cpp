@@ -1,0 +1,144 @@
+// Screen model: cell writes, control codes, line ends and scrolling.
+#include "console/model/screen.h"
+
+#include <algorithm>
+
+namespace codavert {
+
+Screen::Screen() = default;
+
+void Screen::SetColor(std::optional<int> fg, std::optional<int> bg) {
+  if (fg) {
+    int f = std::clamp(*fg, 0, 31);
+    attr_.fg = static_cast<std::uint8_t>(f & 15);
+    attr_.blink = f >= 16;
+  }
+  if (bg) attr_.bg = static_cast<std::uint8_t>(std::clamp(*bg, 0, 7));
+}
+
+void Screen::Locate(std::optional<int> row, std::optional<int> col, std::optional<bool> visible) {
+  if (row) row_ = std::clamp(*row, 1, kRows);
+  if (col) col_ = std::clamp(*col, 1, kCols);
+  if (visible) visible_ = *visible;
+  pending_wrap_ = false;
+  just_wrapped_ = false;
+  ++generation_;
+}
+
+void Screen::ClearScreen() {
+  for (auto& line : cells_) line.fill(Cell{' ', attr_});
+  row_ = 1;
+  col_ = 1;
+  pending_wrap_ = false;
+  just_wrapped_ = false;
+  ++generation_;
+}
+
+void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr) {
+  cells_[row - 1][col - 1] = Cell{code, attr};
+  ++generation_;
+}
+
+int Screen::TakeBells() {
+  int n = bells_;
+  bells_ = 0;
+  return n;
+}
+
+void Screen::ScrollUp() {
+  // Rows 1..24 move up one row; row 25 lies outside the scrolling area.
+  for (int r = 0; r < kRows - 2; ++r) cells_[r] = cells_[r + 1];
+  cells_[kRows - 2].fill(Cell{' ', attr_});
+  ++scrolls_;
+}
+
+void Screen::LineEnd() {
+  if (row_ >= kRows - 1) {
+    ScrollUp();
+    row_ = kRows - 1;
+  } else {
+    ++row_;
+  }
+  col_ = 1;
+}
+
+void Screen::PutChar(std::uint8_t code) {
+  switch (code) {
+    case 7:  // bell
+      ++bells_;
+      return;
+    case 9: {  // tab: spaces to the next stop of eight
+      do {
+        PutChar(' ');
+      } while (!just_wrapped_ && !pending_wrap_ && (col_ - 1) % 8 != 0);
+      return;
+    }
+    case 10:  // line feed
+    case 13:  // carriage return
+      if (just_wrapped_) {
+        just_wrapped_ = false;
+      } else {
+        pending_wrap_ = false;
+        LineEnd();
+      }
+      return;
+    case 11:  // cursor home
+      row_ = 1;
+      col_ = 1;
+      break;
+    case 12:  // clear screen
+      ClearScreen();
+      break;
+    case 28:  // cursor right
+      col_ = std::min(col_ + 1, kCols);
+      break;
+    case 29:  // cursor left
+      col_ = std::max(col_ - 1, 1);
+      break;
+    case 30:  // cursor up
+      row_ = std::max(row_ - 1, 1);
+      break;
+    case 31:  // cursor down
+      row_ = std::min(row_ + 1, kRows);
+      break;
+    default:
+      if (pending_wrap_) {
+        pending_wrap_ = false;
+        LineEnd();
+      }
+      just_wrapped_ = false;
+      cells_[row_ - 1][col_ - 1] = Cell{code, attr_};
+      if (col_ < kCols) {
+        ++col_;
+      } else if (row_ < kRows - 1) {
+        // A text that ends in column 80 leaves the cursor on the next row.
+        ++row_;
+        col_ = 1;
+        just_wrapped_ = true;
+      } else {
+        // Rows 24 and 25 scroll only when something more is written.
+        pending_wrap_ = true;
+      }
+      return;
+  }
+  pending_wrap_ = false;
+  just_wrapped_ = false;
+}
+
+void Screen::PutText(std::string_view text) {
+  for (char ch : text) PutChar(static_cast<std::uint8_t>(ch));
+  ++generation_;
+}
+
+void Screen::PutLine(std::string_view text) {
+  PutText(text);
+  if (just_wrapped_) {
+    just_wrapped_ = false;
+  } else {
+    pending_wrap_ = false;
+    LineEnd();
+  }
+  ++generation_;
+}
+
+}  // namespace codavert

@@ -1,0 +1,199 @@
+// The CUPS printer destination: the chart as a UTF-8 text job sent through
+// libcups, the destination's state read before the job is created, and the
+// mapping of CUPS failures to printer error numbers.
+#include <cups/cups.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "console/base/error.h"
+#include "console/model/cp437.h"
+#include "console/printer/printer_ports.h"
+
+namespace codavert {
+
+namespace {
+
+// How long to wait for the print server to accept the connection.
+constexpr int kConnectMsec = 5000;
+
+constexpr const char* kJobTitle = "CODAVERT CHARACTER CONVERSION CHART";
+
+// Severity suffixes of printer-state-reasons keywords.
+constexpr std::array<std::string_view, 3> kSuffixes = {"-error", "-warning", "-report"};
+
+// The error number for a failed job call: the server or the destination is
+// gone or refuses jobs (24), anything else (25).
+int JobErrorNumber(http_t* http) {
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      return err::kDeviceTimeout;
+    default:
+      break;
+  }
+  // The connection itself failed: the server no longer answers.
+  if (http != nullptr && httpError(http) != 0) return err::kDeviceTimeout;
+  return err::kDeviceFault;
+}
+
+// CP437 bytes as UTF-8 text for CUPS's text filters; the control codes of
+// the printer line (line end, form feed) stay as they are.
+std::string TextForCups(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char ch : cp437) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 128) {
+      out += ch;
+    } else {
+      out += GlyphUtf8(code);
+    }
+  }
+  return out;
+}
+
+// A job on a CUPS destination, created at the first byte and streamed a
+// line at a time.
+class CupsPort : public PrinterPort {
+ public:
+  explicit CupsPort(std::string destination) {
+    const auto slash = destination.find('/');
+    if (slash != std::string::npos) {
+      instance_ = destination.substr(slash + 1);
+      destination.resize(slash);
+    }
+    name_ = std::move(destination);
+  }
+  ~CupsPort() override { AbandonJob(); }
+  CupsPort(const CupsPort&) = delete;
+  CupsPort& operator=(const CupsPort&) = delete;
+
+  void Send(std::string_view cp437) override {
+    if (http_ == nullptr) Open();
+    pending_ += TextForCups(cp437);
+    const auto end = pending_.rfind('\n');
+    if (end == std::string::npos) return;
+    Write(std::string_view(pending_).substr(0, end + 1));
+    pending_.erase(0, end + 1);
+  }
+
+  void EndJob() override {
+    if (http_ == nullptr) return;
+    if (!pending_.empty()) Write(pending_);
+    pending_.clear();
+    if (cupsFinishDocument(http_, dest_name_.c_str()) != IPP_STATUS_OK) Fail();
+    Close();
+  }
+
+  void AbandonJob() noexcept override {
+    if (http_ == nullptr) return;
+    // What was sent is kept: the document is finished, not cancelled.
+    if (job_ != 0) {
+      if (!pending_.empty()) cupsWriteRequestData(http_, pending_.data(), pending_.size());
+      cupsFinishDocument(http_, dest_name_.c_str());
+    }
+    Close();
+  }
+
+ private:
+  // Connects, reads the destination's state as a line printer's status is
+  // read, then creates the job and starts its document.
+  void Open() {
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         kConnectMsec, nullptr);
+    if (http_ == nullptr) throw ConsoleError(err::kDeviceTimeout);
+    cups_dest_t* dest = cupsGetNamedDest(http_, name_.empty() ? nullptr : name_.c_str(),
+                                         instance_.empty() ? nullptr : instance_.c_str());
+    if (dest == nullptr) {
+      Close();
+      throw ConsoleError(err::kDeviceTimeout);
+    }
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+    const int number =
+        CupsStateErrorNumber(state != nullptr ? std::atoi(state) : IPP_PSTATE_IDLE,
+                             accepting == nullptr || std::string_view(accepting) != "false",
+                             reasons != nullptr ? reasons : "");
+    dest_name_ = dest->name;
+    cupsFreeDests(1, dest);
+    if (number != 0) {
+      Close();
+      throw ConsoleError(number);
+    }
+    job_ = cupsCreateJob(http_, dest_name_.c_str(), kJobTitle, 0, nullptr);
+    if (job_ == 0) Fail();
+    if (cupsStartDocument(http_, dest_name_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
+        HTTP_STATUS_CONTINUE) {
+      Fail();
+    }
+  }
+
+  // Streams UTF-8 text into the job's document.
+  void Write(std::string_view text) {
+    if (cupsWriteRequestData(http_, text.data(), text.size()) != HTTP_STATUS_CONTINUE) Fail();
+  }
+
+  // Ends the job after a failed call and reports it.
+  [[noreturn]] void Fail() {
+    const int number = JobErrorNumber(http_);
+    Close();
+    throw ConsoleError(number);
+  }
+
+  void Close() noexcept {
+    if (http_ != nullptr) httpClose(http_);
+    http_ = nullptr;
+    job_ = 0;
+    pending_.clear();
+  }
+
+  std::string name_;
+  std::string instance_;
+  std::string dest_name_;
+  http_t* http_ = nullptr;
+  int job_ = 0;
+  std::string pending_;
+};
+
+}  // namespace
+
+int CupsStateErrorNumber(int state, bool accepting, std::string_view reasons) {
+  if (state == IPP_PSTATE_STOPPED || !accepting) return err::kDeviceTimeout;
+  bool paper = false;
+  bool fault = false;
+  while (!reasons.empty()) {
+    const auto comma = reasons.find(',');
+    std::string_view reason = reasons.substr(0, comma);
+    reasons = comma == std::string_view::npos ? std::string_view() : reasons.substr(comma + 1);
+    while (reason.starts_with(' ')) reason.remove_prefix(1);
+    while (reason.ends_with(' ')) reason.remove_suffix(1);
+    std::string_view suffix;
+    for (std::string_view s : kSuffixes) {
+      if (reason.ends_with(s)) {
+        suffix = s;
+        reason.remove_suffix(s.size());
+        break;
+      }
+    }
+    if (suffix == "-warning" || suffix == "-report") continue;
+    if (reason == "paused") return err::kDeviceTimeout;
+    if (reason == "media-empty" || reason == "media-needed") {
+      paper = true;
+    } else if (suffix == "-error") {
+      fault = true;
+    }
+  }
+  if (paper) return err::kOutOfPaper;
+  return fault ? err::kDeviceFault : 0;
+}
+
+std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination) {
+  return std::make_unique<CupsPort>(std::move(destination));
+}
+
+}  // namespace codavert

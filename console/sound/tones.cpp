@@ -1,0 +1,93 @@
+// Tone outputs: the choice at start-up, silence and the terminal bell.
+#include "console/sound/tones.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace codavert {
+
+namespace {
+
+// Silence: the tone's time passes and nothing sounds.
+class SilentTone : public ToneOutput {
+ public:
+  void Play(int, std::chrono::microseconds duration) override {
+    std::this_thread::sleep_until(clock_.Deadline(duration));
+  }
+
+ private:
+  ToneClock clock_;
+};
+
+// The terminal bell: one ring for each pair of tones, since a bell per tone
+// would be a rattle rather than a warning.
+class BellTone : public ToneOutput {
+ public:
+  explicit BellTone(int tty_fd) : tty_fd_(tty_fd) {}
+  void Play(int, std::chrono::microseconds duration) override {
+    const auto deadline = clock_.Deadline(duration);
+    if (tones_++ % 2 == 0 && tty_fd_ >= 0) {
+      // A terminal that cannot take the byte just stays quiet.
+      [[maybe_unused]] ssize_t n = ::write(tty_fd_, "\a", 1);
+    }
+    std::this_thread::sleep_until(deadline);
+  }
+
+ private:
+  int tty_fd_;
+  unsigned long tones_ = 0;
+  ToneClock clock_;
+};
+
+// True when the session comes in over SSH, where the sound card belongs to
+// the server and not to the user.
+bool OverSsh() {
+  for (const char* name : {"SSH_CONNECTION", "SSH_TTY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// How late a tone may start and still count as following the one before.
+constexpr std::chrono::milliseconds kBackToBack{25};
+
+}  // namespace
+
+ToneClock::TimePoint ToneClock::Deadline(std::chrono::microseconds duration) {
+  const auto now = std::chrono::steady_clock::now();
+  const bool follows = last_ && now <= *last_ + kBackToBack;
+  const TimePoint deadline = (follows ? *last_ : now) + duration;
+  last_ = deadline;
+  return deadline;
+}
+
+std::unique_ptr<ToneOutput> MakeSilentTone() {
+  return std::make_unique<SilentTone>();
+}
+
+std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd) {
+  return std::make_unique<BellTone>(tty_fd);
+}
+
+std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd) {
+  if (setting == "off") return MakeSilentTone();
+  if (setting == "bell") return MakeBellTone(tty_fd);
+  if (setting == "alsa") {
+    if (auto alsa = OpenAlsaTone()) return alsa;
+    return MakeSilentTone();
+  }
+  if (setting == "speaker") {
+    if (auto speaker = OpenSpeakerTone(tty_fd)) return speaker;
+    return MakeSilentTone();
+  }
+  if (!OverSsh()) {
+    if (auto alsa = OpenAlsaTone()) return alsa;
+  }
+  if (auto speaker = OpenSpeakerTone(tty_fd)) return speaker;
+  return MakeBellTone(tty_fd);
+}
+
+}  // namespace codavert

@@ -1,0 +1,162 @@
+// Tones through ALSA's default PCM: a sine with short fades, fed to the
+// device without blocking and paced by the clock, so a slow, busy or failing
+// device can never hold the program up.
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "console/sound/tones.h"
+
+namespace codavert {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kRate = 48000;
+// The device's buffer; longer than the program's tones, so a tone is
+// usually handed over in one write.
+constexpr unsigned kLatencyMicroseconds = 100000;
+constexpr double kAmplitude = 0.25 * 32767;
+// Fade in and out, so the joins between tones don't click.
+constexpr double kFadeSeconds = 0.005;
+// Silence put before a tone on an idle device, so the buffer still holds
+// sound when the next tone's samples arrive at the deadline.
+constexpr double kLeadSeconds = 0.02;
+
+// ALSA reports its troubles on standard error, which is the user's screen;
+// the program goes on silently instead.
+void DiscardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Closes a PCM handle.
+struct PcmCloser {
+  void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+};
+using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
+
+// Frees a hardware parameter set.
+struct HwParamsFree {
+  void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
+};
+
+// The rise of a fade at x in 0..1 (a raised cosine).
+double Rise(double x) {
+  return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
+}
+
+class AlsaTone : public ToneOutput {
+ public:
+  AlsaTone(PcmHandle pcm, unsigned rate) : pcm_(std::move(pcm)), rate_(rate) {}
+
+  void Play(int hertz, std::chrono::microseconds duration) override {
+    const auto deadline = clock_.Deadline(duration);
+    if (pcm_) {
+      try {
+        Compose(hertz, duration);
+        Feed(deadline);
+      } catch (const std::bad_alloc&) {
+        // No room for the samples: this tone is silent.
+      }
+    }
+    std::this_thread::sleep_until(deadline);
+  }
+
+ private:
+  // Fills samples_ with the tone, after a lead of silence when the device
+  // has gone idle.
+  void Compose(int hertz, std::chrono::microseconds duration) {
+    samples_.clear();
+    const snd_pcm_state_t state = snd_pcm_state(pcm_.get());
+    if (state != SND_PCM_STATE_RUNNING) {
+      samples_.assign(static_cast<std::size_t>(std::lround(kLeadSeconds * rate_)), 0);
+    }
+    const double rate = rate_;
+    const long frames =
+        std::max(0L, std::lround(static_cast<double>(duration.count()) * rate / 1e6));
+    const double fade = std::min(kFadeSeconds * rate, static_cast<double>(frames) / 2);
+    // Pitches the device cannot carry are played as silence of their length.
+    const bool audible = hertz > 0 && hertz < static_cast<int>(rate_ / 2);
+    const double step = 2 * std::numbers::pi * hertz / rate;
+    samples_.reserve(samples_.size() + static_cast<std::size_t>(frames));
+    for (long k = 0; k < frames; ++k) {
+      double level = 0;
+      if (audible) {
+        const double from_start = static_cast<double>(k);
+        const double to_end = static_cast<double>(frames - k);
+        double envelope = 1;
+        if (from_start < fade) envelope = Rise(from_start / fade);
+        if (to_end < fade) envelope = std::min(envelope, Rise(to_end / fade));
+        level = kAmplitude * envelope * std::sin(step * from_start);
+      }
+      samples_.push_back(static_cast<std::int16_t>(std::lround(level)));
+    }
+  }
+
+  // Hands samples_ to the device until all are taken or the deadline comes;
+  // whatever is left then is dropped. A device that fails for good is
+  // closed, and the tones after it are silent.
+  void Feed(Clock::time_point deadline) {
+    snd_pcm_t* pcm = pcm_.get();
+    std::size_t done = 0;
+    while (done < samples_.size()) {
+      const auto now = Clock::now();
+      if (now >= deadline) return;
+      const snd_pcm_sframes_t r =
+          snd_pcm_writei(pcm, samples_.data() + done, samples_.size() - done);
+      int problem = 0;
+      if (r > 0) {
+        done += static_cast<std::size_t>(r);
+        if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED) problem = snd_pcm_start(pcm);
+      } else if (r == 0 || r == -EAGAIN) {
+        // Full: wait for room, never past the deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        problem = snd_pcm_wait(pcm, static_cast<int>(left.count()));
+        if (problem > 0) problem = 0;
+      } else {
+        problem = static_cast<int>(r);
+      }
+      if (problem < 0 && snd_pcm_recover(pcm, problem, 1) < 0) {
+        pcm_.reset();
+        return;
+      }
+    }
+  }
+
+  PcmHandle pcm_;
+  unsigned rate_;
+  ToneClock clock_;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace
+
+std::unique_ptr<ToneOutput> OpenAlsaTone() {
+  snd_lib_error_set_handler(DiscardAlsaMessage);
+  snd_pcm_t* raw = nullptr;
+  // Non-blocking, so a busy device fails at once instead of waiting.
+  if (snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  PcmHandle pcm(raw);
+  if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                         kLatencyMicroseconds) < 0) {
+    return nullptr;
+  }
+  unsigned rate = kRate;
+  snd_pcm_hw_params_t* params = nullptr;
+  if (snd_pcm_hw_params_malloc(&params) == 0) {
+    std::unique_ptr<snd_pcm_hw_params_t, HwParamsFree> owned(params);
+    int dir = 0;
+    if (snd_pcm_hw_params_current(raw, params) == 0)
+      snd_pcm_hw_params_get_rate(params, &rate, &dir);
+  }
+  if (rate == 0) return nullptr;
+  return std::make_unique<AlsaTone>(std::move(pcm), rate);
+}
+
+}  // namespace codavert

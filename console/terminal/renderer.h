@@ -1,0 +1,95 @@
+// The renderer: turns the screen model into the bytes a terminal needs to
+// show it, sending only what changed since the last update. Pure: the model
+// and the terminal's capabilities go in, bytes come out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/model/screen.h"
+#include "console/terminal/terminal_description.h"
+
+namespace codavert {
+
+// How a code is shown where the terminal has no UTF-8: one printable ASCII
+// character, sent in the line-drawing set when alt is set.
+struct LegacyGlyph {
+  char ch = ' ';
+  bool alt = false;
+  friend bool operator==(const LegacyGlyph&, const LegacyGlyph&) = default;
+};
+
+// The legacy glyph of a code on a terminal whose line-drawing set has the
+// acsc pairs given (empty: no line-drawing set).
+LegacyGlyph LegacyGlyphOf(std::uint8_t code, std::string_view acsc);
+
+class Renderer {
+ public:
+  explicit Renderer(RenderCaps caps);
+
+  // The bytes that bring the terminal from what it shows to the screen:
+  // empty when nothing changed. After Invalidate (and at first) they clear
+  // the terminal and paint every cell.
+  std::string Update(const Screen& screen);
+  // The terminal no longer shows what the renderer last sent (a resize, the
+  // terminal handed to another program): the next update repaints all.
+  void Invalidate();
+  // Bytes that give the terminal back: attributes reset, the cursor shown at
+  // row, column.
+  std::string Leave(int row, int col);
+  // Bytes that replace the screen with a message saying the terminal of
+  // rows x cols is too small; the next update after it repaints all.
+  std::string TooSmall(int rows, int cols);
+
+ private:
+  // Appends the shortest cursor move to row, column.
+  void MoveTo(std::string& out, int row, int col);
+  // Length of the run of blanks of one attribute from row, col that is
+  // worth erasing in one go; 0 when spaces are cheaper or erasing is off.
+  int BlankRun(const Screen& screen, int row, int col) const;
+  // Appends the attribute changes that make attr the current one.
+  void SetAttr(std::string& out, Attr attr);
+  // Appends the terminal's scrolling of rows 1..24 by n rows.
+  void Scroll(std::string& out, std::uint64_t n);
+  // Appends the switch into or out of the line-drawing set.
+  void SetCharset(std::string& out, bool alt);
+  // The attribute as the terminal can show it (no colours: bold and blink).
+  Attr Visible(Attr attr) const;
+
+  // The bytes of one code's glyph, and whether they go in the line-drawing
+  // set.
+  struct GlyphBytes {
+    std::string bytes;
+    bool alt = false;
+  };
+
+  RenderCaps caps_;
+  // Whether the line-drawing set is used at all.
+  bool line_drawing_ = false;
+  std::array<GlyphBytes, 256> glyphs_;
+  // What the terminal shows; a cell the terminal's contents are unknown for
+  // holds a value no model cell has.
+  std::array<std::array<Cell, kCols>, kRows> shown_{};
+  bool cleared_ = false;
+  // Something besides the model changed what the terminal shows.
+  bool stale_ = true;
+  // The terminal's cursor (0: unknown) and its visibility.
+  int row_ = 0;
+  int col_ = 0;
+  std::optional<bool> cursor_shown_;
+  // The terminal's current attribute (none: unknown).
+  std::optional<Attr> attr_;
+  // Whether the terminal is in the line-drawing set (none: unknown), and
+  // whether the set has been made available since the terminal was last
+  // taken over.
+  std::optional<bool> alt_;
+  bool alt_ready_ = false;
+  // The model's counters at the last update.
+  std::uint64_t generation_ = 0;
+  std::uint64_t scrolls_ = 0;
+};
+
+}  // namespace codavert

@@ -1,0 +1,473 @@
+// The terminal console: raw mode, signals, the renderer, the key decoder,
+// the key wait that blocks instead of spinning, the clock, bell and tones.
+#include "console/terminal/terminal_console.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "console/shell/command_runner.h"
+#include "console/sound/tones.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/raw_mode.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/terminfo.h"
+
+namespace codavert {
+
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+// How long a lone ESC waits for the rest of a sequence.
+constexpr int kEscWaitMs = 40;
+
+// An environment setting, "" when unset.
+std::string_view Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// Milliseconds until the clock's next whole second.
+int MsToNextSecond() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int>(1000 - now.tv_nsec / 1000000) + 1;
+}
+
+// Formats the local time with a strftime pattern.
+std::string LocalTime(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char buf[32];
+  std::size_t n = std::strftime(buf, sizeof buf, format, &local);
+  return std::string(buf, n);
+}
+
+// Checks that both standard streams are a terminal we can draw on; returns
+// its capabilities, with the output encoding the locale asks for.
+RenderCaps CheckTerminal() {
+  if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) {
+    throw TerminalUnavailable("standard input and output must be a terminal");
+  }
+  RenderCaps caps = LoadTermCaps(Env("TERM"), Env("COLORTERM"));
+  caps.utf8 = LocaleIsUtf8();
+  return caps;
+}
+
+}  // namespace
+
+struct TerminalConsole::Impl {
+  // How the program ends, which decides what the terminal is left with.
+  enum class End { kNormal, kSignal, kTooSmall, kGone };
+
+  explicit Impl(RenderCaps caps)
+      : raw(kIn), signals(kOut), renderer(caps), keys(Env("TERM"), LocaleCodeset()) {
+    tone = OpenToneOutput(Env("CODAVERT_SOUND"), kOut);
+    ReadSize();
+  }
+
+  // Reads the terminal's size; an unknown size counts as large enough.
+  void ReadSize() {
+    winsize ws{};
+    if (::ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      rows = ws.ws_row;
+      cols = ws.ws_col;
+    } else {
+      rows = kRows;
+      cols = kCols;
+    }
+    const bool small = rows < kRows || cols < kCols;
+    if (small) {
+      message_shown = false;  // shown again with the new size
+    } else {
+      renderer.Invalidate();  // a resize repaints everything
+    }
+    too_small = small;
+  }
+
+  // Writes bytes to the terminal in one write where it takes them at once.
+  void Send(std::string_view bytes) {
+    while (!bytes.empty() && end != End::kGone) {
+      ssize_t n = ::write(kOut, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        end = End::kGone;
+        return;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Shows the model's changes (or the too-small message), with extra bytes
+  // after them in the same write.
+  void Flush(const Screen& screen, std::string_view extra = {}) {
+    std::string bytes;
+    if (!too_small) {
+      bytes = renderer.Update(screen);
+    } else if (!message_shown) {
+      bytes = renderer.TooSmall(rows, cols);
+      message_shown = true;
+    }
+    bytes += extra;
+    Send(bytes);
+  }
+
+  // Gives the terminal to someone else (a stop, another program): the
+  // screen brought up to date, attributes reset, the cursor shown at row,
+  // column (below the screen unless told), the saved modes back. Reclaim
+  // takes it back.
+  void Release(const Screen& screen, int row = kRows, int col = 1,
+               std::string_view after = "\r\n") {
+    Leave(screen, row, col, after);
+    raw.Release();
+  }
+
+  // Brings the screen up to date and leaves the terminal with attributes
+  // reset and the cursor shown at row, column (then the bytes after).
+  void Leave(const Screen& screen, int row, int col, std::string_view after = {}) {
+    if (too_small) {
+      Send("\x1b[0m\x1b[?25h");
+      return;
+    }
+    std::string bytes = renderer.Update(screen);
+    bytes += renderer.Leave(row, col);
+    bytes += after;
+    Send(bytes);
+  }
+
+  // Takes the terminal back: raw mode again and, at the next flush, a full
+  // repaint at the size the terminal has now.
+  void Reclaim() {
+    raw.Reclaim();
+    renderer.Invalidate();
+    message_shown = false;
+    ReadSize();
+  }
+
+  // Throws when the terminal is gone.
+  void CheckGone() const {
+    if (end == End::kGone) throw TerminalGone();
+  }
+
+  // Acts on the signals that came in.
+  void HandleSignals(const Screen& screen) {
+    std::vector<int> pending = signals.Take();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      switch (pending[i]) {
+        case SIGHUP:
+          // The terminal may still be there (a hang-up sent from outside):
+          // it is given back like on any other signal.
+          end = End::kSignal;
+          throw TerminalGone();
+        case SIGTERM:
+        case SIGINT:
+          end = End::kSignal;
+          throw Terminated(pending[i]);
+        case SIGTSTP: {
+          Release(screen);
+          signals.StopSelf();
+          Reclaim();
+          // The continue that woke us is handled already.
+          for (int sig : signals.Take()) {
+            if (sig != SIGCONT) pending.push_back(sig);
+          }
+          break;
+        }
+        case SIGCONT:
+          Reclaim();
+          break;
+        case SIGWINCH:
+          ReadSize();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // Reads what the terminal sent into the key decoder; throws TerminalGone
+  // at the end of input or on a read error.
+  void ReadInput() {
+    char buf[256];
+    ssize_t n = ::read(kIn, buf, sizeof buf);
+    if (n > 0) {
+      keys.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    end = End::kGone;
+    throw TerminalGone();
+  }
+
+  // Waits up to timeout_ms (-1: no limit) for input or a signal and acts on
+  // what came; true when input was read.
+  bool Wait(const Screen& screen, int timeout_ms) {
+    pollfd fds[2] = {{kIn, POLLIN, 0}, {signals.fd(), POLLIN, 0}};
+    int n = ::poll(fds, 2, timeout_ms);
+    if (n <= 0) return false;  // timeout, or a signal whose byte waits in the pipe
+    if (fds[1].revents != 0) HandleSignals(screen);
+    if (fds[0].revents & (POLLERR | POLLNVAL)) {
+      end = End::kGone;
+      throw TerminalGone();
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP)) {
+      ReadInput();
+      return true;
+    }
+    return false;
+  }
+
+  // The next decoded key; after a lone ESC waits briefly for the rest of
+  // its sequence.
+  std::optional<std::string> NextKey(const Screen& screen) {
+    if (auto k = keys.Next()) return k;
+    if (!keys.Pending()) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscWaitMs);
+    while (keys.Pending()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now())
+                      .count();
+      if (left <= 0) {
+        keys.Timeout();
+        break;
+      }
+      if (Wait(screen, static_cast<int>(left))) {
+        if (auto k = keys.Next()) return k;
+      }
+    }
+    return keys.Next();
+  }
+
+  // While the terminal is too small: shows the message and waits for a
+  // resize; Q quits.
+  void WaitUntilLargeEnough(const Screen& screen) {
+    while (too_small) {
+      Flush(screen);
+      CheckGone();
+      // Wakes once a second at most, so a lost terminal is noticed.
+      Wait(screen, 1000);
+      while (auto k = NextKey(screen)) {
+        if (*k == "Q" || *k == "q") {
+          end = End::kTooSmall;
+          throw QuitRequested();
+        }
+      }
+    }
+  }
+
+  RawMode raw;
+  SignalWatch signals;
+  Renderer renderer;
+  KeyDecoder keys;
+  std::unique_ptr<ToneOutput> tone;
+  int rows = kRows;
+  int cols = kCols;
+  bool too_small = false;
+  bool message_shown = false;
+  End end = End::kNormal;
+  // The previous ReadKey returned no key, with the activity count then.
+  bool last_empty = false;
+  std::uint64_t activity_mark = 0;
+};
+
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(CheckTerminal())) {
+  // Start-up clears the terminal and shows the (blank) screen.
+  impl_->Flush(screen());
+}
+
+TerminalConsole::~TerminalConsole() {
+  Impl& m = *impl_;
+  switch (m.end) {
+    case Impl::End::kNormal:
+      // The last screen stays; the shell's prompt follows the cursor.
+      m.Leave(screen(), screen().CursorRow(), screen().CursorCol());
+      break;
+    case Impl::End::kSignal:
+      // Ended from outside: the prompt goes below the screen.
+      m.Leave(screen(), kRows, 1, "\r\n");
+      break;
+    case Impl::End::kTooSmall:
+      m.Send("\x1b[0m\x1b[?25h");
+      break;
+    case Impl::End::kGone:
+      break;
+  }
+}
+
+std::string TerminalConsole::ReadKey() {
+  Impl& m = *impl_;
+  m.CheckGone();
+  m.HandleSignals(screen());
+  if (m.too_small) m.WaitUntilLargeEnough(screen());
+  m.Flush(screen());
+  m.CheckGone();
+
+  // A key already here, or one that arrived since the last call.
+  std::optional<std::string> k = m.NextKey(screen());
+  if (!k && m.Wait(screen(), 0)) k = m.NextKey(screen());
+  if (!k) {
+    // Only a loop that does nothing but poll (and write to the screen) is
+    // made to wait, until a key, a signal or the clock's next second.
+    const bool idle = m.last_empty && activity() == m.activity_mark;
+    if (idle) {
+      m.Flush(screen());
+      if (m.Wait(screen(), MsToNextSecond())) k = m.NextKey(screen());
+    }
+  }
+  m.CheckGone();
+  m.last_empty = !k;
+  m.activity_mark = activity();
+  return k.value_or("");
+}
+
+void TerminalConsole::Beep() {
+  // The bell goes out with the screen as it is at that moment.
+  impl_->Flush(screen(), "\a");
+}
+
+void TerminalConsole::Tone(int hertz, double ticks) {
+  NoteActivity();
+  Impl& m = *impl_;
+  m.Flush(screen());
+  if (m.tone && ticks > 0) {
+    const auto us = static_cast<std::int64_t>(ticks / 18.2 * 1e6);
+    m.tone->Play(hertz, std::chrono::microseconds(us));
+  }
+  m.HandleSignals(screen());
+}
+
+std::string TerminalConsole::ClockTime() {
+  return LocalTime("%H:%M:%S");
+}
+
+std::string TerminalConsole::ClockDate() {
+  return LocalTime("%m-%d-%Y");
+}
+
+void TerminalConsole::RunCommand(std::string_view line) {
+  NoteActivity();
+  Impl& m = *impl_;
+  m.CheckGone();
+  Screen& s = screen();
+  // A stop, resize or end that came in is acted on before the handover.
+  m.HandleSignals(s);
+  const auto cursor_to = [](int row, int col) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  };
+  const bool drawn = !m.too_small;
+
+  // The terminal handed over: the screen up to date, attributes reset, rows
+  // 1..24 scrolling, the cursor shown where the model's cursor is, and the
+  // saved (cooked) modes back.
+  const int from_row = s.CursorRow();
+  const int from_col = s.CursorCol();
+  m.Release(s, from_row, from_col, drawn ? "\x1b[1;24r" + cursor_to(from_row, from_col) : "");
+  std::exception_ptr failure;
+  try {
+    RunCommandLine(line);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  m.raw.Reclaim();
+  if (!drawn) {
+    // The too-small message comes back at the next flush.
+    m.message_shown = false;
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+
+  // Modes a command may leave behind, put back without moving the cursor:
+  // attributes, character set, the normal screen, cursor and keypad keys,
+  // mouse and focus reports, bracketed paste, autowrap, insert mode.
+  m.Send(
+      "\x1b[0m\x1b(B\x0f\x1b[?1047l\x1b[?1l\x1b>\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
+      "\x1b[?1004l\x1b[?2004l\x1b[?7h\x1b[4l");
+
+  // Where the output ended: asked of the terminal (a cursor position report),
+  // with keys typed meanwhile kept for the key decoder.
+  m.Send("\x1b[6n");
+  std::optional<std::pair<int, int>> reported;
+  std::string input;
+  const auto parse_report = [&] {
+    for (std::size_t at = input.find("\x1b["); at != std::string::npos;
+         at = input.find("\x1b[", at + 1)) {
+      std::size_t i = at + 2;
+      int numbers[2] = {0, 0};
+      bool ok = true;
+      for (int k = 0; k < 2 && ok; ++k) {
+        const std::size_t digits = i;
+        while (i < input.size() && input[i] >= '0' && input[i] <= '9' && numbers[k] < 10000) {
+          numbers[k] = numbers[k] * 10 + (input[i++] - '0');
+        }
+        ok = i > digits && i < input.size() && input[i] == (k == 0 ? ';' : 'R');
+        ++i;
+      }
+      if (ok) {
+        reported = std::pair{numbers[0], numbers[1]};
+        input.erase(at, i - at);
+        return;
+      }
+    }
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (!reported && m.end != Impl::End::kGone) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    pollfd p{kIn, POLLIN, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (p.revents & POLLIN) == 0) break;
+    char buf[256];
+    const ssize_t got = ::read(kIn, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    input.append(buf, static_cast<std::size_t>(got));
+    parse_report();
+  }
+  if (!input.empty()) m.keys.Feed(input);
+
+  int row = kRows - 1;
+  int col = 1;
+  if (reported) {
+    row = std::clamp(reported->first, 1, kRows - 1);
+    col = std::clamp(reported->second, 1, kCols);
+  } else {
+    // No answer: the output is taken to end at the bottom, and a fresh row
+    // is opened there.
+    m.Send(cursor_to(kRows - 1, 1) + "\n");
+  }
+  // Rows 1..25 scroll as a whole again (which moves the cursor), and the
+  // cursor goes back to where the output ended.
+  m.Send("\x1b[r" + cursor_to(row, col));
+
+  // What the terminal shows now is the command's. Every cell of the model
+  // is marked with a cell the program never writes (a blinking code 0, black
+  // on black), and the renderer is made to take these marks for what the
+  // terminal shows, without sending them: nothing is painted over the
+  // output, and any cell the program writes next is sent.
+  constexpr Attr kForeign{0, 0, true};
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) s.SetCell(r, c, 0, kForeign);
+  }
+  s.Locate(row, col);
+  (void)m.renderer.Update(s);
+  m.Send(m.renderer.Leave(row, col));
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace codavert

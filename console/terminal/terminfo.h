@@ -1,0 +1,41 @@
+// The terminal's capabilities, read from its terminfo entry, the COLORTERM
+// setting and the locale: whether the program can run on it at all, how the
+// renderer shows colours and which characters it may send.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/terminal/terminal_description.h"
+
+namespace codavert {
+
+// The terminal cannot be used (not a terminal, or one that cannot address
+// the cursor); what() is the one-line message for standard error.
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The colour mode for a terminal with the given number of colours (below
+// eight: none) and COLORTERM value.
+ColorMode ChooseColorMode(int colors, std::string_view colorterm);
+
+// The capabilities of the terminal type term (the TERM setting); throws
+// TerminalUnavailable when it is unset, dumb, unknown to terminfo or cannot
+// address the cursor. The output is taken to be UTF-8.
+RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm);
+
+// True when a codeset name (as nl_langinfo gives it) is UTF-8.
+bool IsUtf8Codeset(std::string_view codeset);
+
+// The codeset of the locale of the environment (LC_ALL, LC_CTYPE, LANG), as
+// nl_langinfo names it; a locale that is not installed is judged by its
+// name. The program's own locale is left as it was.
+std::string LocaleCodeset();
+
+// True when that codeset is UTF-8.
+bool LocaleIsUtf8();
+
+}  // namespace codavert

@@ -1,0 +1,133 @@
+// Loading the code table: record layouts that load alike, the character
+// views the loader builds, and the errors of a missing or short file.
+#include "codes/code_table.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
+
+namespace codavert {
+namespace {
+
+using testing::ShippedDataDir;
+using testing::TempDir;
+
+std::string ShippedValueFile() {
+  std::ifstream in(ShippedDataDir() + "/ascii.val", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Loads an ascii.val with the given bytes from the current directory.
+State LoadFrom(const TempDir& dir, const std::string& bytes) {
+  dir.Write("ascii.val", bytes);
+  ScriptedConsole con;
+  State st;
+  LoadCodeTable(con, st);
+  EXPECT_EQ(st.file_flag, FileFlag::kNone);
+  return st;
+}
+
+// Splits the shipped file into its 1792 fields, each kept with its quotes.
+std::vector<std::string> QuotedFields(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '"') {
+      std::size_t end = text.find('"', i + 1);
+      if (end == std::string::npos) break;
+      out.push_back(text.substr(i, end - i + 1));
+      i = end + 1;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+TEST(CodeTableTest, RecordLayoutsAndExtraFieldsLoadTheSameTable) {
+  TempDir dir;
+  const std::string shipped = ShippedValueFile();
+  const State want = LoadFrom(dir, shipped);
+  auto fields = QuotedFields(shipped);
+  ASSERT_EQ(fields.size(), 1792u);
+  std::string one_line, one_per_line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    one_line += fields[i] + (i + 1 < fields.size() ? "," : "");
+    one_per_line += fields[i] + "\n";
+  }
+  EXPECT_EQ(LoadFrom(dir, one_line).codes, want.codes);
+  EXPECT_EQ(LoadFrom(dir, one_per_line).codes, want.codes);
+  EXPECT_EQ(LoadFrom(dir, shipped + "\"extra\",\"fields\"\r\n,,junk").codes, want.codes);
+  EXPECT_EQ(want.ViewText(66, View::kDecimal), "   65  ");
+  EXPECT_EQ(want.codes[0][1], "");
+  EXPECT_EQ(want.codes[257][1], "");
+}
+
+TEST(CodeTableTest, CharacterViewsAreBuiltByTheLoader) {
+  TempDir dir;
+  // Field 5 holds nonsense; the loader builds the character view itself.
+  std::string text;
+  for (int code = 0; code < 256; ++code) {
+    text += "\"d\",\"h\",\"b\",\"e\",\"XX\",\"m\",\"k\"\r\n";
+  }
+  State st = LoadFrom(dir, text);
+  const std::string blank = "     ";
+  for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31, 32}) {
+    EXPECT_EQ(st.ViewText(code + 1, View::kCharacter), blank) << code;
+  }
+  for (int code : {0, 8, 65, 255}) {
+    EXPECT_EQ(st.ViewText(code + 1, View::kCharacter),
+              "  " + std::string(1, static_cast<char>(code)) + "  ")
+        << code;
+  }
+}
+
+TEST(CodeTableTest, MissingFileIsError53BeforeAnyCount) {
+  TempDir dir;
+  ScriptedConsole con;
+  State st;
+  try {
+    LoadCodeTable(con, st);
+    FAIL() << "no error";
+  } catch (const ConsoleError& e) {
+    EXPECT_EQ(e.number(), err::kFileNotFound);
+  }
+  EXPECT_EQ(st.file_flag, FileFlag::kValues);  // the trap reads it
+  EXPECT_EQ(testing::CellsText(con, 22, 50, 7), "       ");
+}
+
+TEST(CodeTableTest, DataFilesThatAreNotRegularFilesCountAsMissing) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "ascii.val");
+  TempDir fifo_dir;
+  ASSERT_EQ(::mkfifo((fifo_dir.path() / "ascii.val").c_str(), 0600), 0);
+  for (const auto* d : {&dir, &fifo_dir}) {
+    std::filesystem::current_path(d->path());
+    ScriptedConsole con;
+    State st;
+    try {
+      LoadCodeTable(con, st);  // a FIFO without a writer must not hang
+      FAIL() << "no error";
+    } catch (const ConsoleError& e) {
+      EXPECT_EQ(e.number(), err::kFileNotFound);
+    }
+  }
+}
+
+TEST(CodeTableTest, TheDataDirectoryIsSearchedAfterTheCurrentOne) {
+  TempDir dir;
+  ScriptedConsole con;
+  con.SetDataDir(ShippedDataDir());
+  State st;
+  LoadCodeTable(con, st);
+  EXPECT_EQ(st.ViewText(256, View::kBinary), " 11111111 ");
+}
+
+}  // namespace
+}  // namespace codavert

@@ -1,0 +1,151 @@
+// Printer destinations: the bytes a file gets and that each job replaces
+// them, the error numbers of failing devices (no device, a full device, a
+// device that stops taking bytes, something that is no device), CUPS without
+// a print server, and the meaning of a CUPS destination's state.
+#include "console/printer/printer_ports.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "tests/support/program_harness.h"
+
+namespace codavert {
+namespace {
+
+using testing::TempDir;
+
+// The error number a port's first byte raises, 0 when it takes the byte.
+int FirstByteError(PrinterPort& port) {
+  try {
+    port.Send("\r\n");
+    port.EndJob();
+    return 0;
+  } catch (const ConsoleError& e) {
+    return e.number();
+  }
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Points libcups at a server that cannot exist, so no test ever reaches a
+// real print server.
+void NoPrintServer() {
+  ::setenv("CUPS_SERVER", "/dev/null/cups.sock", 1);
+  cupsSetServer(nullptr);
+}
+
+TEST(PrinterPortTest, FileGetsTheBytesAndEachJobReplacesThem) {
+  TempDir dir;
+  const auto path = dir.path() / "chart.prn";
+  dir.Write("chart.prn", "old contents that are longer than the job");
+  auto port = OpenPrinterPort("file:" + path.string());
+  port->Send("Page\xCD\f");
+  port->Send("\r\n");
+  port->EndJob();
+  EXPECT_EQ(ReadAll(path), "Page\xCD\f\r\n");
+  port->Send("x");
+  port->EndJob();
+  EXPECT_EQ(ReadAll(path), "x");
+}
+
+TEST(PrinterPortTest, DeviceFailuresGiveThePrinterErrors) {
+  TempDir dir;
+  dir.Write("regular", "keep");
+  ::mkfifo((dir.path() / "fifo").c_str(), 0600);
+  struct Case {
+    std::string setting;
+    int error;
+  };
+  const Case cases[] = {
+      {"/dev/null", 0},
+      {"/dev/full", err::kOutOfPaper},
+      {(dir.path() / "lp0").string(), err::kDeviceTimeout},   // no such device
+      {(dir.path() / "fifo").string(), err::kDeviceTimeout},  // nobody reading
+      {(dir.path() / "regular").string(), err::kDeviceFault},
+      {dir.path().string(), err::kDeviceFault},
+      {"lp0", err::kDeviceTimeout},  // names no destination
+  };
+  for (const Case& c : cases) {
+    auto port = OpenPrinterPort(c.setting);
+    EXPECT_EQ(FirstByteError(*port), c.error) << c.setting;
+  }
+  EXPECT_EQ(ReadAll(dir.path() / "regular"), "keep");
+}
+
+TEST(PrinterPortTest, DeviceThatStopsTakingBytesTimesOut) {
+  // A terminal whose output is suspended takes nothing once its buffer is
+  // full, like a printer that does not answer.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave_path = ::ptsname(master);
+  const int slave = ::open(slave_path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  ASSERT_EQ(::tcflow(slave, TCOOFF), 0);
+
+  auto port = OpenDevicePort(slave_path, std::chrono::milliseconds(200));
+  int error = 0;
+  try {
+    for (int i = 0; i < 1000; ++i) port->Send(std::string(1000, 'x'));
+  } catch (const ConsoleError& e) {
+    error = e.number();
+  }
+  EXPECT_EQ(error, err::kDeviceTimeout);
+  ::close(slave);
+  ::close(master);
+}
+
+TEST(PrinterPortTest, CupsWithoutAServerDoesNotAnswer) {
+  NoPrintServer();
+  for (std::string_view setting : {"", "cups", "cups:chart", "cups:chart/wide"}) {
+    auto port = OpenPrinterPort(setting);
+    port->EndJob();  // no job yet: nothing to close, nothing to fail
+    EXPECT_EQ(FirstByteError(*port), err::kDeviceTimeout) << setting;
+  }
+}
+
+TEST(PrinterPortTest, CupsDestinationStateAndReasons) {
+  struct Case {
+    int state;
+    bool accepting;
+    std::string_view reasons;
+    int error;
+  };
+  const Case cases[] = {
+      {IPP_PSTATE_IDLE, true, "none", 0},
+      {IPP_PSTATE_PROCESSING, true, "", 0},
+      {IPP_PSTATE_STOPPED, true, "none", err::kDeviceTimeout},
+      {IPP_PSTATE_IDLE, true, "paused", err::kDeviceTimeout},
+      {IPP_PSTATE_IDLE, false, "none", err::kDeviceTimeout},
+      {IPP_PSTATE_IDLE, true, "media-empty-error", err::kOutOfPaper},
+      {IPP_PSTATE_IDLE, true, "media-needed", err::kOutOfPaper},
+      {IPP_PSTATE_IDLE, true, "cover-open-error, media-empty-error", err::kOutOfPaper},
+      {IPP_PSTATE_IDLE, true, "media-empty-warning", 0},
+      {IPP_PSTATE_IDLE, true, "toner-empty-error", err::kDeviceFault},
+      {IPP_PSTATE_IDLE, true, "offline-report,marker-supply-low-warning", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CupsStateErrorNumber(c.state, c.accepting, c.reasons), c.error)
+        << c.state << " " << c.accepting << " " << c.reasons;
+  }
+}
+
+}  // namespace
+}  // namespace codavert

@@ -1,0 +1,147 @@
+// Tests of the command runner: real commands in a temporary directory, their
+// captured output, the directory they leave, the interactive shell's report,
+// a shell that cannot start, and the signals the program ignores meanwhile.
+#include "console/shell/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "tests/support/program_harness.h"
+
+namespace codavert {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Runs a line with its output captured.
+CommandOutcome RunCaptured(std::string_view line, std::string shell = "") {
+  return RunCommandLine(line, {.interactive_shell = std::move(shell), .capture = true});
+}
+
+// An environment variable set for one test, put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(CommandRunner, LinesRunInTheInterpreterAndTheirDirectoryHolds) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  struct Case {
+    std::string_view line;
+    std::string output;  // what the captured output holds
+    fs::path directory;  // the program's directory afterwards
+  };
+  const Case cases[] = {
+      {"echo hello", "hello\n", dir.path()},
+      {"cd sub", "", dir.path() / "sub"},
+      {"pwd -P", (dir.path() / "sub").string() + "\n", dir.path() / "sub"},
+      {"cd .. && exit 3", "", dir.path()},
+      {"exec 9>own; echo data >&9; cd sub", "", dir.path() / "sub"},
+      {"nosuchcommand-xyz", "not found", dir.path() / "sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandOutcome out = RunCaptured(c.line);
+    EXPECT_NE(out.output.find(c.output), std::string::npos) << out.output;
+    EXPECT_EQ(fs::current_path(), c.directory);
+  }
+  // A command's own use of descriptor 9 neither loses the report nor gets
+  // the directory written into its file.
+  std::ifstream own(dir.path() / "own");
+  std::string content((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "data\n");
+}
+
+TEST(CommandRunner, ReturnsWhenTheInterpreterEndsEvenIfItsChildrenRunOn) {
+  TempDir dir;
+  CommandOutcome out = RunCaptured("(sleep 1; echo late) & echo early");
+  EXPECT_EQ(out.output, "early\n");
+}
+
+TEST(CommandRunner, InteractiveShellsReportTheirFinalDirectory) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  // Each shell's own start-up file still runs, and moves into sub.
+  dir.Write("shrc", "cd sub\n");
+  dir.Write(".bashrc", "cd sub\n");
+  ScopedEnv home("HOME", dir.path().string());
+  ScopedEnv env("ENV", (dir.path() / "shrc").string());
+  for (std::string shell : {"/bin/sh", "/bin/bash"}) {
+    SCOPED_TRACE(shell);
+    if (!fs::exists(shell)) continue;
+    fs::current_path(dir.path());
+    RunCaptured("", shell);
+    EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+  }
+}
+
+TEST(CommandRunner, AShellThatCannotStartIsError5) {
+  TempDir dir;
+  try {
+    RunCaptured("", (dir.path() / "no-such-shell").string());
+    FAIL() << "no error";
+  } catch (const ConsoleError& e) {
+    EXPECT_EQ(e.number(), err::kNoInterpreter);
+  }
+  EXPECT_EQ(fs::current_path(), dir.path());
+}
+
+// Counts SIGINTs that reach the test's own handler.
+volatile std::sig_atomic_t g_interrupts = 0;
+void CountInterrupt(int) {
+  g_interrupts = g_interrupts + 1;
+}
+
+TEST(CommandRunner, KeyboardSignalsAreTheCommandsWhileItRuns) {
+  TempDir dir;
+  struct sigaction mine {};
+  struct sigaction before {};
+  mine.sa_handler = CountInterrupt;
+  sigemptyset(&mine.sa_mask);
+  ::sigaction(SIGINT, &mine, &before);
+  g_interrupts = 0;
+
+  // Sent to the program while the command runs: ignored (a stop would hang
+  // the test, a quit would end it).
+  CommandOutcome out =
+      RunCaptured("kill -INT $PPID; kill -QUIT $PPID; kill -TSTP $PPID; echo survived");
+  EXPECT_EQ(out.output, "survived\n");
+  EXPECT_EQ(g_interrupts, 0);
+  // A command stopped by Ctrl+Z is continued rather than waited for forever.
+  out = RunCaptured("kill -TSTP 0; echo resumed");
+  EXPECT_EQ(out.output, "resumed\n");
+
+  // The program's own handler is back afterwards.
+  ::raise(SIGINT);
+  EXPECT_EQ(g_interrupts, 1);
+  ::sigaction(SIGINT, &before, nullptr);
+}
+
+}  // namespace
+}  // namespace codavert

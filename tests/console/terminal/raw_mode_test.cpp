@@ -1,0 +1,147 @@
+// Raw mode and the signal handling of the terminal, on a pseudo-terminal:
+// the modes come back on every way out, a crash included, and the signals
+// the console acts on arrive through the pipe.
+#include "console/terminal/raw_mode.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace codavert {
+namespace {
+
+// A pseudo-terminal pair, in the cooked modes a shell leaves.
+struct Pty {
+  Pty() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave >= 0) ::tcgetattr(slave, &cooked);
+  }
+  ~Pty() {
+    if (slave >= 0) ::close(slave);
+    if (master >= 0) ::close(master);
+  }
+  termios Modes() const {
+    termios t{};
+    ::tcgetattr(slave, &t);
+    return t;
+  }
+  // What the program wrote to the terminal so far.
+  std::string Output() const {
+    std::string out;
+    char buf[256];
+    pollfd p{master, POLLIN, 0};
+    while (::poll(&p, 1, 100) > 0) {
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  int master = -1;
+  int slave = -1;
+  termios cooked{};
+};
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN];
+}
+
+TEST(TtyTest, RawModeLetsEveryKeyThroughAndGivesTheModesBack) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  {
+    RawMode raw(pty.slave);
+    ASSERT_TRUE(raw.ok());
+    termios t = pty.Modes();
+    // Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S/Q and Enter reach the program as bytes.
+    EXPECT_EQ(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    raw.Release();
+    EXPECT_TRUE(SameModes(pty.Modes(), pty.cooked));
+    raw.Reclaim();
+    EXPECT_FALSE(SameModes(pty.Modes(), pty.cooked));
+  }
+  EXPECT_TRUE(SameModes(pty.Modes(), pty.cooked));
+  // Not a terminal: nothing to take.
+  const int null_fd = ::open("/dev/null", O_RDONLY);
+  {
+    RawMode none(null_fd);
+    EXPECT_FALSE(none.ok());
+  }
+  ::close(null_fd);
+}
+
+TEST(TtyTest, SignalsArriveOnThePipeAndTheOldHandlersComeBack) {
+  struct sigaction before {};
+  ::sigaction(SIGTERM, nullptr, &before);
+  {
+    SignalWatch watch(-1);
+    for (int sig : {SIGWINCH, SIGTERM, SIGHUP, SIGINT}) ::raise(sig);
+    // SIGPIPE is ignored while the watch is on.
+    ::raise(SIGPIPE);
+    EXPECT_EQ(watch.Take(), (std::vector<int>{SIGWINCH, SIGTERM, SIGHUP, SIGINT}));
+    EXPECT_TRUE(watch.Take().empty());
+  }
+  struct sigaction after {};
+  ::sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(TtyTest, AHangUpIgnoredAtTheStartStaysIgnored) {
+  // As under nohup: the end of the terminal's input ends the program instead.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  ::sigaction(SIGHUP, &ignore, &before);
+  {
+    SignalWatch watch(-1);
+    ::raise(SIGHUP);
+    ::raise(SIGWINCH);
+    EXPECT_EQ(watch.Take(), (std::vector<int>{SIGWINCH}));
+  }
+  struct sigaction after {};
+  ::sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+TEST(TtyTest, ACrashPutsTheTerminalBackBeforeTheProcessDies) {
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      RawMode raw(pty.slave);
+      SignalWatch watch(pty.slave);
+      ::raise(sig);
+      ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(SameModes(pty.Modes(), pty.cooked));
+    const std::string out = pty.Output();
+    EXPECT_NE(out.find("\x1b[0m"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << out;
+    // Out of the line-drawing set, however it was entered.
+    EXPECT_NE(out.find("\x0f\x1b(B"), std::string::npos) << out;
+  }
+}
+
+}  // namespace
+}  // namespace codavert

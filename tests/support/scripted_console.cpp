@@ -1,0 +1,85 @@
+// Scripted console: script stepping and recording.
+#include "tests/support/scripted_console.h"
+
+#include "console/model/cp437.h"
+#include "console/shell/command_runner.h"
+
+namespace codavert {
+
+ScriptedConsole::ScriptedConsole() {
+  SetPrinter(std::make_unique<RecordingPort>(record_));
+}
+
+void ScriptedConsole::FailPrinterAt(std::size_t bytes, int error) {
+  record_.fail_at = bytes;
+  record_.error = error;
+}
+
+ScriptedConsole& ScriptedConsole::Keys(std::initializer_list<std::string> keys) {
+  for (const auto& k : keys) script_.emplace_back(k);
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Key(std::string key) {
+  script_.emplace_back(std::move(key));
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Then(std::function<void()> action) {
+  script_.emplace_back(std::move(action));
+  return *this;
+}
+
+std::string ScriptedConsole::ReadKey() {
+  ++key_reads;
+  while (!script_.empty()) {
+    Step step = std::move(script_.front());
+    script_.pop_front();
+    if (auto* k = std::get_if<std::string>(&step)) return *k;
+    std::get<std::function<void()>>(step)();
+  }
+  throw ScriptExhausted();
+}
+
+void ScriptedConsole::RunCommand(std::string_view line) {
+  commands.emplace_back(line);
+  if (on_command) {
+    on_command(line);
+  } else if (run_commands) {
+    CommandOutcome out =
+        RunCommandLine(line, {.interactive_shell = interactive_shell, .capture = true});
+    // A terminal would end a line at CR LF once; the screen ends it at either.
+    std::string text;
+    for (std::size_t i = 0; i < out.output.size(); ++i) {
+      if (out.output[i] == '\r' && i + 1 < out.output.size() && out.output[i + 1] == '\n') continue;
+      text += out.output[i];
+    }
+    PutText(Cp437(text));
+  }
+}
+
+void ScriptedConsole::RecordingPort::Send(std::string_view data) {
+  std::string& bytes = record.bytes;
+  if (record.error != 0 && bytes.size() + data.size() > record.fail_at) {
+    bytes.append(data.substr(0, record.fail_at > bytes.size() ? record.fail_at - bytes.size() : 0));
+    throw ConsoleError(record.error);
+  }
+  bytes.append(data);
+}
+
+std::string ScriptedConsole::RowText(int row) const {
+  std::string out;
+  for (int c = 1; c <= kCols; ++c) out += GlyphUtf8(screen().At(row, c).code);
+  return out;
+}
+
+std::string ScriptedConsole::ScreenText() const {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    out += RowText(r);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace codavert

@@ -1,0 +1,50 @@
+// The clock line's texts: the 12-hour time and the two-digit-year date.
+#include "ui/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_console.h"
+
+namespace codavert {
+namespace {
+
+TEST(ClockTest, TimeTextInTwelveHourForm) {
+  struct Case {
+    const char* clock;
+    const char* text;
+  } cases[] = {
+      {"00:30:59", "12:30 am"}, {"12:05:00", "12:05 pm"}, {"21:07:10", " 9:07 pm"},
+      {"01:00:00", " 1:00 am"}, {"11:59:59", "11:59 am"}, {"13:00:00", " 1:00 pm"},
+      {"23:59:00", "11:59 pm"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole con;
+    State st;
+    con.time = c.clock;
+    EXPECT_EQ(TimeText(con, st), c.text) << c.clock;
+  }
+}
+
+TEST(ClockTest, AnHourOutsideTheTableKeepsTheLastHourText) {
+  ScriptedConsole con;
+  State st;
+  con.time = "21:07:10";
+  TimeText(con, st);
+  con.time = "25:10:00";
+  EXPECT_EQ(TimeText(con, st), " 9:10 pm");
+}
+
+TEST(ClockTest, DateTextHasTwoDigitYears) {
+  struct Case {
+    const char* clock;
+    const char* text;
+  } cases[] = {{"07-04-2003", "07/04/03"}, {"01-01-2000", "01/01/00"}, {"12-31-2005", "12/31/05"}};
+  for (const auto& c : cases) {
+    ScriptedConsole con;
+    con.date = c.clock;
+    EXPECT_EQ(DateText(con), c.text) << c.clock;
+  }
+}
+
+}  // namespace
+}  // namespace codavert

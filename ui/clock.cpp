@@ -1,0 +1,57 @@
+// The clock line.
+#include "ui/clock.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ui/draw.h"
+
+namespace codavert {
+
+namespace {
+// Hour text for each hour "00".."23" of the 24-hour clock.
+constexpr std::array<std::string_view, 24> kHourTexts = {
+    "12 am", " 1 am", " 2 am", " 3 am", " 4 am", " 5 am", " 6 am", " 7 am",
+    " 8 am", " 9 am", "10 am", "11 am", "12 pm", " 1 pm", " 2 pm", " 3 pm",
+    " 4 pm", " 5 pm", " 6 pm", " 7 pm", " 8 pm", " 9 pm", "10 pm", "11 pm",
+};
+}  // namespace
+
+void HourText(Console& con, State& st) {
+  std::string t = con.ClockTime();
+  if (t.size() < 2) return;
+  for (int h = 0; h < 24; ++h) {
+    const char want[2] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10)};
+    if (t[0] == want[0] && t[1] == want[1]) {
+      st.hour_text = kHourTexts[h];
+      return;
+    }
+  }
+}
+
+std::string TimeText(Console& con, State& st) {
+  HourText(con, st);
+  std::string t = con.ClockTime();
+  std::string hour = st.hour_text;
+  hour.resize(5, ' ');
+  t.resize(5, ' ');
+  return hour.substr(0, 2) + t.substr(2, 3) + hour.substr(2, 3);
+}
+
+std::string DateText(Console& con) {
+  std::string d = con.ClockDate();
+  d.resize(std::max<std::size_t>(d.size(), 10), ' ');
+  return d.substr(0, 2) + "/" + d.substr(3, 2) + "/" + d.substr(d.size() - 2);
+}
+
+void ClockFrame(Console& con, State& st) {
+  con.SetColor(15, 0);
+  con.Locate(11, 20);
+  con.PutText(TimeText(con, st));
+  Write(con, 15, 0, " ]" + Rep(18, "═") + "[ ");
+  con.PutText(DateText(con));
+  Write(con, 15, 0, " ]═╝");
+}
+
+}  // namespace codavert

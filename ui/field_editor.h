@@ -1,0 +1,33 @@
+// The one-line field editor the entry fields and the command shell share:
+// what keys it takes and how it draws what is typed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "codes/state.h"
+#include "console/console.h"
+
+namespace codavert {
+
+// What a field editor takes and how it draws the field.
+struct KeyRule {
+  // The one-character keys taken into the field.
+  std::string_view accepted;
+  // Every key other than Enter and Backspace is taken (two-character keys
+  // too, each counting as one); accepted is then not looked at.
+  bool any_key = false;
+  // Lower-case letters are turned into upper case before the test.
+  bool upper_case = false;
+  // Colours of the typed text.
+  int fg = 0;
+  int bg = 2;
+  // Backspace blanks the field with a line end after the spaces.
+  bool blank_line_end = true;
+};
+
+// Edits the field of width characters at row, col until Enter and returns the
+// typed text; the caller has blanked the field and placed the cursor.
+std::string EditField(Console& con, State& st, int row, int col, int width, const KeyRule& rule);
+
+}  // namespace codavert

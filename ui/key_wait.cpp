@@ -1,0 +1,35 @@
+// The key waits.
+#include "ui/key_wait.h"
+
+#include <string>
+
+#include "ui/clock.h"
+
+namespace codavert {
+
+void WaitForKey(Console& con, State& st) {
+  do {
+    st.last_key = con.ReadKey();
+  } while (st.last_key.empty());
+}
+
+void WaitForEsc(Console& con, State& st) {
+  do {
+    WaitForKey(con, st);
+  } while (st.last_key != key::kEsc);
+}
+
+void ClockKeyWait(Console& con, State& st) {
+  do {
+    st.last_key = con.ReadKey();
+    std::string time = TimeText(con, st);
+    con.SetColor(15, 0);
+    con.Locate(11, 20);
+    con.PutText(time);
+    std::string date = DateText(con);
+    con.Locate(11, 50);
+    con.PutLine(date);
+  } while (st.last_key.empty());
+}
+
+}  // namespace codavert

@@ -1,0 +1,27 @@
+// Value panel and command letters.
+#include "ui/value_panel.h"
+
+#include "ui/draw.h"
+
+namespace codavert {
+
+void ShowValuePanel(Console& con, const State& st) {
+  con.Locate(20, 1, false);
+  for (int v = 1; v <= 7; ++v) {
+    Write(con, 15, 0, "║");
+    Write(con, 0, 7, " ");
+    con.SetColor(0, 2);
+    con.PutText(st.ViewText(st.current_code, static_cast<View>(v)));
+    Write(con, 0, 7, "▄ ");
+  }
+  Write(con, 15, 0, "║");
+}
+
+void PaintCommandLetters(Console& con) {
+  for (const auto& l : kCommandLetters) {
+    con.Locate(l.row, l.col);
+    con.PutText(std::string_view(&l.letter, 1));
+  }
+}
+
+}  // namespace codavert
