@@ -8,6 +8,7 @@
 // Enter, which no sequence can continue, comes out at once whatever came
 // before it, so no broken sequence swallows the bytes that follow it.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -63,7 +64,13 @@ void SettleAndType(codavert::KeyDecoder& keys) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  codavert::KeyDecoder keys(kTerms[data[0] % std::size(kTerms)]);
+  // Each entry is read once, not on every input.
+  static const auto kKeyStrings = [] {
+    std::array<codavert::KeyStrings, std::size(kTerms)> all;
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = codavert::LoadKeyStrings(kTerms[i]);
+    return all;
+  }();
+  codavert::KeyDecoder keys(kKeyStrings[data[0] % std::size(kTerms)]);
   std::string fed;  // every byte fed so far
   std::size_t at = 1;
   while (at < size) {

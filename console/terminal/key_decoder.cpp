@@ -172,11 +172,6 @@ bool IsIntermediate(char ch) {
   return ch >= 0x20 && ch <= 0x2f;
 }
 
-// Reads the terminal's key sequences from terminfo; defined at the end of
-// the file, away from the macros of <term.h>.
-void ReadTerminfo(std::string_view term, std::map<std::string, std::string, std::less<>>& out,
-                  char& backspace);
-
 }  // namespace
 
 struct KeyDecoder::Impl {
@@ -205,9 +200,12 @@ struct KeyDecoder::Impl {
   // none). Empty for UTF-8.
   std::vector<std::uint8_t> high_bytes;
 
-  // Fills the sequence table for the terminal type and the byte table for
-  // the codeset.
-  Impl(std::string_view term, std::string_view codeset);
+  // Fills the sequence table for the terminal's key strings and the byte
+  // table for the codeset.
+  Impl(const KeyStrings& keys, std::string_view codeset);
+  // Adds the terminal's own key sequences and notes the byte its Backspace
+  // key sends.
+  void AddKeyStrings(const KeyStrings& keys);
   // Decodes the key, skipped bytes or incomplete input at the front of bytes.
   Step Scan(std::string_view bytes) const;
   // Scan for input that begins with ESC.
@@ -257,7 +255,7 @@ std::vector<std::uint8_t> HighByteCodes(std::string_view codeset) {
 }  // namespace
 
 // Built-in sequences first, so the terminal's own entry wins where they differ.
-KeyDecoder::Impl::Impl(std::string_view term, std::string_view codeset) {
+KeyDecoder::Impl::Impl(const KeyStrings& keys, std::string_view codeset) {
   if (!IsUtf8Codeset(codeset)) high_bytes = HighByteCodes(codeset);
   auto add = [this](std::string sequence, int scan) {
     if (scan != 0) sequences[std::move(sequence)] = Extended(scan);
@@ -277,7 +275,23 @@ KeyDecoder::Impl::Impl(std::string_view term, std::string_view codeset) {
       add("\x1b[" + number + ";" + m.parameter + "~", k.scans.*m.scan);
   }
   for (const auto& k : kFixedKeys) sequences[std::string(k.sequence)] = std::string(k.text);
-  if (!term.empty()) ReadTerminfo(term, sequences, backspace);
+  AddKeyStrings(keys);
+}
+
+void KeyDecoder::Impl::AddKeyStrings(const KeyStrings& keys) {
+  // A key's string, or an empty view when the entry has none.
+  auto string_of = [&keys](std::string_view capability) -> std::string_view {
+    const auto it = keys.find(capability);
+    return it != keys.end() ? std::string_view(it->second) : std::string_view();
+  };
+  for (const auto& k : kTerminfoKeys) {
+    const std::string_view s = string_of(k.capability);
+    if (s.size() >= 2 && s.size() <= kMaxSequence && s[0] == kEsc) {
+      sequences[std::string(s)] = Extended(k.scan);
+    }
+  }
+  const std::string_view kbs = string_of("kbs");
+  if (kbs == "\b" || kbs == "\x7f") backspace = kbs[0];
 }
 
 const std::pair<const std::string, std::string>* KeyDecoder::Impl::LongestSequence(
@@ -377,8 +391,8 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::ScanUtf8(std::string_view bytes) {
 }
 
 // Builds the sequence table once; decoding reads nothing but the fed bytes.
-KeyDecoder::KeyDecoder(std::string_view term, std::string_view codeset)
-    : impl_(std::make_unique<Impl>(term, codeset)) {}
+KeyDecoder::KeyDecoder(const KeyStrings& keys, std::string_view codeset)
+    : impl_(std::make_unique<Impl>(keys, codeset)) {}
 
 KeyDecoder::~KeyDecoder() = default;
 
@@ -445,47 +459,4 @@ void KeyDecoder::Timeout() {
   }
 }
 
-}  // namespace codavert
-
-// <term.h> defines many short macros; it comes last so that nothing above
-// sees them.
-#include <term.h>
-
-namespace codavert {
-namespace {
-
-// Adds the key sequences of the terminal's terminfo entry to out and notes
-// the byte its Backspace key sends.
-void ReadTerminfo(std::string_view term, std::map<std::string, std::string, std::less<>>& out,
-                  char& backspace) {
-  const std::string name(term);
-  TERMINAL* const saved = cur_term;
-  int status = 0;
-  // fd -1 and a status pointer: setupterm neither probes the terminal nor
-  // prints anything when the entry is missing. It returns 0 (OK) on success.
-  if (setupterm(name.c_str(), -1, &status) != 0) {
-    if (cur_term != saved) set_curterm(saved);
-    return;
-  }
-  // A capability's string, or an empty view when the entry has none.
-  auto string_of = [](const char* capability) -> std::string_view {
-    char* s = tigetstr(const_cast<char*>(capability));
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
-  };
-  for (const auto& k : kTerminfoKeys) {
-    const std::string_view s = string_of(k.capability);
-    if (s.size() >= 2 && s.size() <= kMaxSequence && s[0] == kEsc) {
-      out[std::string(s)] = Extended(k.scan);
-    }
-  }
-  const std::string_view kbs = string_of("kbs");
-  if (kbs == "\b" || kbs == "\x7f") backspace = kbs[0];
-  // Put back whatever entry was current, so another user of terminfo in
-  // this process keeps its own.
-  TERMINAL* const mine = set_curterm(saved);
-  if (mine != nullptr && mine != saved) del_curterm(mine);
-}
-
-}  // namespace
 }  // namespace codavert

@@ -1,6 +1,6 @@
 // The key decoder: turns the bytes a terminal sends into the program's key
-// texts (one character, or code 0 and a PC scan code), with the sequences of
-// the terminal's terminfo entry and common built-in ones.
+// texts (one character, or code 0 and a PC scan code), with the key strings
+// of the terminal's terminfo entry and common built-in sequences.
 #pragma once
 
 #include <memory>
@@ -8,15 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal/terminfo.h"
+
 namespace codavert {
 
 class KeyDecoder {
  public:
-  // A decoder for the named terminal type (terminfo), with the built-in
-  // xterm, VT220 and Linux-console sequences as fallback. Characters arrive
+  // A decoder for a terminal with the given key strings (from its terminfo
+  // entry), with the built-in xterm, VT220 and Linux-console sequences as
+  // fallback. Characters arrive
   // in the given codeset: UTF-8, or a single-byte set such as ISO-8859-1
   // (iconv's names); a character outside code page 437 is dropped.
-  explicit KeyDecoder(std::string_view term, std::string_view codeset = "UTF-8");
+  explicit KeyDecoder(const KeyStrings& keys, std::string_view codeset = "UTF-8");
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;

@@ -57,14 +57,14 @@ std::string LocalTime(const char* format) {
 }
 
 // Checks that both standard streams are a terminal we can draw on; returns
-// its capabilities, with the output encoding the locale asks for.
-RenderCaps CheckTerminal() {
+// its terminfo entry, with the output encoding the locale asks for.
+TerminalEntry CheckTerminal() {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) {
     throw TerminalUnavailable("standard input and output must be a terminal");
   }
-  RenderCaps caps = LoadTermCaps(Env("TERM"), Env("COLORTERM"));
-  caps.utf8 = LocaleIsUtf8();
-  return caps;
+  TerminalEntry entry = LoadTerminalEntry(Env("TERM"), Env("COLORTERM"));
+  entry.caps.utf8 = LocaleIsUtf8();
+  return entry;
 }
 
 }  // namespace
@@ -73,8 +73,8 @@ struct TerminalConsole::Impl {
   // How the program ends, which decides what the terminal is left with.
   enum class End { kNormal, kSignal, kTooSmall, kGone };
 
-  explicit Impl(RenderCaps caps)
-      : raw(kIn), signals(kOut), renderer(caps), keys(Env("TERM"), LocaleCodeset()) {
+  explicit Impl(const TerminalEntry& entry)
+      : raw(kIn), signals(kOut), renderer(entry.caps), keys(entry.keys, LocaleCodeset()) {
     tone = OpenToneOutput(Env("CODAVERT_SOUND"), kOut);
     ReadSize();
   }

@@ -49,6 +49,25 @@ class TermInfo {
   }
   // A boolean capability.
   bool Flag(const char* name) const { return tigetflag(name) > 0; }
+  // Every key capability of the entry, the extended ones included.
+  KeyStrings Keys() const {
+    // The entry's own layout (as term.h's capability macros read it): the
+    // standard strings in strnames order, then the extended ones, whose
+    // names follow the extended booleans' and numbers' in ext_Names.
+    const auto* entry = reinterpret_cast<const TERMTYPE*>(mine_);
+    const int standard = entry->num_Strings - entry->ext_Strings;
+    KeyStrings keys;
+    for (int i = 0; i < entry->num_Strings; ++i) {
+      const char* value = entry->Strings[i];
+      if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') continue;
+      const char* name =
+          i < standard
+              ? strnames[i]
+              : entry->ext_Names[entry->ext_Booleans + entry->ext_Numbers + (i - standard)];
+      if (name != nullptr && name[0] == 'k') keys.emplace(name, value);
+    }
+    return keys;
+  }
   // A string capability without its padding ("$<5>"); "" when absent.
   std::string Text(const char* name) const {
     if (!Has(name)) return {};
@@ -74,7 +93,7 @@ class TermInfo {
 
 }  // namespace
 
-RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
+TerminalEntry LoadTerminalEntry(std::string_view term, std::string_view colorterm) {
   const std::string name(term);
   if (name.empty()) throw TerminalUnavailable("TERM is not set; it names the terminal type");
   if (name == "dumb") throw TerminalUnavailable("the terminal (TERM=dumb) cannot place the cursor");
@@ -83,7 +102,8 @@ RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
   if (!info.Has("cup") || info.Flag("hc")) {
     throw TerminalUnavailable("the terminal (TERM=" + name + ") cannot place the cursor");
   }
-  RenderCaps caps;
+  TerminalEntry entry;
+  RenderCaps& caps = entry.caps;
   caps.color = ChooseColorMode(info.Number("colors"), colorterm);
   caps.scroll_region = info.Has("csr");
   caps.absolute_column = info.Has("hpa");
@@ -93,7 +113,18 @@ RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
   caps.smacs = info.Text("smacs");
   caps.rmacs = info.Text("rmacs");
   caps.enacs = info.Text("enacs");
-  return caps;
+  entry.keys = info.Keys();
+  return entry;
+}
+
+RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
+  return LoadTerminalEntry(term, colorterm).caps;
+}
+
+KeyStrings LoadKeyStrings(std::string_view term) {
+  if (term.empty()) return {};
+  TermInfo info{std::string(term)};
+  return info.ok() ? info.Keys() : KeyStrings{};
 }
 
 bool IsUtf8Codeset(std::string_view codeset) {

@@ -1,8 +1,11 @@
 // The terminal's capabilities, read from its terminfo entry, the COLORTERM
 // setting and the locale: whether the program can run on it at all, how the
-// renderer shows colours and which characters it may send.
+// renderer shows colours, which characters it may send and which bytes its
+// keys send. The entry is read once, for all of these.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,10 +25,27 @@ class TerminalUnavailable : public std::runtime_error {
 // eight: none) and COLORTERM value.
 ColorMode ChooseColorMode(int colors, std::string_view colorterm);
 
-// The capabilities of the terminal type term (the TERM setting); throws
+// The key capabilities of a terminfo entry (standard and extended ones:
+// "kf1", "kbs", "kUP5", ...) and the bytes each key sends.
+using KeyStrings = std::map<std::string, std::string, std::less<>>;
+
+// What the program uses of a terminal's entry.
+struct TerminalEntry {
+  RenderCaps caps;
+  KeyStrings keys;
+};
+
+// The entry of the terminal type term (the TERM setting), read once; throws
 // TerminalUnavailable when it is unset, dumb, unknown to terminfo or cannot
-// address the cursor. The output is taken to be UTF-8.
+// address the cursor. The output is taken to be UTF-8. The terminfo entry
+// current before (if any) stays current.
+TerminalEntry LoadTerminalEntry(std::string_view term, std::string_view colorterm);
+
+// The renderer's part of that entry.
 RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm);
+
+// The key strings alone; none for a type terminfo does not know.
+KeyStrings LoadKeyStrings(std::string_view term);
 
 // True when a codeset name (as nl_langinfo gives it) is UTF-8.
 bool IsUtf8Codeset(std::string_view codeset);

@@ -127,7 +127,7 @@ TEST(KeyDecoderTest, DecodesTerminalSequences) {
       {"split linux F2", {"\x1b[", "[", "B"}, {X(60)}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d("xterm-256color");
+    KeyDecoder d(LoadKeyStrings("xterm-256color"));
     EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want) << c.name;
   }
 }
@@ -150,13 +150,13 @@ TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
       {"UTF-8", "\xc3\xa9\xe9x", {"\x82", "x"}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d("xterm-256color", c.codeset);
+    KeyDecoder d(LoadKeyStrings("xterm-256color"), c.codeset);
     EXPECT_EQ(Decode(d, {c.typed}), c.want) << c.codeset;
   }
 }
 
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
-  KeyDecoder d("xterm-256color");
+  KeyDecoder d(LoadKeyStrings("xterm-256color"));
   d.Feed("a\x1b");
   EXPECT_FALSE(d.Pending());
   EXPECT_EQ(d.Next(), "a");
@@ -190,28 +190,9 @@ TEST(KeyDecoderTest, FollowsTheTerminfoEntry) {
       {"", "\x1b[24~\x1bz", {X(134), X(44)}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(c.term);
+    KeyDecoder d(LoadKeyStrings(c.term));
     EXPECT_EQ(Decode(d, {c.bytes}), c.want) << c.term << " " << testing::PrintToString(c.bytes);
   }
-}
-
-}  // namespace
-}  // namespace codavert
-
-// <term.h> defines many short macros, so it comes after everything else.
-#include <term.h>
-
-namespace codavert {
-namespace {
-
-TEST(KeyDecoderTest, LeavesTheCurrentTerminfoEntryAlone) {
-  int status = 0;
-  ASSERT_EQ(setupterm("vt220", -1, &status), 0);
-  TERMINAL* const before = cur_term;
-  { KeyDecoder d("xterm-256color"); }
-  EXPECT_EQ(cur_term, before);
-  EXPECT_STREQ(tigetstr(const_cast<char*>("kbs")), "\b");
-  del_curterm(before);
 }
 
 }  // namespace
