@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "codes/state.h"
+#include "console/base/visible_text.h"
 #include "console/printer/printer_ports.h"
 #include "console/terminal/terminal_console.h"
+#include "console/terminal/terminfo.h"
 #include "core/program.h"
 
 namespace {
@@ -38,6 +41,15 @@ void PrintHelp() {
 std::string_view Env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
+}
+
+// Writes a one-line message to standard error. The message may carry text
+// from the environment (TERM) or a file, so it goes out in visible form.
+void Complain(std::string_view message) {
+  const auto charset =
+      codavert::LocaleIsUtf8() ? codavert::VisibleCharset::kUtf8 : codavert::VisibleCharset::kAscii;
+  const std::string line = "codavert: " + codavert::VisibleText(message, charset) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 // How a run on the terminal ended.
@@ -83,11 +95,8 @@ int main(int argc, char** argv) {
   Outcome outcome;
   try {
     outcome = RunOnTerminal();
-  } catch (const codavert::TerminalUnavailable& e) {
-    std::fprintf(stderr, "codavert: %s\n", e.what());
-    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "codavert: %s\n", e.what());
+    Complain(e.what());
     return 1;
   }
   if (outcome.signal != 0) {

@@ -133,6 +133,40 @@ TEST(TerminalsE2eTest, TerminalsItCannotDrawOnAreRefusedBeforeAnythingIsDrawn) {
   }
 }
 
+TEST(TerminalsE2eTest, AHostileTerminalTypeIsNamedInVisibleForm) {
+  struct Case {
+    const char* name;
+    std::string term;
+    std::string_view shown;  // how the message names it
+  };
+  const Case cases[] = {
+      {"a title-setting string", "\x1b]0;pwned\a", "TERM=\\e]0;pwned\\a"},
+      {"a line end and a clear-screen", "x\n\x1b[2J", "TERM=x\\n\\e[2J"},
+      {"an 8-bit CSI",
+       "\xc2\x9b"
+       "2J",
+       "TERM=\\xC2\\x9B2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession s(With([&](LaunchOptions& o) { o.term = c.term; }));
+    auto st = s.WaitExit();
+    ASSERT_TRUE(st) << "still running\n" << s.Dump();
+    EXPECT_TRUE(st->exited() && st->code() == 1) << Describe(*st);
+    const std::string& err = s.errors();
+    EXPECT_NE(err.find(c.shown), std::string::npos) << "standard error: " << err;
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.back(), '\n');
+    EXPECT_TRUE(std::all_of(err.begin(), err.end() - 1,
+                            [](char ch) {
+                              return static_cast<unsigned char>(ch) >= 0x20 &&
+                                     static_cast<unsigned char>(ch) < 0x7F;
+                            }))
+        << "standard error: " << err;
+    EXPECT_EQ(s.output(), "");
+  }
+}
+
 // What libvterm shows for the letters of the DEC line-drawing set the
 // renderer sends.
 std::string DecGlyph(char ch) {

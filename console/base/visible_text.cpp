@@ -1,0 +1,101 @@
+// Visible form of outside text.
+#include "console/base/visible_text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace codavert {
+
+namespace {
+
+// The escapes with a letter of their own.
+struct NamedEscape {
+  char byte;
+  char letter;
+};
+constexpr std::array<NamedEscape, 9> kNamedEscapes = {{
+    {'\a', 'a'},
+    {'\b', 'b'},
+    {'\t', 't'},
+    {'\n', 'n'},
+    {'\v', 'v'},
+    {'\f', 'f'},
+    {'\r', 'r'},
+    {'\x1b', 'e'},
+    {'\\', '\\'},
+}};
+
+void AppendHex(std::string& out, unsigned char byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  out += "\\x";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0x0F];
+}
+
+// The length of the well-formed UTF-8 character at the start of text that a
+// terminal shows as a character (no C1 control, no surrogate, no overlong
+// form); 0 when there is none.
+std::size_t ShownUtf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3Fu);
+  }
+  constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF) return 0;
+  if (code >= 0xD800 && code <= 0xDFFF) return 0;
+  if (code < 0xA0) return 0;  // the C1 controls
+  return length;
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view text, VisibleCharset charset) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto ch = static_cast<unsigned char>(text.front());
+    if (ch >= 0x20 && ch < 0x7F && ch != '\\') {
+      out += static_cast<char>(ch);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (ch >= 0x80 && charset == VisibleCharset::kUtf8) {
+      if (const std::size_t n = ShownUtf8Length(text); n > 0) {
+        out += text.substr(0, n);
+        text.remove_prefix(n);
+        continue;
+      }
+    }
+    bool named = false;
+    for (const NamedEscape& e : kNamedEscapes) {
+      if (e.byte == static_cast<char>(ch)) {
+        out += '\\';
+        out += e.letter;
+        named = true;
+        break;
+      }
+    }
+    if (!named) AppendHex(out, ch);
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+}  // namespace codavert
