@@ -1,19 +1,21 @@
 // The console: every screen, key, clock, sound, file, printer and command
-// operation the program uses. Screen operations act on the shared screen
-// model; the machine operations are supplied by a concrete console (the
-// terminal, or the scripted console of the tests). A failed operation throws
-// ConsoleError with the program's error number.
+// operation the program uses, in one facade. Screen operations act on the
+// screen model, which the facade owns; the printer's line discipline is the
+// facade's too. Everything that reaches the machine is a part: the keyboard,
+// the clock, the sound, the data files, the printer port and the command
+// runner, each replaceable on its own. A concrete console (the terminal, or
+// the scripted console of the tests) installs them. A failed operation
+// throws ConsoleError with the program's error number.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/base/error.h"
 #include "console/base/key_codes.h"
+#include "console/files/data_files.h"
 #include "console/files/field_reader.h"
 #include "console/model/screen.h"
 #include "console/printer/printer_line.h"
@@ -21,8 +23,57 @@
 
 namespace codavert {
 
+// How long a key read may wait for a key.
+enum class KeyWait {
+  // Not at all: the key that is waiting, if any.
+  kNone,
+  // Until the clock's next whole second at most, so that a loop that waits
+  // for a key (and keeps a clock on the screen) sleeps instead of spinning.
+  kUntilNextSecond,
+};
+
+// The keyboard. A key is one character, or code 0 and a scan code; "" is no
+// key.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  virtual std::string ReadKey(KeyWait wait) = 0;
+};
+
+// The time of day and the date.
+class WallClock {
+ public:
+  virtual ~WallClock() = default;
+  // HH:MM:SS.
+  virtual std::string Time() = 0;
+  // MM-DD-YYYY.
+  virtual std::string Date() = 0;
+};
+
+// The bell and tones.
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  virtual void Beep() = 0;
+  // A tone of the given frequency for ticks of 1/18.2 s; returns when it
+  // has played.
+  virtual void Tone(int hertz, double ticks) = 0;
+};
+
+// The command interpreter.
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // Runs a command line (an empty line: an interactive shell) and waits
+  // for it.
+  virtual void Run(std::string_view line) = 0;
+};
+
 class Console {
  public:
+  // A console with disk files (no data directory) and no printer; the
+  // keyboard, clock, sound and command runner come from the concrete
+  // console, which installs them when it is made.
   Console();
   virtual ~Console();
   Console(const Console&) = delete;
@@ -41,15 +92,20 @@ class Console {
   const Screen& screen() const { return screen_; }
 
   // --- Keyboard, sound, clock ---
-  // The waiting key: "" when none, one character, or code 0 and a scan code.
-  virtual std::string ReadKey() = 0;
-  virtual void Beep() = 0;
+  // The key that is waiting: "" when none, one character, or code 0 and a
+  // scan code. Never waits for one.
+  std::string ReadKey() { return keyboard_->ReadKey(KeyWait::kNone); }
+  // The next key, waiting for it until the clock's next second at most: ""
+  // when the second came first. Every loop that waits for a key reads
+  // through this.
+  std::string WaitKeyUntilNextSecond() { return keyboard_->ReadKey(KeyWait::kUntilNextSecond); }
+  void Beep() { sound_->Beep(); }
   // Plays a tone of the given frequency for ticks of 1/18.2 s.
-  virtual void Tone(int hertz, double ticks) = 0;
+  void Tone(int hertz, double ticks) { sound_->Tone(hertz, ticks); }
   // Time of day as HH:MM:SS.
-  virtual std::string ClockTime() = 0;
+  std::string ClockTime() { return clock_->Time(); }
   // Date as MM-DD-YYYY.
-  virtual std::string ClockDate() = 0;
+  std::string ClockDate() { return clock_->Date(); }
 
   // --- Files ---
   // Opens a data file as file 1: the current directory first, then the
@@ -58,19 +114,20 @@ class Console {
   std::string ReadField();
   bool AtEnd();
   void CloseAll();
-  void DeleteFile(std::string_view name);
-  // Where OpenInput looks for a bare name missing from the current directory.
-  void SetDataDir(std::string dir) { data_dir_ = std::move(dir); }
+  void DeleteFile(std::string_view name) { files_->Delete(name); }
+  // Disk files again, with dir where OpenInput looks for a bare name
+  // missing from the current directory.
+  void SetDataDir(std::string dir);
 
   // --- Current directory ---
   // The current directory; ConsoleError 53 when it cannot be read (it has
   // been removed, or a directory above it cannot be searched).
-  std::string CurrentDirectory();
+  std::string CurrentDirectory() { return files_->CurrentDirectory(); }
   // Makes dir the current directory; ConsoleError 53 when it cannot.
-  void ChangeDirectory(std::string_view dir);
+  void ChangeDirectory(std::string_view dir) { files_->ChangeDirectory(dir); }
 
   // --- Command interpreter ---
-  virtual void RunCommand(std::string_view line) = 0;
+  void RunCommand(std::string_view line) { commands_->Run(line); }
 
   // --- Printer ---
   // Each throws ConsoleError 24, 25 or 27 when the printer fails.
@@ -83,26 +140,32 @@ class Console {
   void PrinterEndJob();
   // The printout was cut short: closes the job quietly, print column 1.
   void PrinterAbandonJob() noexcept;
-  // Where the printer's bytes go.
-  void SetPrinter(std::unique_ptr<PrinterPort> port) { printer_port_ = std::move(port); }
   PrinterPort* printer() { return printer_port_.get(); }
 
- protected:
-  // Counts file and printer operations, so a concrete console can tell a
-  // loop that only polls the keyboard from one that does other work.
-  std::uint64_t activity() const { return activity_; }
-  void NoteActivity() { ++activity_; }
+  // --- The parts ---
+  void SetKeyboard(std::unique_ptr<Keyboard> keyboard) { keyboard_ = std::move(keyboard); }
+  void SetClock(std::unique_ptr<WallClock> clock) { clock_ = std::move(clock); }
+  void SetSound(std::unique_ptr<Sound> sound) { sound_ = std::move(sound); }
+  void SetFiles(std::unique_ptr<DataFiles> files) { files_ = std::move(files); }
+  // Where the printer's bytes go (none: the printer times out).
+  void SetPrinter(std::unique_ptr<PrinterPort> port) { printer_port_ = std::move(port); }
+  void SetCommandRunner(std::unique_ptr<CommandRunner> commands) {
+    commands_ = std::move(commands);
+  }
 
  private:
   // Sends bytes to the printer port (a missing port times out).
   void PrinterSend(std::string_view bytes);
 
   Screen screen_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<WallClock> clock_;
+  std::unique_ptr<Sound> sound_;
+  std::unique_ptr<DataFiles> files_;
+  std::unique_ptr<CommandRunner> commands_;
   std::unique_ptr<FieldReader> file_;
-  std::string data_dir_;
   PrinterLineState printer_;
   std::unique_ptr<PrinterPort> printer_port_;
-  std::uint64_t activity_ = 0;
 };
 
 }  // namespace codavert

@@ -3,6 +3,7 @@
 
 #include "console/model/cp437.h"
 #include "ui/draw.h"
+#include "ui/key_wait.h"
 
 namespace codavert {
 
@@ -57,9 +58,7 @@ AfterError ErrorTrap(Console& con, State& st, int number) {
   con.PutLine(ErrorMessage(number, st.file_flag));
   con.Locate(18, 26);
   con.PutLine("Press any key to Continue...");
-  do {
-    st.last_key = con.ReadKey();
-  } while (st.last_key.empty());
+  WaitForKey(con, st);
 
   if (st.file_flag == FileFlag::kValues) return AfterError::kExit;
   con.CloseAll();

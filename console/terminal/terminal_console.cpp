@@ -278,12 +278,52 @@ struct TerminalConsole::Impl {
   bool too_small = false;
   bool message_shown = false;
   End end = End::kNormal;
-  // The previous ReadKey returned no key, with the activity count then.
-  bool last_empty = false;
-  std::uint64_t activity_mark = 0;
 };
 
+class TerminalConsole::TerminalKeyboard final : public Keyboard {
+ public:
+  explicit TerminalKeyboard(TerminalConsole& con) : con_(con) {}
+  std::string ReadKey(KeyWait wait) override { return con_.ReadTerminalKey(wait); }
+
+ private:
+  TerminalConsole& con_;
+};
+
+class TerminalConsole::TerminalSound final : public Sound {
+ public:
+  explicit TerminalSound(TerminalConsole& con) : con_(con) {}
+  void Beep() override { con_.RingBell(); }
+  void Tone(int hertz, double ticks) override { con_.PlayTone(hertz, ticks); }
+
+ private:
+  TerminalConsole& con_;
+};
+
+class TerminalConsole::TerminalCommandRunner final : public CommandRunner {
+ public:
+  explicit TerminalCommandRunner(TerminalConsole& con) : con_(con) {}
+  void Run(std::string_view line) override { con_.RunCommandOnTerminal(line); }
+
+ private:
+  TerminalConsole& con_;
+};
+
+namespace {
+
+// The machine's local time.
+class LocalClock final : public WallClock {
+ public:
+  std::string Time() override { return LocalTime("%H:%M:%S"); }
+  std::string Date() override { return LocalTime("%m-%d-%Y"); }
+};
+
+}  // namespace
+
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(CheckTerminal())) {
+  SetKeyboard(std::make_unique<TerminalKeyboard>(*this));
+  SetClock(std::make_unique<LocalClock>());
+  SetSound(std::make_unique<TerminalSound>(*this));
+  SetCommandRunner(std::make_unique<TerminalCommandRunner>(*this));
   // Start-up clears the terminal and shows the (blank) screen.
   impl_->Flush(screen());
 }
@@ -307,7 +347,7 @@ TerminalConsole::~TerminalConsole() {
   }
 }
 
-std::string TerminalConsole::ReadKey() {
+std::string TerminalConsole::ReadTerminalKey(KeyWait wait) {
   Impl& m = *impl_;
   m.CheckGone();
   m.HandleSignals(screen());
@@ -318,28 +358,22 @@ std::string TerminalConsole::ReadKey() {
   // A key already here, or one that arrived since the last call.
   std::optional<std::string> k = m.NextKey(screen());
   if (!k && m.Wait(screen(), 0)) k = m.NextKey(screen());
-  if (!k) {
-    // Only a loop that does nothing but poll (and write to the screen) is
-    // made to wait, until a key, a signal or the clock's next second.
-    const bool idle = m.last_empty && activity() == m.activity_mark;
-    if (idle) {
-      m.Flush(screen());
-      if (m.Wait(screen(), MsToNextSecond())) k = m.NextKey(screen());
-    }
+  if (!k && wait == KeyWait::kUntilNextSecond) {
+    // A loop that waits for a key sleeps until a key, a signal or the
+    // clock's next second.
+    m.Flush(screen());
+    if (m.Wait(screen(), MsToNextSecond())) k = m.NextKey(screen());
   }
   m.CheckGone();
-  m.last_empty = !k;
-  m.activity_mark = activity();
   return k.value_or("");
 }
 
-void TerminalConsole::Beep() {
+void TerminalConsole::RingBell() {
   // The bell goes out with the screen as it is at that moment.
   impl_->Flush(screen(), "\a");
 }
 
-void TerminalConsole::Tone(int hertz, double ticks) {
-  NoteActivity();
+void TerminalConsole::PlayTone(int hertz, double ticks) {
   Impl& m = *impl_;
   m.Flush(screen());
   if (m.tone && ticks > 0) {
@@ -349,16 +383,7 @@ void TerminalConsole::Tone(int hertz, double ticks) {
   m.HandleSignals(screen());
 }
 
-std::string TerminalConsole::ClockTime() {
-  return LocalTime("%H:%M:%S");
-}
-
-std::string TerminalConsole::ClockDate() {
-  return LocalTime("%m-%d-%Y");
-}
-
-void TerminalConsole::RunCommand(std::string_view line) {
-  NoteActivity();
+void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   Impl& m = *impl_;
   m.CheckGone();
   Screen& s = screen();

@@ -1,6 +1,8 @@
 // The console on a real terminal: raw mode, the renderer that shows the
-// screen model, the key decoder, the clock, the bell, tones, the printer and
-// the command interpreter.
+// screen model, and the terminal's parts: the keyboard (the key decoder),
+// the local clock, the bell and tones, and the command runner that hands
+// the terminal over. Files and the printer are the facade's defaults and
+// whatever the program installs.
 #pragma once
 
 #include <memory>
@@ -39,15 +41,18 @@ class TerminalConsole : public Console {
   // Shows the last screen, then gives the terminal back as it was.
   ~TerminalConsole() override;
 
-  std::string ReadKey() override;
-  void Beep() override;
-  void Tone(int hertz, double ticks) override;
-  std::string ClockTime() override;
-  std::string ClockDate() override;
-  void RunCommand(std::string_view line) override;
-
  private:
   struct Impl;
+  // The parts, each working on the terminal through the members below.
+  class TerminalKeyboard;
+  class TerminalSound;
+  class TerminalCommandRunner;
+
+  std::string ReadTerminalKey(KeyWait wait);
+  void RingBell();
+  void PlayTone(int hertz, double ticks);
+  void RunCommandOnTerminal(std::string_view line);
+
   std::unique_ptr<Impl> impl_;
 };
 

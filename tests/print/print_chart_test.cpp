@@ -185,9 +185,11 @@ TEST_F(PrintChartTest, FullPrintoutSendsSixPagesOfTheCodeTable) {
     }
   });
   // Keys typed during the printout other than Esc are used up and do nothing.
+  // The printout looks for keys between lines without waiting for one.
   con.Keys({"x", "q"});
   for (int i = 0; i < 254; ++i) con.Key("");
   EXPECT_FALSE(RunScript(con, st));
+  EXPECT_EQ(con.key_polls, 256);
 
   const std::string& bytes = con.printed();
   EXPECT_EQ(bytes, Printout(st));

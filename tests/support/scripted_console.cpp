@@ -6,7 +6,49 @@
 
 namespace codavert {
 
+class ScriptedConsole::ScriptedKeyboard final : public Keyboard {
+ public:
+  explicit ScriptedKeyboard(ScriptedConsole& con) : con_(con) {}
+  std::string ReadKey(KeyWait wait) override { return con_.NextScriptedKey(wait); }
+
+ private:
+  ScriptedConsole& con_;
+};
+
+class ScriptedConsole::ScriptedClock final : public WallClock {
+ public:
+  explicit ScriptedClock(ScriptedConsole& con) : con_(con) {}
+  std::string Time() override { return con_.time; }
+  std::string Date() override { return con_.date; }
+
+ private:
+  ScriptedConsole& con_;
+};
+
+class ScriptedConsole::ScriptedSound final : public Sound {
+ public:
+  explicit ScriptedSound(ScriptedConsole& con) : con_(con) {}
+  void Beep() override { ++con_.beeps; }
+  void Tone(int hertz, double ticks) override { con_.tones.emplace_back(hertz, ticks); }
+
+ private:
+  ScriptedConsole& con_;
+};
+
+class ScriptedConsole::ScriptedCommandRunner final : public CommandRunner {
+ public:
+  explicit ScriptedCommandRunner(ScriptedConsole& con) : con_(con) {}
+  void Run(std::string_view line) override { con_.RunScriptedCommand(line); }
+
+ private:
+  ScriptedConsole& con_;
+};
+
 ScriptedConsole::ScriptedConsole() {
+  SetKeyboard(std::make_unique<ScriptedKeyboard>(*this));
+  SetClock(std::make_unique<ScriptedClock>(*this));
+  SetSound(std::make_unique<ScriptedSound>(*this));
+  SetCommandRunner(std::make_unique<ScriptedCommandRunner>(*this));
   SetPrinter(std::make_unique<RecordingPort>(record_));
 }
 
@@ -30,8 +72,9 @@ ScriptedConsole& ScriptedConsole::Then(std::function<void()> action) {
   return *this;
 }
 
-std::string ScriptedConsole::ReadKey() {
+std::string ScriptedConsole::NextScriptedKey(KeyWait wait) {
   ++key_reads;
+  if (wait == KeyWait::kNone) ++key_polls;
   while (!script_.empty()) {
     Step step = std::move(script_.front());
     script_.pop_front();
@@ -41,7 +84,7 @@ std::string ScriptedConsole::ReadKey() {
   throw ScriptExhausted();
 }
 
-void ScriptedConsole::RunCommand(std::string_view line) {
+void ScriptedConsole::RunScriptedCommand(std::string_view line) {
   commands.emplace_back(line);
   if (on_command) {
     on_command(line);

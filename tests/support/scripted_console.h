@@ -1,6 +1,7 @@
 // A console for tests: keys come from a script, the clock is settable, and
-// beeps, tones, printer bytes and commands are recorded. It shares the screen
-// model with the terminal console.
+// beeps, tones, printer bytes and commands are recorded; files are the
+// machine's. It shares the facade and the screen model with the terminal
+// console, and only its parts differ.
 #pragma once
 
 #include <deque>
@@ -23,8 +24,9 @@ struct ScriptExhausted : std::exception {
 
 class ScriptedConsole : public Console {
  public:
-  // A step of the script: a key text ("" is one empty poll), or an action
-  // run when ReadKey reaches it.
+  // A step of the script: a key text ("" is one empty read), or an action
+  // run when a key read reaches it. Every key read takes one key text,
+  // whether it may wait or not.
   using Step = std::variant<std::string, std::function<void()>>;
 
   ScriptedConsole();
@@ -35,13 +37,6 @@ class ScriptedConsole : public Console {
   // Appends an action (a screen check, a clock change) to the script.
   ScriptedConsole& Then(std::function<void()> action);
 
-  std::string ReadKey() override;
-  void Beep() override { ++beeps; }
-  void Tone(int hertz, double ticks) override { tones.emplace_back(hertz, ticks); }
-  std::string ClockTime() override { return time; }
-  std::string ClockDate() override { return date; }
-  void RunCommand(std::string_view line) override;
-
   // The screen as text: 25 lines of 80 UTF-8 glyphs.
   std::string ScreenText() const;
   // One row (1..25) as UTF-8 glyphs.
@@ -51,6 +46,9 @@ class ScriptedConsole : public Console {
   std::string date = "01-01-2026";
   int beeps = 0;
   int key_reads = 0;
+  // Key reads that were not to wait (KeyWait::kNone): a loop that does other
+  // work between them.
+  int key_polls = 0;
   std::vector<std::pair<int, double>> tones;
   // Every byte sent to the printer.
   const std::string& printed() const { return record_.bytes; }
@@ -72,6 +70,15 @@ class ScriptedConsole : public Console {
   int printer_jobs() const { return record_.jobs; }
 
  private:
+  // The parts, working on the fields above.
+  class ScriptedKeyboard;
+  class ScriptedClock;
+  class ScriptedSound;
+  class ScriptedCommandRunner;
+
+  std::string NextScriptedKey(KeyWait wait);
+  void RunScriptedCommand(std::string_view line);
+
   // What the printer received; it stays readable when a test gives the
   // console another printer.
   struct Recording {

@@ -245,18 +245,23 @@ std::vector<Measured> MeasureTones(const Recording& rec) {
   return tones;
 }
 
-// The scripted console with its tones played on a tone output, as the
-// terminal console plays them.
+// The scripted console with its sound replaced: tones are recorded and
+// played on a tone output, as the terminal console plays them.
 class SoundingConsole : public ScriptedConsole {
  public:
-  explicit SoundingConsole(ToneOutput& out) : out_(out) {}
-  void Tone(int hertz, double ticks) override {
-    ScriptedConsole::Tone(hertz, ticks);
-    out_.Play(hertz, std::chrono::microseconds(std::llround(ticks / kTicksPerSecond * 1e6)));
-  }
+  explicit SoundingConsole(ToneOutput& out) { SetSound(std::make_unique<PlayedSound>(*this, out)); }
 
  private:
-  ToneOutput& out_;
+  struct PlayedSound final : Sound {
+    PlayedSound(SoundingConsole& c, ToneOutput& o) : con(c), out(o) {}
+    void Beep() override { ++con.beeps; }
+    void Tone(int hertz, double ticks) override {
+      con.tones.emplace_back(hertz, ticks);
+      out.Play(hertz, std::chrono::microseconds(std::llround(ticks / kTicksPerSecond * 1e6)));
+    }
+    SoundingConsole& con;
+    ToneOutput& out;
+  };
 };
 
 // Starts the program without a value file, so the error box comes up with
