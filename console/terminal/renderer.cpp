@@ -4,15 +4,12 @@
 #include <string_view>
 #include <utility>
 
+#include "console/model/colors.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
 
 namespace {
-
-// ANSI colour number of each DOS colour 0..7 (ANSI swaps blue and red, and
-// cyan and brown).
-constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // One colour of the VGA palette.
 struct Rgb {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "core/program.h"
 
 namespace codavert::testing {
@@ -45,10 +46,7 @@ bool RunScript(ScriptedConsole& con, State& st) {
 }
 
 std::string CellsText(const ScriptedConsole& con, int row, int col, int count) {
-  std::string out;
-  for (int c = col; c < col + count && c <= kCols; ++c)
-    out += GlyphUtf8(con.screen().At(row, c).code);
-  return out;
+  return RowText(con.screen(), row, col, count);
 }
 
 std::vector<std::string> Glyphs(std::string_view line) {

@@ -2,6 +2,7 @@
 #include "tests/support/scripted_console.h"
 
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "console/shell/command_runner.h"
 
 namespace codavert {
@@ -111,18 +112,11 @@ void ScriptedConsole::RecordingPort::Send(std::string_view data) {
 }
 
 std::string ScriptedConsole::RowText(int row) const {
-  std::string out;
-  for (int c = 1; c <= kCols; ++c) out += GlyphUtf8(screen().At(row, c).code);
-  return out;
+  return codavert::RowText(screen(), row);
 }
 
 std::string ScriptedConsole::ScreenText() const {
-  std::string out;
-  for (int r = 1; r <= kRows; ++r) {
-    out += RowText(r);
-    out += '\n';
-  }
-  return out;
+  return codavert::ScreenText(screen());
 }
 
 }  // namespace codavert

@@ -1,0 +1,35 @@
+// The sixteen colours of the screen model by name, and their numbers in the
+// ANSI colour set (which orders them differently).
+#pragma once
+
+#include <array>
+
+namespace codavert {
+
+// The colour numbers of the model: 0..15 for a foreground, 0..7 for a
+// background.
+namespace color {
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+}  // namespace color
+
+// ANSI colour number of each colour 0..7 (ANSI swaps blue and red, and cyan
+// and brown); a bright colour 8..15 is its dark one's number in the bright
+// range.
+inline constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace codavert

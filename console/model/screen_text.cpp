@@ -1,0 +1,48 @@
+// The screen model as text.
+#include "console/model/screen_text.h"
+
+#include <algorithm>
+
+#include "console/model/colors.h"
+#include "console/model/cp437.h"
+
+namespace codavert {
+
+namespace {
+
+// The SGR sequence that sets exactly these colours.
+std::string AnsiColors(Attr a) {
+  const int fg = a.fg & 15;
+  std::string out = "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + kAnsiOfDos[fg & 7]) + ";" +
+                    std::to_string(40 + kAnsiOfDos[a.bg & 7]);
+  if (a.blink) out += ";5";
+  return out + "m";
+}
+
+}  // namespace
+
+std::string RowText(const Screen& screen, int row, int col, int count, TextAttributes attributes) {
+  std::string out;
+  const bool ansi = attributes == TextAttributes::kAnsi;
+  const int end = std::min(col + count, kCols + 1);
+  for (int c = col; c < end; ++c) {
+    const Cell& cell = screen.At(row, c);
+    if (ansi && (c == col || !(cell.attr == screen.At(row, c - 1).attr))) {
+      out += AnsiColors(cell.attr);
+    }
+    out += GlyphUtf8(cell.code);
+  }
+  if (ansi && col < end) out += "\x1b[0m";
+  return out;
+}
+
+std::string ScreenText(const Screen& screen, TextAttributes attributes) {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    out += RowText(screen, r, 1, kCols, attributes);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace codavert
