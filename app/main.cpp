@@ -3,11 +3,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/options/options.h"
+#include "codes/code_table.h"
 #include "codes/state.h"
 #include "console/base/visible_text.h"
 #include "console/printer/printer_ports.h"
@@ -17,25 +19,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: codavert [--help | --version]\n";
-
-// Prints the --help text.
-void PrintHelp() {
-  std::fputs(
-      "codavert - the IBM PC character set in seven views\n"
-      "\n"
-      "usage: codavert [--help | --version]\n"
-      "\n"
-      "Shows one code of code page 437 at a time as decimal, hex, binary,\n"
-      "EBCDIC, the character, its control mnemonic and its control key.\n"
-      "Press the red letters of the menu bars; L shows the help pages.\n"
-      "\n"
-      "Files: ascii.val and ascii.mne, from the current directory or the\n"
-      "data directory (" CODAVERT_DATADIR
-      ", or $CODAVERT_DATADIR).\n"
-      "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND.\n",
-      stdout);
-}
+// Exit statuses.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 // An environment setting, "" when unset.
 std::string_view Env(const char* name) {
@@ -44,7 +30,8 @@ std::string_view Env(const char* name) {
 }
 
 // Writes a one-line message to standard error. The message may carry text
-// from the environment (TERM) or a file, so it goes out in visible form.
+// from the environment (TERM), a file or the command line, so it goes out
+// in visible form.
 void Complain(std::string_view message) {
   const auto charset =
       codavert::LocaleIsUtf8() ? codavert::VisibleCharset::kUtf8 : codavert::VisibleCharset::kAscii;
@@ -56,6 +43,8 @@ void Complain(std::string_view message) {
 struct Outcome {
   int status = 0;
   int signal = 0;  // the signal that ended it, raised again once the terminal is back
+  // The message for standard error once the terminal is back; empty: none.
+  std::string report;
 };
 
 // Runs the program on the terminal; the terminal is given back before this
@@ -67,12 +56,14 @@ Outcome RunOnTerminal() {
   con.SetPrinter(codavert::OpenPrinterPort(Env("CODAVERT_PRINTER")));
   codavert::State st;
   try {
-    codavert::RunProgram(con, st);
+    if (std::optional<int> fatal = codavert::RunProgram(con, st)) {
+      return {kExitFailure, 0, codavert::ValueFileErrorReport(con, *fatal)};
+    }
   } catch (const codavert::QuitRequested&) {
   } catch (const codavert::TerminalGone&) {
-    return {1, 0};
+    return {kExitFailure, 0, ""};
   } catch (const codavert::Terminated& e) {
-    return {1, e.signal};
+    return {kExitFailure, e.signal, ""};
   }
   return {};
 }
@@ -80,25 +71,33 @@ Outcome RunOnTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      PrintHelp();
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("codavert " CODAVERT_VERSION);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
+  const codavert::ParsedArguments args = codavert::ParseArguments(argc, argv);
+  std::string usage_error = args.error;
+  if (usage_error.empty() && !args.options.operands.empty()) {
+    usage_error = "unexpected argument '" + args.options.operands.front() + "'";
   }
+  if (!usage_error.empty()) {
+    Complain(usage_error);
+    std::fputs(codavert::kUsageHint.data(), stderr);
+    return kExitUsage;
+  }
+  if (args.options.help) {
+    std::fputs(codavert::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (args.options.version) {
+    std::fputs(codavert::VersionText().c_str(), stdout);
+    return 0;
+  }
+
   Outcome outcome;
   try {
     outcome = RunOnTerminal();
   } catch (const std::exception& e) {
     Complain(e.what());
-    return 1;
+    return kExitFailure;
   }
+  if (!outcome.report.empty()) Complain(outcome.report);
   if (outcome.signal != 0) {
     // Die of the signal, as the parent expects of a terminated program.
     std::signal(outcome.signal, SIG_DFL);

@@ -2,6 +2,8 @@
 #include "codes/code_table.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace codavert {
 
@@ -12,7 +14,7 @@ constexpr int kActedOnCodes[] = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
 
 void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code) {
   st.file_flag = FileFlag::kValues;
-  con.OpenInput("ascii.val");
+  con.OpenInput(kValueFile);
   for (int row = 1; row <= 256; ++row) {
     for (int col = 1; col <= 7; ++col) {
       st.codes[row][col] = con.ReadField();
@@ -25,6 +27,23 @@ void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& 
   con.CloseAll();
   st.file_flag = FileFlag::kNone;
   for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
+}
+
+std::string ValueFileErrorReport(const Console& con, int number) {
+  std::string line = std::string(kValueFile) + ": error " + std::to_string(number);
+  if (std::string_view meaning = ErrorMeaning(number); !meaning.empty()) {
+    line += ", " + std::string(meaning);
+  }
+  // A file that was found and then failed is named; a missing one is not.
+  if (number != err::kFileNotFound && !con.OpenedPath().empty()) {
+    line += ", reading " + con.OpenedPath();
+  }
+  const std::vector<std::string> places = con.SearchedPaths(kValueFile);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    line += i == 0 ? "; looked for in " : ", then ";
+    line += places[i];
+  }
+  return line;
 }
 
 bool FindCode(State& st, View column, std::string_view text, int last_row) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "codes/state.h"
@@ -10,10 +11,19 @@
 
 namespace codavert {
 
+// The value file's name, looked for as Console::OpenInput looks for a name.
+inline constexpr std::string_view kValueFile = "ascii.val";
+
 // Fills rows 1..256 of the code table from ascii.val, calling on_code with
 // each row as it is filled; throws ConsoleError (53 missing, 62 too short,
 // 7 field too long).
 void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code = {});
+
+// One line (without its line end) saying why the value file could not be
+// read: its name, the error's number and meaning, the file read when one was
+// found, and where it was looked for. The paths stand as they are: show the
+// line in visible form.
+std::string ValueFileErrorReport(const Console& con, int number);
 
 // Compares the view of rows 1..last_row with text; the last equal row becomes
 // the current code. False when no row is equal.

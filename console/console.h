@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/base/error.h"
 #include "console/base/key_codes.h"
@@ -118,6 +119,13 @@ class Console {
   // Disk files again, with dir where OpenInput looks for a bare name
   // missing from the current directory.
   void SetDataDir(std::string dir);
+  // Where OpenInput looks for a name, in its order, for reports.
+  std::vector<std::string> SearchedPaths(std::string_view name) const {
+    return files_->SearchedPaths(name);
+  }
+  // The file the last OpenInput opened, as SearchedPaths names it; "" when
+  // it found none.
+  std::string OpenedPath() const { return files_->OpenedPath(); }
 
   // --- Current directory ---
   // The current directory; ConsoleError 53 when it cannot be read (it has

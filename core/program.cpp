@@ -173,7 +173,7 @@ void MainLoop(Console& con, State& st) {
   }
 }
 
-void RunProgram(Console& con, State& st) {
+std::optional<int> RunProgram(Console& con, State& st) {
   con.SetColor(std::nullopt, 0);
   con.ClearScreen();
   st.current_code = 1;
@@ -194,8 +194,9 @@ void RunProgram(Console& con, State& st) {
   } catch (const std::bad_alloc&) {
     error = err::kOutOfMemory;
   }
-  if (error && Trap(con, st, *error)) return;
+  if (error && Trap(con, st, *error)) return error;
   MainLoop(con, st);
+  return std::nullopt;
 }
 
 }  // namespace codavert

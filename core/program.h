@@ -3,13 +3,17 @@
 // the exit screen.
 #pragma once
 
+#include <optional>
+
 #include "codes/state.h"
 #include "console/console.h"
 
 namespace codavert {
 
-// Runs the program from the start screen to the exit screen.
-void RunProgram(Console& con, State& st);
+// Runs the program from the start screen to the exit screen. Returns the
+// number of the error that ended it while the value file was read, nothing
+// when the user quit.
+std::optional<int> RunProgram(Console& con, State& st);
 
 // Draws the start screen (everything but the progress box).
 void DrawStartScreen(Console& con);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string_view>
 
 namespace codavert {
 
@@ -16,6 +17,10 @@ inline constexpr int kOutOfPaper = 27;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kPastEnd = 62;
 }  // namespace err
+
+// What an error number means, in a few words ("file not found"), for
+// reports outside the screen; "" for a number the console does not raise.
+std::string_view ErrorMeaning(int number);
 
 // A failed console operation, carrying its error number.
 class ConsoleError : public std::runtime_error {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "console/base/error.h"
 
@@ -30,14 +31,32 @@ int OpenRegular(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<FieldReader> DiskFiles::Open(std::string_view name) {
-  std::string path(name);
-  int fd = OpenRegular(path);
-  if (fd < 0 && path.find('/') == std::string::npos && !data_dir_.empty()) {
-    fd = OpenRegular(data_dir_ + "/" + path);
+std::vector<std::string> DiskFiles::Candidates(std::string_view name) const {
+  std::vector<std::string> paths{std::string(name)};
+  if (name.find('/') == std::string_view::npos && !data_dir_.empty()) {
+    paths.push_back(data_dir_ + "/" + std::string(name));
   }
-  if (fd < 0) throw ConsoleError(err::kFileNotFound);
-  return std::make_unique<FieldReader>(fd);
+  return paths;
+}
+
+std::vector<std::string> DiskFiles::SearchedPaths(std::string_view name) const {
+  std::vector<std::string> paths = Candidates(name);
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  if (!ec && !name.starts_with('/')) paths.front() = (cwd / paths.front()).string();
+  return paths;
+}
+
+std::unique_ptr<FieldReader> DiskFiles::Open(std::string_view name) {
+  opened_path_.clear();
+  const std::vector<std::string> paths = Candidates(name);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (int fd = OpenRegular(paths[i]); fd >= 0) {
+      opened_path_ = SearchedPaths(name)[i];
+      return std::make_unique<FieldReader>(fd);
+    }
+  }
+  throw ConsoleError(err::kFileNotFound);
 }
 
 void DiskFiles::Delete(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/files/field_reader.h"
 
@@ -18,6 +19,13 @@ class DataFiles {
   virtual ~DataFiles() = default;
   // Opens a data file for reading; ConsoleError 53 when it is not there.
   virtual std::unique_ptr<FieldReader> Open(std::string_view name) = 0;
+  // Where Open looks for a name, in its order, for reports.
+  virtual std::vector<std::string> SearchedPaths(std::string_view name) const {
+    return {std::string(name)};
+  }
+  // The file the last Open opened, as SearchedPaths names it; "" when it
+  // found none.
+  virtual std::string OpenedPath() const { return ""; }
   // Deletes a file; ConsoleError 53 when it cannot.
   virtual void Delete(std::string_view name) = 0;
   // The current directory; ConsoleError 53 when it cannot be read (it has
@@ -35,12 +43,20 @@ class DiskFiles final : public DataFiles {
  public:
   explicit DiskFiles(std::string data_dir = {}) : data_dir_(std::move(data_dir)) {}
   std::unique_ptr<FieldReader> Open(std::string_view name) override;
+  // The current directory's entry as a full path, where the directory can be
+  // named.
+  std::vector<std::string> SearchedPaths(std::string_view name) const override;
+  std::string OpenedPath() const override { return opened_path_; }
   void Delete(std::string_view name) override;
   std::string CurrentDirectory() override;
   void ChangeDirectory(std::string_view dir) override;
 
  private:
+  // The paths Open tries for a name, in order.
+  std::vector<std::string> Candidates(std::string_view name) const;
+
   std::string data_dir_;
+  std::string opened_path_;
 };
 
 }  // namespace codavert

@@ -129,5 +129,48 @@ TEST(CodeTableTest, TheDataDirectoryIsSearchedAfterTheCurrentOne) {
   EXPECT_EQ(st.ViewText(256, View::kBinary), " 11111111 ");
 }
 
+TEST(CodeTableTest, AFailedLoadIsReportedWithTheFileTheErrorAndWhereItWasLookedFor) {
+  // Each file that ends the program, where it lies, and the report's line.
+  TempDir data;
+  const std::filesystem::path data_dir = data.path() / "data";
+  std::filesystem::create_directory(data_dir);
+  TempDir cwd;
+  const std::string here = cwd.path().string() + "/ascii.val";
+  const std::string there = (data_dir / "ascii.val").string();
+  const std::string looked = "; looked for in " + here + ", then " + there;
+  struct Case {
+    const char* what;
+    std::filesystem::path where;  // "" for none
+    std::string bytes;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"missing", "", "", "ascii.val: error 53, file not found" + looked},
+      {"empty, here", cwd.path(), "",
+       "ascii.val: error 62, input past end of file, reading " + here + looked},
+      {"empty, in the data directory", data_dir, "",
+       "ascii.val: error 62, input past end of file, reading " + there + looked},
+      {"a field too long", cwd.path(), std::string(40000, '7'),
+       "ascii.val: error 7, out of memory, reading " + here + looked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(cwd.path() / "ascii.val");
+    std::filesystem::remove(data_dir / "ascii.val");
+    if (!c.where.empty()) {
+      std::ofstream(c.where / "ascii.val", std::ios::binary) << c.bytes;
+    }
+    ScriptedConsole con;
+    con.SetDataDir(data_dir.string());
+    State st;
+    try {
+      LoadCodeTable(con, st);
+      FAIL() << "no error";
+    } catch (const ConsoleError& e) {
+      EXPECT_EQ(ValueFileErrorReport(con, e.number()), c.report);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace codavert

@@ -5,7 +5,11 @@
 // Quit, an error exit and signals.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,23 +186,50 @@ TEST(SpineE2eTest, TooSmallWindowWaitsForResizeOrQ) {
   }
 }
 
-TEST(SpineE2eTest, MissingValueFileEndsThroughTheErrorBox) {
-  // No ascii.val in the working directory nor in the data directory.
-  const std::string no_data = "/nonexistent/codavert-data";
-  LaunchOptions o;
-  o.env.emplace_back("CODAVERT_DATADIR", no_data);
-  PtySession s(o);
-  ASSERT_TRUE(s.WaitFor([&] {
-    return s.RowText(18).find("Press any key to Continue...") != std::string::npos;
-  })) << s.Dump();
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({}, no_data)), "");
+TEST(SpineE2eTest, AValueFileThatCannotBeReadEndsThroughTheErrorBoxWithStatus1) {
+  // After the exit screen, one line on standard error names the file, the
+  // error and where the file was looked for.
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // the data directory's ascii.val; none: missing
+    std::string error;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "error 53, file not found"},
+      {"empty", "", "error 62, input past end of file"},
+      {"a field too long", std::string(40000, '7'), "error 7, out of memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("codavert-e2e-data-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    if (c.bytes) std::ofstream(data / "ascii.val", std::ios::binary) << *c.bytes;
+    LaunchOptions o;
+    o.env.emplace_back("CODAVERT_DATADIR", data.string());
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitFor([&] {
+      return s.RowText(18).find("Press any key to Continue...") != std::string::npos;
+    })) << s.Dump();
+    ASSERT_EQ(WaitForScreen(s, ScriptedScreen({}, data.string())), "");
+    EXPECT_EQ(s.errors(), "") << "standard error before the end";
 
-  s.Send(" ");
-  auto st = s.WaitExit();
-  ASSERT_TRUE(st) << "still running after the error box\n" << s.Dump();
-  EXPECT_EQ(ScreenDifferences(s, ScriptedScreen({" "}, no_data), {.cursor = false}), "")
-      << s.Dump();
-  EXPECT_EQ(LeftChanged(s), "") << Describe(*st) << "\n" << s.Dump();
+    s.Send(" ");
+    auto st = s.WaitExit();
+    ASSERT_TRUE(st) << "still running after the error box\n" << s.Dump();
+    EXPECT_TRUE(st->exited() && st->code() == 1) << Describe(*st);
+    EXPECT_EQ(ScreenDifferences(s, ScriptedScreen({" "}, data.string()), {.cursor = false}), "")
+        << s.Dump();
+    EXPECT_EQ(LeftChanged(s), "") << Describe(*st) << "\n" << s.Dump();
+
+    const std::string here = (s.workdir() / "ascii.val").string();
+    const std::string there = (data / "ascii.val").string();
+    std::string line = "codavert: ascii.val: " + c.error;
+    if (c.bytes) line += ", reading " + there;
+    line += "; looked for in " + here + ", then " + there + "\n";
+    EXPECT_EQ(s.errors(), line);
+    std::filesystem::remove_all(data);
+  }
 }
 
 }  // namespace

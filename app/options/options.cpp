@@ -1,0 +1,139 @@
+// The option table and its reading with getopt_long.
+#include "app/options/options.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace codavert {
+
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"help", 'h', "", "show this help and exit",
+     [](Options& o, std::string_view) { o.help = true; }},
+    {"version", 'V', "", "show the version and exit",
+     [](Options& o, std::string_view) { o.version = true; }},
+};
+
+// getopt_long's code of a long-only option: past every character.
+constexpr int kLongOnlyBase = 256;
+
+int CodeOf(const OptionSpec& spec, std::size_t index) {
+  return spec.short_name != 0 ? static_cast<unsigned char>(spec.short_name)
+                              : kLongOnlyBase + static_cast<int>(index);
+}
+
+const OptionSpec* FindByCode(int code) {
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    if (CodeOf(kOptions[i], i) == code) return &kOptions[i];
+  }
+  return nullptr;
+}
+
+// "--format (-f)", or "--help" for a long-only one.
+std::string Names(const OptionSpec& spec) {
+  std::string names = "--" + std::string(spec.long_name);
+  if (spec.short_name != 0) names += std::string(" (-") + spec.short_name + ")";
+  return names;
+}
+
+// The option word of a failed long option, without any "=value".
+std::string LongWord(const char* arg) {
+  std::string_view word(arg);
+  return std::string(word.substr(0, word.find('=')));
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() {
+  return kOptions;
+}
+
+ParsedArguments ParseArguments(int argc, char* const argv[]) {
+  // The short letters, each with a colon when it takes a value; the leading
+  // colon makes a missing value return ':' instead of '?'.
+  std::string letters = ":";
+  std::vector<option> longs;
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    const OptionSpec& spec = kOptions[i];
+    const bool takes_value = !spec.value_name.empty();
+    if (spec.short_name != 0) {
+      letters += spec.short_name;
+      if (takes_value) letters += ':';
+    }
+    longs.push_back(option{spec.long_name.data(), takes_value ? required_argument : no_argument,
+                           nullptr, CodeOf(spec, i)});
+  }
+  longs.push_back(option{nullptr, 0, nullptr, 0});
+
+  ParsedArguments parsed;
+  // getopt_long keeps its place in globals: 0 starts it afresh (and makes it
+  // read its settings again); its own messages are off, the error is ours.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, argv, letters.c_str(), longs.data(), nullptr);
+    if (code == -1) break;
+    if (const OptionSpec* spec = FindByCode(code)) {
+      spec->apply(parsed.options, optarg != nullptr ? optarg : "");
+      continue;
+    }
+    // An error. optopt holds the code of a known option that was misused
+    // (a missing value, or a value given to one that takes none), the letter
+    // of an unknown short option, or 0 for an unknown or ambiguous long one.
+    const OptionSpec* misused = FindByCode(optopt);
+    if (code == ':' && misused != nullptr) {
+      parsed.error = "option " + Names(*misused) + " needs a value";
+    } else if (misused != nullptr) {
+      parsed.error = "option " + Names(*misused) + " takes no value";
+    } else if (optopt != 0) {
+      parsed.error = "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+    } else {
+      parsed.error = "unknown option '" + LongWord(argv[optind - 1]) + "'";
+    }
+    return parsed;
+  }
+  for (int i = optind; i < argc; ++i) parsed.options.operands.emplace_back(argv[i]);
+  return parsed;
+}
+
+std::string HelpText() {
+  std::string text =
+      "usage: codavert [OPTION]...\n"
+      "\n"
+      "Shows one code of the IBM PC character set (code page 437) at a time as\n"
+      "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
+      "control key. Press the red letters of the menu bars; L shows the help pages.\n"
+      "\n"
+      "Options:\n";
+  // Each option on its own line, the texts lined up after the widest names.
+  std::vector<std::string> names;
+  std::size_t width = 0;
+  for (const OptionSpec& spec : kOptions) {
+    std::string n = spec.short_name != 0 ? std::string("-") + spec.short_name + ", " : "    ";
+    n += "--" + std::string(spec.long_name);
+    if (!spec.value_name.empty()) n += "=" + std::string(spec.value_name);
+    width = std::max(width, n.size());
+    names.push_back(std::move(n));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += "  " + names[i] + std::string(width - names[i].size() + 2, ' ') +
+            std::string(kOptions[i].help) + "\n";
+  }
+  text +=
+      "\n"
+      "Files: ascii.val and ascii.mne, from the current directory, else from the\n"
+      "data directory ($CODAVERT_DATADIR, else " CODAVERT_DATADIR
+      ").\n"
+      "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, NO_COLOR.\n"
+      "See codavert(1) for the details.\n";
+  return text;
+}
+
+std::string VersionText() {
+  return "codavert " CODAVERT_VERSION "\n";
+}
+
+}  // namespace codavert

@@ -1,0 +1,56 @@
+// The command line: one table of options drives both getopt_long and the
+// --help text, so that the two cannot disagree.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codavert {
+
+// What the command line asks for.
+struct Options {
+  bool help = false;
+  bool version = false;
+  // The arguments that are not options, in their order.
+  std::vector<std::string> operands;
+};
+
+// One option: its long name, its short letter (0 for none), the name of its
+// value in the help text ("" when it takes none), what it does, and how it
+// sets the options.
+struct OptionSpec {
+  std::string_view long_name;
+  char short_name;
+  std::string_view value_name;
+  std::string_view help;
+  void (*apply)(Options& options, std::string_view value);
+};
+
+// Every option the program takes, in the order --help lists them.
+std::span<const OptionSpec> OptionTable();
+
+// The outcome of reading the command line: the options, or a usage error.
+struct ParsedArguments {
+  Options options;
+  // What was wrong ("unknown option '--bogus'"), the argument as typed (to
+  // be shown in visible form); empty when the line is good.
+  std::string error;
+};
+
+// Reads argv[1..argc-1] with getopt_long against the option table. Options
+// and operands may come in any order; "--" ends the options. Long options
+// may be shortened to any unambiguous prefix.
+ParsedArguments ParseArguments(int argc, char* const argv[]);
+
+// The --help text, its option lines built from the option table.
+std::string HelpText();
+
+// The line that follows a usage error on standard error.
+inline constexpr std::string_view kUsageHint = "Try 'codavert --help' for more information.\n";
+
+// The --version text.
+std::string VersionText();
+
+}  // namespace codavert

@@ -1,0 +1,83 @@
+// The command line read against the option table: what each form asks for,
+// and the error named for each wrong one.
+#include "app/options/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace codavert {
+namespace {
+
+ParsedArguments Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "codavert");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ParseArguments(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;
+    bool version;
+    std::vector<std::string> operands;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, false, false, {}, ""},
+      {{"-h"}, true, false, {}, ""},
+      {{"--help"}, true, false, {}, ""},
+      {{"--he"}, true, false, {}, ""},  // an unambiguous prefix
+      {{"-V"}, false, true, {}, ""},
+      {{"--version"}, false, true, {}, ""},
+      {{"-hV"}, true, true, {}, ""},
+      {{"a", "-V", "b"}, false, true, {"a", "b"}, ""},  // options among operands
+      {{"--", "-h"}, false, false, {"-h"}, ""},
+      {{"-"}, false, false, {"-"}, ""},
+      {{"--bogus"}, false, false, {}, "unknown option '--bogus'"},
+      {{"--bogus=1"}, false, false, {}, "unknown option '--bogus'"},
+      {{"x", "--bogus"}, false, false, {}, "unknown option '--bogus'"},
+      {{"-x"}, false, false, {}, "unknown option '-x'"},
+      {{"-hx"}, true, false, {}, "unknown option '-x'"},
+      {{"-v"}, false, false, {}, "unknown option '-v'"},  // the letter is upper case
+      {{"--help=yes"}, false, false, {}, "option --help (-h) takes no value"},
+      {{"--\x1b]0;t\a=1"}, false, false, {}, "unknown option '--\x1b]0;t\a'"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const ParsedArguments p = Parse(c.args);
+    EXPECT_EQ(p.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(p.options.help, c.help);
+    EXPECT_EQ(p.options.version, c.version);
+    EXPECT_EQ(p.options.operands, c.operands);
+  }
+}
+
+TEST(OptionsTest, ReadingAgainStartsAfresh) {
+  // getopt_long keeps its place between calls; a second line must not
+  // continue where the first stopped.
+  EXPECT_EQ(Parse({"-hx"}).error, "unknown option '-x'");
+  EXPECT_TRUE(Parse({"--version"}).options.version);
+  EXPECT_FALSE(Parse({}).options.version);
+}
+
+TEST(OptionsTest, HelpListsEveryOptionOfTheTableByBothNames) {
+  const std::string help = HelpText();
+  for (const OptionSpec& spec : OptionTable()) {
+    SCOPED_TRACE(spec.long_name);
+    std::string names = "--" + std::string(spec.long_name);
+    if (spec.short_name != 0) names = std::string("-") + spec.short_name + ", " + names;
+    const std::size_t at = help.find(names);
+    ASSERT_NE(at, std::string::npos) << help;
+    EXPECT_NE(help.find(spec.help, at), std::string::npos) << help;
+  }
+}
+
+}  // namespace
+}  // namespace codavert
