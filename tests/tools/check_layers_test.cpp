@@ -36,14 +36,14 @@ void Plant(const TempDir& tree, const std::string& file, const std::string& text
   std::ofstream(tree.path() / file) << text;
 }
 
-// A tree with the real table and one file of each of two layers.
+// A tree with the real table and a folder for each of its layers.
 void RealTable(const TempDir& tree) {
-  std::filesystem::copy_file(std::string(CODAVERT_SOURCE_DIR) + "/layers.txt",
-                             tree.path() / "layers.txt");
-  for (const char* folder : {"console/base", "console/model", "console/files", "console/printer",
-                             "console/sound", "console/shell", "console", "console/terminal",
-                             "codes", "ui", "screens", "print", "core", "app"}) {
-    std::filesystem::create_directories(tree.path() / folder);
+  const std::string table = std::string(CODAVERT_SOURCE_DIR) + "/layers.txt";
+  std::filesystem::copy_file(table, tree.path() / "layers.txt");
+  std::ifstream in(table);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::filesystem::create_directories(tree.path() / line.substr(0, line.find_first_of(" \t")));
   }
 }
 
