@@ -1,19 +1,56 @@
 // The CUPS printer destination: the chart as a UTF-8 text job sent through
-// libcups, the destination's state read before the job is created, and the
-// mapping of CUPS failures to printer error numbers.
+// libcups, loaded at the first printout to CUPS, the destination's state
+// read before the job is created, and the mapping of CUPS failures to
+// printer error numbers.
 #include <cups/cups.h>
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/base/error.h"
+#include "console/base/shared_library.h"
 #include "console/model/cp437.h"
 #include "console/printer/printer_ports.h"
 
 namespace codavert {
 
 namespace {
+
+// The functions of libcups the destination calls, one table for their
+// pointers and for binding them.
+// clang-format off
+#define CODAVERT_CUPS_FUNCTIONS(X) \
+  X(cupsCreateJob) X(cupsEncryption) X(cupsFinishDocument) X(cupsFreeDests) \
+  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsServer) \
+  X(cupsStartDocument) X(cupsWriteRequestData) X(httpClose) X(httpConnect2) \
+  X(httpError) X(ippPort)
+// clang-format on
+
+struct CupsLibrary {
+#define CODAVERT_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+  CODAVERT_CUPS_FUNCTIONS(CODAVERT_CUPS_POINTER)
+#undef CODAVERT_CUPS_POINTER
+};
+
+// libcups, loaded at the first call; null when it is missing or lacks a
+// function, which the destination reports as a printer that does not
+// answer.
+const CupsLibrary* Cups() {
+  static const std::optional<CupsLibrary> loaded = []() -> std::optional<CupsLibrary> {
+    const auto library = SharedLibrary::Load(CODAVERT_CUPS_SONAME);
+    if (!library) return std::nullopt;
+    CupsLibrary cups;
+    bool complete = true;
+#define CODAVERT_CUPS_BIND(name) complete = library->Bind(#name, cups.name) && complete;
+    CODAVERT_CUPS_FUNCTIONS(CODAVERT_CUPS_BIND)
+#undef CODAVERT_CUPS_BIND
+    if (!complete) return std::nullopt;
+    return cups;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
 
 // How long to wait for the print server to accept the connection.
 constexpr int kConnectMsec = 5000;
@@ -25,8 +62,8 @@ constexpr std::array<std::string_view, 3> kSuffixes = {"-error", "-warning", "-r
 
 // The error number for a failed job call: the server or the destination is
 // gone or refuses jobs (24), anything else (25).
-int JobErrorNumber(http_t* http) {
-  switch (cupsLastError()) {
+int JobErrorNumber(const CupsLibrary& cups, http_t* http) {
+  switch (cups.cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_FOUND:
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
@@ -35,7 +72,7 @@ int JobErrorNumber(http_t* http) {
       break;
   }
   // The connection itself failed: the server no longer answers.
-  if (http != nullptr && httpError(http) != 0) return err::kDeviceTimeout;
+  if (http != nullptr && cups.httpError(http) != 0) return err::kDeviceTimeout;
   return err::kDeviceFault;
 }
 
@@ -84,7 +121,7 @@ class CupsPort : public PrinterPort {
     if (http_ == nullptr) return;
     if (!pending_.empty()) Write(pending_);
     pending_.clear();
-    if (cupsFinishDocument(http_, dest_name_.c_str()) != IPP_STATUS_OK) Fail();
+    if (cups_->cupsFinishDocument(http_, dest_name_.c_str()) != IPP_STATUS_OK) Fail();
     Close();
   }
 
@@ -92,8 +129,8 @@ class CupsPort : public PrinterPort {
     if (http_ == nullptr) return;
     // What was sent is kept: the document is finished, not cancelled.
     if (job_ != 0) {
-      if (!pending_.empty()) cupsWriteRequestData(http_, pending_.data(), pending_.size());
-      cupsFinishDocument(http_, dest_name_.c_str());
+      if (!pending_.empty()) cups_->cupsWriteRequestData(http_, pending_.data(), pending_.size());
+      cups_->cupsFinishDocument(http_, dest_name_.c_str());
     }
     Close();
   }
@@ -102,32 +139,35 @@ class CupsPort : public PrinterPort {
   // Connects, reads the destination's state as a line printer's status is
   // read, then creates the job and starts its document.
   void Open() {
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         kConnectMsec, nullptr);
+    cups_ = Cups();
+    if (cups_ == nullptr) throw ConsoleError(err::kDeviceTimeout);
+    http_ = cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                                cups_->cupsEncryption(), 1, kConnectMsec, nullptr);
     if (http_ == nullptr) throw ConsoleError(err::kDeviceTimeout);
-    cups_dest_t* dest = cupsGetNamedDest(http_, name_.empty() ? nullptr : name_.c_str(),
-                                         instance_.empty() ? nullptr : instance_.c_str());
+    cups_dest_t* dest = cups_->cupsGetNamedDest(http_, name_.empty() ? nullptr : name_.c_str(),
+                                                instance_.empty() ? nullptr : instance_.c_str());
     if (dest == nullptr) {
       Close();
       throw ConsoleError(err::kDeviceTimeout);
     }
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* state = cups_->cupsGetOption("printer-state", dest->num_options, dest->options);
     const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        cups_->cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* reasons =
+        cups_->cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
     const int number =
         CupsStateErrorNumber(state != nullptr ? std::atoi(state) : IPP_PSTATE_IDLE,
                              accepting == nullptr || std::string_view(accepting) != "false",
                              reasons != nullptr ? reasons : "");
     dest_name_ = dest->name;
-    cupsFreeDests(1, dest);
+    cups_->cupsFreeDests(1, dest);
     if (number != 0) {
       Close();
       throw ConsoleError(number);
     }
-    job_ = cupsCreateJob(http_, dest_name_.c_str(), kJobTitle, 0, nullptr);
+    job_ = cups_->cupsCreateJob(http_, dest_name_.c_str(), kJobTitle, 0, nullptr);
     if (job_ == 0) Fail();
-    if (cupsStartDocument(http_, dest_name_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
+    if (cups_->cupsStartDocument(http_, dest_name_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE) {
       Fail();
     }
@@ -135,23 +175,25 @@ class CupsPort : public PrinterPort {
 
   // Streams UTF-8 text into the job's document.
   void Write(std::string_view text) {
-    if (cupsWriteRequestData(http_, text.data(), text.size()) != HTTP_STATUS_CONTINUE) Fail();
+    if (cups_->cupsWriteRequestData(http_, text.data(), text.size()) != HTTP_STATUS_CONTINUE)
+      Fail();
   }
 
   // Ends the job after a failed call and reports it.
   [[noreturn]] void Fail() {
-    const int number = JobErrorNumber(http_);
+    const int number = JobErrorNumber(*cups_, http_);
     Close();
     throw ConsoleError(number);
   }
 
   void Close() noexcept {
-    if (http_ != nullptr) httpClose(http_);
+    if (http_ != nullptr) cups_->httpClose(http_);
     http_ = nullptr;
     job_ = 0;
     pending_.clear();
   }
 
+  const CupsLibrary* cups_ = nullptr;  // set by the first Open
   std::string name_;
   std::string instance_;
   std::string dest_name_;

@@ -1,9 +1,10 @@
-// Tone outputs: the choice at start-up, silence and the terminal bell.
+// Tone outputs: the choice at the first tone, silence and the terminal bell.
 #include "console/sound/tones.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace codavert {
@@ -72,7 +73,10 @@ std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd) {
   return std::make_unique<BellTone>(tty_fd);
 }
 
-std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd) {
+namespace {
+
+// The output a setting asks for, opened now.
+std::unique_ptr<ToneOutput> ChooseToneOutput(std::string_view setting, int tty_fd) {
   if (setting == "off") return MakeSilentTone();
   if (setting == "bell") return MakeBellTone(tty_fd);
   if (setting == "alsa") {
@@ -88,6 +92,29 @@ std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd)
   }
   if (auto speaker = OpenSpeakerTone(tty_fd)) return speaker;
   return MakeBellTone(tty_fd);
+}
+
+// Chooses and opens the output at the first tone: opening ALSA's default
+// PCM loads libasound and reads the whole ALSA configuration, which a run
+// without tones should not wait for.
+class FirstToneChooses : public ToneOutput {
+ public:
+  FirstToneChooses(std::string_view setting, int tty_fd) : setting_(setting), tty_fd_(tty_fd) {}
+  void Play(int hertz, std::chrono::microseconds duration) override {
+    if (!chosen_) chosen_ = ChooseToneOutput(setting_, tty_fd_);
+    chosen_->Play(hertz, duration);
+  }
+
+ private:
+  std::string setting_;
+  int tty_fd_;
+  std::unique_ptr<ToneOutput> chosen_;
+};
+
+}  // namespace
+
+std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd) {
+  return std::make_unique<FirstToneChooses>(setting, tty_fd);
 }
 
 }  // namespace codavert

@@ -1,7 +1,7 @@
 // Tones: how the console plays a tone of a frequency and duration. The way
 // out (ALSA's default PCM, the PC speaker of a virtual console, the terminal
-// bell, or silence) is chosen once at start-up from the CODAVERT_SOUND
-// setting and what the machine offers.
+// bell, or silence) is chosen once, at the first tone, from the
+// CODAVERT_SOUND setting and what the machine offers then.
 #pragma once
 
 #include <chrono>
@@ -37,7 +37,8 @@ class ToneClock {
 // "speaker", or "auto" (also the empty or an unknown value): ALSA unless the
 // session runs over SSH, else the speaker of a virtual console, else the
 // bell. A device that was named but cannot be used gives silence. tty_fd is
-// the terminal (for the speaker and the bell).
+// the terminal (for the speaker and the bell). Nothing is opened or loaded
+// until the first tone: a program that never sounds one never pays for it.
 std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd);
 
 // The outputs OpenToneOutput chooses from.
@@ -46,7 +47,8 @@ std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd)
 std::unique_ptr<ToneOutput> MakeSilentTone();
 // The terminal bell, rung at the first tone of every pair.
 std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd);
-// ALSA's default PCM; null when it cannot be opened.
+// ALSA's default PCM; null when libasound cannot be loaded or the PCM
+// cannot be opened.
 std::unique_ptr<ToneOutput> OpenAlsaTone();
 // The PC speaker of the Linux virtual console on tty_fd; null when tty_fd is
 // no virtual console or the speaker does not answer.

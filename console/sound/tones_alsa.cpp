@@ -1,6 +1,6 @@
-// Tones through ALSA's default PCM: a sine with short fades, fed to the
-// device without blocking and paced by the clock, so a slow, busy or failing
-// device can never hold the program up.
+// Tones through ALSA's default PCM: libasound loaded at the first tone, a
+// sine with short fades, fed to the device without blocking and paced by the
+// clock, so a slow, busy or failing device can never hold the program up.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <new>
 #include <numbers>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "console/base/shared_library.h"
 #include "console/sound/tones.h"
 
 namespace codavert {
@@ -31,19 +33,52 @@ constexpr double kFadeSeconds = 0.005;
 // sound when the next tone's samples arrive at the deadline.
 constexpr double kLeadSeconds = 0.02;
 
+// The functions of libasound the tones call, one table for their pointers
+// and for binding them.
+// clang-format off
+#define CODAVERT_ALSA_FUNCTIONS(X) \
+  X(snd_lib_error_set_handler) X(snd_pcm_close) X(snd_pcm_hw_params_current) \
+  X(snd_pcm_hw_params_free) X(snd_pcm_hw_params_get_rate) X(snd_pcm_hw_params_malloc) \
+  X(snd_pcm_open) X(snd_pcm_recover) X(snd_pcm_set_params) X(snd_pcm_start) \
+  X(snd_pcm_state) X(snd_pcm_wait) X(snd_pcm_writei)
+// clang-format on
+
+struct AlsaLibrary {
+#define CODAVERT_ALSA_POINTER(name) decltype(&::name) name = nullptr;
+  CODAVERT_ALSA_FUNCTIONS(CODAVERT_ALSA_POINTER)
+#undef CODAVERT_ALSA_POINTER
+};
+
+// libasound, loaded at the first call; null when it is missing or lacks a
+// function, which makes the tones silent.
+const AlsaLibrary* Alsa() {
+  static const std::optional<AlsaLibrary> loaded = []() -> std::optional<AlsaLibrary> {
+    const auto library = SharedLibrary::Load(CODAVERT_ALSA_SONAME);
+    if (!library) return std::nullopt;
+    AlsaLibrary alsa;
+    bool complete = true;
+#define CODAVERT_ALSA_BIND(name) complete = library->Bind(#name, alsa.name) && complete;
+    CODAVERT_ALSA_FUNCTIONS(CODAVERT_ALSA_BIND)
+#undef CODAVERT_ALSA_BIND
+    if (!complete) return std::nullopt;
+    return alsa;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
+
 // ALSA reports its troubles on standard error, which is the user's screen;
 // the program goes on silently instead.
 void DiscardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-// Closes a PCM handle.
+// Closes a PCM handle (there is one only once libasound is loaded).
 struct PcmCloser {
-  void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+  void operator()(snd_pcm_t* pcm) const { Alsa()->snd_pcm_close(pcm); }
 };
 using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
 
-// Frees a hardware parameter set.
+// Frees a hardware parameter set (as above).
 struct HwParamsFree {
-  void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
+  void operator()(snd_pcm_hw_params_t* params) const { Alsa()->snd_pcm_hw_params_free(params); }
 };
 
 // The rise of a fade at x in 0..1 (a raised cosine).
@@ -53,7 +88,8 @@ double Rise(double x) {
 
 class AlsaTone : public ToneOutput {
  public:
-  AlsaTone(PcmHandle pcm, unsigned rate) : pcm_(std::move(pcm)), rate_(rate) {}
+  AlsaTone(const AlsaLibrary& alsa, PcmHandle pcm, unsigned rate)
+      : alsa_(alsa), pcm_(std::move(pcm)), rate_(rate) {}
 
   void Play(int hertz, std::chrono::microseconds duration) override {
     const auto deadline = clock_.Deadline(duration);
@@ -73,7 +109,7 @@ class AlsaTone : public ToneOutput {
   // has gone idle.
   void Compose(int hertz, std::chrono::microseconds duration) {
     samples_.clear();
-    const snd_pcm_state_t state = snd_pcm_state(pcm_.get());
+    const snd_pcm_state_t state = alsa_.snd_pcm_state(pcm_.get());
     if (state != SND_PCM_STATE_RUNNING) {
       samples_.assign(static_cast<std::size_t>(std::lround(kLeadSeconds * rate_)), 0);
     }
@@ -109,26 +145,27 @@ class AlsaTone : public ToneOutput {
       const auto now = Clock::now();
       if (now >= deadline) return;
       const snd_pcm_sframes_t r =
-          snd_pcm_writei(pcm, samples_.data() + done, samples_.size() - done);
+          alsa_.snd_pcm_writei(pcm, samples_.data() + done, samples_.size() - done);
       int problem = 0;
       if (r > 0) {
         done += static_cast<std::size_t>(r);
-        if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED) problem = snd_pcm_start(pcm);
+        if (alsa_.snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED) problem = alsa_.snd_pcm_start(pcm);
       } else if (r == 0 || r == -EAGAIN) {
         // Full: wait for room, never past the deadline.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        problem = snd_pcm_wait(pcm, static_cast<int>(left.count()));
+        problem = alsa_.snd_pcm_wait(pcm, static_cast<int>(left.count()));
         if (problem > 0) problem = 0;
       } else {
         problem = static_cast<int>(r);
       }
-      if (problem < 0 && snd_pcm_recover(pcm, problem, 1) < 0) {
+      if (problem < 0 && alsa_.snd_pcm_recover(pcm, problem, 1) < 0) {
         pcm_.reset();
         return;
       }
     }
   }
 
+  const AlsaLibrary& alsa_;
   PcmHandle pcm_;
   unsigned rate_;
   ToneClock clock_;
@@ -138,25 +175,29 @@ class AlsaTone : public ToneOutput {
 }  // namespace
 
 std::unique_ptr<ToneOutput> OpenAlsaTone() {
-  snd_lib_error_set_handler(DiscardAlsaMessage);
+  const AlsaLibrary* const loaded = Alsa();
+  if (loaded == nullptr) return nullptr;
+  const AlsaLibrary& alsa = *loaded;
+  alsa.snd_lib_error_set_handler(DiscardAlsaMessage);
   snd_pcm_t* raw = nullptr;
   // Non-blocking, so a busy device fails at once instead of waiting.
-  if (snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  if (alsa.snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    return nullptr;
   PcmHandle pcm(raw);
-  if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                         kLatencyMicroseconds) < 0) {
+  if (alsa.snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                              kLatencyMicroseconds) < 0) {
     return nullptr;
   }
   unsigned rate = kRate;
   snd_pcm_hw_params_t* params = nullptr;
-  if (snd_pcm_hw_params_malloc(&params) == 0) {
+  if (alsa.snd_pcm_hw_params_malloc(&params) == 0) {
     std::unique_ptr<snd_pcm_hw_params_t, HwParamsFree> owned(params);
     int dir = 0;
-    if (snd_pcm_hw_params_current(raw, params) == 0)
-      snd_pcm_hw_params_get_rate(params, &rate, &dir);
+    if (alsa.snd_pcm_hw_params_current(raw, params) == 0)
+      alsa.snd_pcm_hw_params_get_rate(params, &rate, &dir);
   }
   if (rate == 0) return nullptr;
-  return std::make_unique<AlsaTone>(std::move(pcm), rate);
+  return std::make_unique<AlsaTone>(alsa, std::move(pcm), rate);
 }
 
 }  // namespace codavert
