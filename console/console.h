@@ -28,9 +28,10 @@ namespace codavert {
 enum class KeyWait {
   // Not at all: the key that is waiting, if any.
   kNone,
-  // Until the clock's next whole second at most, so that a loop that waits
-  // for a key (and keeps a clock on the screen) sleeps instead of spinning.
-  kUntilNextSecond,
+  // Until the clock's next minute at most (or the system clock being set),
+  // so that a loop that waits for a key (and keeps the clock line, which
+  // shows minutes, on the screen) sleeps instead of spinning.
+  kUntilNextMinute,
 };
 
 // The keyboard. A key is one character, or code 0 and a scan code; "" is no
@@ -96,10 +97,10 @@ class Console {
   // The key that is waiting: "" when none, one character, or code 0 and a
   // scan code. Never waits for one.
   std::string ReadKey() { return keyboard_->ReadKey(KeyWait::kNone); }
-  // The next key, waiting for it until the clock's next second at most: ""
-  // when the second came first. Every loop that waits for a key reads
-  // through this.
-  std::string WaitKeyUntilNextSecond() { return keyboard_->ReadKey(KeyWait::kUntilNextSecond); }
+  // The next key, waiting for it until the clock's next minute at most: ""
+  // when the minute (or a setting of the clock) came first. Every loop that
+  // waits for a key reads through this.
+  std::string WaitKeyUntilNextMinute() { return keyboard_->ReadKey(KeyWait::kUntilNextMinute); }
   void Beep() { sound_->Beep(); }
   // Plays a tone of the given frequency for ticks of 1/18.2 s.
   void Tone(int hertz, double ticks) { sound_->Tone(hertz, ticks); }

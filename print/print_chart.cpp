@@ -214,7 +214,7 @@ void PrintConversionChart(Console& con, State& st) {
   PaintCommandLetters(con);
   DrawPieces(con, kDialog);
   do {
-    st.last_key = con.WaitKeyUntilNextSecond();
+    st.last_key = con.WaitKeyUntilNextMinute();
   } while (st.last_key != key::kEnter && st.last_key != key::kEsc);
   if (st.last_key == key::kEsc) return;
 

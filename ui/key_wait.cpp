@@ -9,7 +9,7 @@ namespace codavert {
 
 void WaitForKey(Console& con, State& st) {
   do {
-    st.last_key = con.WaitKeyUntilNextSecond();
+    st.last_key = con.WaitKeyUntilNextMinute();
   } while (st.last_key.empty());
 }
 
@@ -21,7 +21,7 @@ void WaitForEsc(Console& con, State& st) {
 
 void ClockKeyWait(Console& con, State& st) {
   do {
-    st.last_key = con.WaitKeyUntilNextSecond();
+    st.last_key = con.WaitKeyUntilNextMinute();
     std::string time = TimeText(con, st);
     con.SetColor(15, 0);
     con.Locate(11, 20);

@@ -19,6 +19,7 @@
 #include "console/shell/command_runner.h"
 #include "console/sound/tones.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/minute_timer.h"
 #include "console/terminal/raw_mode.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/terminfo.h"
@@ -39,12 +40,9 @@ std::string_view Env(const char* name) {
   return v != nullptr ? v : "";
 }
 
-// Milliseconds until the clock's next whole second.
-int MsToNextSecond() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int>(1000 - now.tv_nsec / 1000000) + 1;
-}
+// While more input waits, a frame goes out at least this often, so a long
+// paste or a held key still shows progress.
+constexpr auto kFloodFrameInterval = std::chrono::milliseconds(50);
 
 // Formats the local time with a strftime pattern.
 std::string LocalTime(const char* format) {
@@ -123,6 +121,13 @@ struct TerminalConsole::Impl {
     }
     bytes += extra;
     Send(bytes);
+    last_frame = std::chrono::steady_clock::now();
+  }
+
+  // True when the last frame went out long enough ago that one is due even
+  // though more input waits.
+  bool FrameDue() const {
+    return std::chrono::steady_clock::now() - last_frame >= kFloodFrameInterval;
   }
 
   // Gives the terminal to someone else (a stop, another program): the
@@ -201,7 +206,7 @@ struct TerminalConsole::Impl {
   // Reads what the terminal sent into the key decoder; throws TerminalGone
   // at the end of input or on a read error.
   void ReadInput() {
-    char buf[256];
+    char buf[4096];
     ssize_t n = ::read(kIn, buf, sizeof buf);
     if (n > 0) {
       keys.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
@@ -214,10 +219,22 @@ struct TerminalConsole::Impl {
 
   // Waits up to timeout_ms (-1: no limit) for input or a signal and acts on
   // what came; true when input was read.
-  bool Wait(const Screen& screen, int timeout_ms) {
-    pollfd fds[2] = {{kIn, POLLIN, 0}, {signals.fd(), POLLIN, 0}};
-    int n = ::poll(fds, 2, timeout_ms);
+  bool Wait(const Screen& screen, int timeout_ms) { return Poll(screen, timeout_ms, false); }
+
+  // Waits for input, a signal, the clock's next minute or a setting of the
+  // clock, and acts on what came; true when input was read.
+  bool WaitUntilNextMinute(const Screen& screen) {
+    if (!minute.ok()) return Poll(screen, MinuteTimer::MsToNextMinute(), false);
+    minute.Arm();
+    return Poll(screen, -1, true);
+  }
+
+  // The poll of both waits, with the minute timer or without.
+  bool Poll(const Screen& screen, int timeout_ms, bool with_timer) {
+    pollfd fds[3] = {{kIn, POLLIN, 0}, {signals.fd(), POLLIN, 0}, {minute.fd(), POLLIN, 0}};
+    int n = ::poll(fds, with_timer ? 3 : 2, timeout_ms);
     if (n <= 0) return false;  // timeout, or a signal whose byte waits in the pipe
+    if (with_timer && fds[2].revents != 0) minute.Acknowledge();
     if (fds[1].revents != 0) HandleSignals(screen);
     if (fds[0].revents & (POLLERR | POLLNVAL)) {
       end = End::kGone;
@@ -272,6 +289,9 @@ struct TerminalConsole::Impl {
   SignalWatch signals;
   Renderer renderer;
   KeyDecoder keys;
+  MinuteTimer minute;
+  // When the last frame went out.
+  std::chrono::steady_clock::time_point last_frame{};
   std::unique_ptr<ToneOutput> tone;
   int rows = kRows;
   int cols = kCols;
@@ -352,17 +372,27 @@ std::string TerminalConsole::ReadTerminalKey(KeyWait wait) {
   m.CheckGone();
   m.HandleSignals(screen());
   if (m.too_small) m.WaitUntilLargeEnough(screen());
+
+  // A key decoded already, or one in the bytes the terminal has ready: its
+  // handling changes the screen again, so no frame goes out for the screen
+  // as it is now, unless the last one is getting old. Keys typed by hand
+  // find the screen shown by the read that waited for them.
+  std::optional<std::string> k = m.keys.Next();
+  if (!k && m.Wait(screen(), 0)) k = m.keys.Next();
+  if (k) {
+    if (m.FrameDue()) m.Flush(screen());
+    m.CheckGone();
+    return *k;
+  }
+
+  // No more input: the screen goes out complete before any wait.
   m.Flush(screen());
   m.CheckGone();
-
-  // A key already here, or one that arrived since the last call.
-  std::optional<std::string> k = m.NextKey(screen());
-  if (!k && m.Wait(screen(), 0)) k = m.NextKey(screen());
-  if (!k && wait == KeyWait::kUntilNextSecond) {
-    // A loop that waits for a key sleeps until a key, a signal or the
-    // clock's next second.
-    m.Flush(screen());
-    if (m.Wait(screen(), MsToNextSecond())) k = m.NextKey(screen());
+  k = m.NextKey(screen());  // the rest of a lone ESC's sequence
+  if (!k && wait == KeyWait::kUntilNextMinute) {
+    // A loop that waits for a key sleeps until a key, a signal, the clock's
+    // next minute (all the clock line shows) or a setting of the clock.
+    if (m.WaitUntilNextMinute(screen())) k = m.NextKey(screen());
   }
   m.CheckGone();
   return k.value_or("");
