@@ -5,6 +5,7 @@
 #               then runs the fuzzers (make fuzz)
 #   make fuzz   builds the libFuzzer targets with clang and runs each for
 #               FUZZ_SECONDS on a copy of its seed corpus; any finding fails
+#   make pictures  draws the pictures of the screens in docs/screens again
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -15,11 +16,11 @@ CMAKE_ARGS ?=
 
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
-           cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev
+           cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3
 
 FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line
 
-.PHONY: run test fuzz deps build clean
+.PHONY: run test fuzz deps build clean pictures
 
 # Installs the Debian packages that are missing (as root, else through sudo).
 deps:
@@ -68,6 +69,11 @@ fuzz: deps
 	    $(FUZZ_BUILD)/corpus/$$t 2>$(FUZZ_BUILD)/$$t.log || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
 	  grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ_BUILD)/$$t.log || true; \
 	done
+
+# The program draws them itself on a console without a terminal; the test
+# "pictures" fails while a committed one differs from what it draws.
+pictures: build
+	./$(BUILD)/make_pictures docs/screens
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,8 +1,11 @@
-// The sixteen colours of the screen model by name, and their numbers in the
-// ANSI colour set (which orders them differently).
+// The sixteen colours of the screen model by name, their numbers in the
+// ANSI colour set (which orders them differently), and their red, green and
+// blue as the VGA text mode shows them: the one palette that the terminal's
+// direct colours and the pictures of the screen both draw from.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace codavert {
 
@@ -31,5 +34,31 @@ inline constexpr int kWhite = 15;
 // and brown); a bright colour 8..15 is its dark one's number in the bright
 // range.
 inline constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// One colour's red, green and blue, 0..255 each.
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// The standard VGA text-mode palette, indexed by DOS colour 0..15 (the
+// backgrounds use the first eight).
+inline constexpr std::array<Rgb, 16> kVgaPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
 
 }  // namespace codavert

@@ -11,31 +11,6 @@ namespace codavert {
 
 namespace {
 
-// One colour of the VGA palette.
-struct Rgb {
-  int r, g, b;
-};
-
-// The standard VGA text-mode palette of the sixteen DOS colours.
-constexpr std::array<Rgb, 16> kVgaPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
 // Stands for a cell whose content on the terminal is unknown; no model cell
 // has this attribute, so the cell is always sent.
 constexpr Cell kUnknown{0, Attr{0xFF, 0xFF, false}};
@@ -113,7 +88,7 @@ void Foreground(std::string& p, ColorMode mode, int fg) {
   switch (mode) {
     case ColorMode::kTrueColor: {
       const Rgb& c = kVgaPalette[fg & 15];
-      for (int v : {38, 2, c.r, c.g, c.b}) Param(p, v);
+      for (int v : {38, 2, int{c.r}, int{c.g}, int{c.b}}) Param(p, v);
       break;
     }
     case ColorMode::kAnsi16:
@@ -132,7 +107,7 @@ void Background(std::string& p, ColorMode mode, int bg) {
   if (mode == ColorMode::kNone) return;
   if (mode == ColorMode::kTrueColor) {
     const Rgb& c = kVgaPalette[bg & 7];
-    for (int v : {48, 2, c.r, c.g, c.b}) Param(p, v);
+    for (int v : {48, 2, int{c.r}, int{c.g}, int{c.b}}) Param(p, v);
   } else {
     Param(p, 40 + kAnsiOfDos[bg & 7]);
   }

@@ -24,6 +24,7 @@
 #include <stdexcept>
 
 #include "codes/state.h"
+#include "console/model/colors.h"
 #include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
@@ -99,31 +100,6 @@ TermColor ColorOf(const VTermColor& c, bool foreground) {
 bool IsBlank(std::string_view glyph) {
   return glyph.empty() || glyph == " " || glyph == "\u00A0";
 }
-
-// DOS colour numbers 0..7 as ANSI colour numbers (ANSI swaps blue and red,
-// cyan and brown).
-constexpr std::array<int, 8> kDosToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The standard VGA palette of the 16 DOS colours.
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-constexpr std::array<Rgb, 16> kVga = {{{0x00, 0x00, 0x00},
-                                       {0x00, 0x00, 0xAA},
-                                       {0x00, 0xAA, 0x00},
-                                       {0x00, 0xAA, 0xAA},
-                                       {0xAA, 0x00, 0x00},
-                                       {0xAA, 0x00, 0xAA},
-                                       {0xAA, 0x55, 0x00},
-                                       {0xAA, 0xAA, 0xAA},
-                                       {0x55, 0x55, 0x55},
-                                       {0x55, 0x55, 0xFF},
-                                       {0x55, 0xFF, 0x55},
-                                       {0x55, 0xFF, 0xFF},
-                                       {0xFF, 0x55, 0x55},
-                                       {0xFF, 0x55, 0xFF},
-                                       {0xFF, 0xFF, 0x55},
-                                       {0xFF, 0xFF, 0xFF}}};
 
 // A cell as text for messages.
 std::string Describe(const TermCell& c) {
@@ -629,11 +605,12 @@ std::string PtySession::Dump() const {
 TermColor ExpectedFg(int dos, Palette palette) {
   switch (palette) {
     case Palette::kAnsi16:
-      return TermColor::Indexed(kDosToAnsi[dos & 7] + (dos >= 8 ? 8 : 0));
+      return TermColor::Indexed(kAnsiOfDos[dos & 7] + (dos >= 8 ? 8 : 0));
     case Palette::kAnsi8:
-      return TermColor::Indexed(kDosToAnsi[dos & 7]);
+      return TermColor::Indexed(kAnsiOfDos[dos & 7]);
     case Palette::kVga:
-      return TermColor::Rgb(kVga[dos & 15].r, kVga[dos & 15].g, kVga[dos & 15].b);
+      return TermColor::Rgb(kVgaPalette[dos & 15].r, kVgaPalette[dos & 15].g,
+                            kVgaPalette[dos & 15].b);
     case Palette::kNone:
       return {};
   }
