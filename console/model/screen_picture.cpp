@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "console/model/cp437.h"
 #include "console/model/colors.h"
+#include "console/model/cp437.h"
 
 namespace codavert {
 
@@ -157,6 +159,22 @@ std::vector<TextRun> TextRuns(const Screen& s) {
   return runs;
 }
 
+// Appends the items grouped by colour, each group's colour written once;
+// write appends one item.
+template <typename Item, typename Write>
+void AppendByColour(std::string& out, const std::vector<Item>& items, int colours, Write write) {
+  for (int colour = 0; colour < colours; ++colour) {
+    bool any = false;
+    for (const Item& item : items) {
+      if (item.colour != colour) continue;
+      if (!any) out += "<g fill=\"" + ColourText(colour) + "\">\n";
+      any = true;
+      write(item);
+    }
+    if (any) out += "</g>\n";
+  }
+}
+
 }  // namespace
 
 std::string ScreenSvg(const Screen& screen, std::string_view title) {
@@ -176,44 +194,27 @@ std::string ScreenSvg(const Screen& screen, std::string_view title) {
 
   const int ground = GroundColour(screen);
   out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" + ColourText(ground) + "\"/>\n";
-  // Grouped by colour, so that each colour is written once; the rectangles
-  // do not overlap, so their order does not matter.
-  const std::vector<Block> blocks = BackgroundBlocks(screen, ground);
-  for (int colour = 0; colour < 8; ++colour) {
-    bool any = false;
-    for (const Block& b : blocks) {
-      if (b.colour != colour) continue;
-      if (!any) out += "<g fill=\"" + ColourText(colour) + "\">\n";
-      any = true;
-      out += "<rect x=\"" + std::to_string(b.col * kPictureCellWidth) + "\" y=\"" +
-             std::to_string(b.row * kPictureCellHeight) + "\" width=\"" +
-             std::to_string(b.width * kPictureCellWidth) + "\" height=\"" +
-             std::to_string(b.height * kPictureCellHeight) + "\"/>\n";
-    }
-    if (any) out += "</g>\n";
-  }
+  // The rectangles do not overlap, so their order does not matter.
+  AppendByColour(out, BackgroundBlocks(screen, ground), 8, [&](const Block& b) {
+    out += "<rect x=\"" + std::to_string(b.col * kPictureCellWidth) + "\" y=\"" +
+           std::to_string(b.row * kPictureCellHeight) + "\" width=\"" +
+           std::to_string(b.width * kPictureCellWidth) + "\" height=\"" +
+           std::to_string(b.height * kPictureCellHeight) + "\"/>\n";
+  });
 
   // Each run of two or more cells is stretched to exactly its cells, whatever
   // the advance of the font the viewer picks, so that columns line up.
-  const std::vector<TextRun> runs = TextRuns(screen);
-  for (int colour = 0; colour < 16; ++colour) {
-    bool any = false;
-    for (const TextRun& t : runs) {
-      if (t.colour != colour) continue;
-      if (!any) out += "<g fill=\"" + ColourText(colour) + "\">\n";
-      any = true;
-      out += "<text x=\"" + std::to_string(t.col * kPictureCellWidth) + "\" y=\"" +
-             std::to_string(t.row * kPictureCellHeight + kBaseline) + "\"";
-      if (t.length > 1) {
-        out += " textLength=\"" + std::to_string(t.length * kPictureCellWidth) +
-               "\" lengthAdjust=\"spacingAndGlyphs\"";
-      }
-      out += ">";
-      AppendEscaped(out, t.text);
-      out += "</text>\n";
+  AppendByColour(out, TextRuns(screen), 16, [&](const TextRun& t) {
+    out += "<text x=\"" + std::to_string(t.col * kPictureCellWidth) + "\" y=\"" +
+           std::to_string(t.row * kPictureCellHeight + kBaseline) + "\"";
+    if (t.length > 1) {
+      out += " textLength=\"" + std::to_string(t.length * kPictureCellWidth) +
+             "\" lengthAdjust=\"spacingAndGlyphs\"";
     }
-    if (any) out += "</g>\n";
-  }
+    out += ">";
+    AppendEscaped(out, t.text);
+    out += "</text>\n";
+  });
 
   if (screen.CursorVisible()) {
     const Cell& under = screen.At(screen.CursorRow(), screen.CursorCol());
