@@ -11,6 +11,7 @@
 #include "app/options/options.h"
 #include "codes/code_table.h"
 #include "codes/state.h"
+#include "console/base/environment.h"
 #include "console/base/visible_text.h"
 #include "console/printer/printer_ports.h"
 #include "console/terminal/terminal_console.h"
@@ -22,12 +23,6 @@ namespace {
 // Exit statuses.
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-// An environment setting, "" when unset.
-std::string_view Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
 
 // Writes a one-line message to standard error. The message may carry text
 // from the environment (TERM), a file or the command line, so it goes out
@@ -51,9 +46,9 @@ struct Outcome {
 // returns, whatever the way out.
 Outcome RunOnTerminal() {
   codavert::TerminalConsole con;
-  std::string_view dir = Env("CODAVERT_DATADIR");
+  std::string_view dir = codavert::EnvSetting("CODAVERT_DATADIR");
   con.SetDataDir(std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir));
-  con.SetPrinter(codavert::OpenPrinterPort(Env("CODAVERT_PRINTER")));
+  con.SetPrinter(codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER")));
   codavert::State st;
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, st)) {

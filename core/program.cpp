@@ -25,9 +25,8 @@ namespace {
 // Where the main loop goes after a command.
 enum class Then { kWait, kTop, kQuit };
 
-// One row of the dispatch table: the command's upper-case key, its routine.
-struct Command {
-  char key;
+// A command's routine and where the main loop goes after it.
+struct Dispatch {
   void (*run)(Console&, State&);
   Then then;
 };
@@ -36,33 +35,41 @@ void Quit(Console& con, State&) {
   ExitScreen(con);
 }
 
-// The dispatch table, in the order the keys are tested.
-constexpr Command kCommands[] = {
-    {'L', ShowHelpScreens, Then::kTop},
-    {'D', EnterDecimal, Then::kWait},
-    {'H', EnterHex, Then::kWait},
-    {'B', EnterBinary, Then::kWait},
-    {'E', EnterEbcdic, Then::kWait},
-    {'C', EnterCharacter, Then::kWait},
-    {'M', EnterMnemonic, Then::kWait},
-    {'Q', Quit, Then::kQuit},
-    {'X', ShowHexChart, Then::kTop},
-    {'I', ShowBinaryChart, Then::kTop},
-    {'N', NextCode, Then::kWait},
-    {'P', PreviousCode, Then::kWait},
-    {'R', CommandShell, Then::kTop},
-    {'T', PrintConversionChart, Then::kTop},
-    {'F', ShowMnemonicDefinition, Then::kTop},
-};
-
-// The command of a key: the whole key compared with the upper-case letter,
-// then with the lower-case one.
-const Command* FindCommand(const std::string& key) {
-  if (key.size() != 1) return nullptr;
-  for (const Command& c : kCommands) {
-    if (key[0] == c.key || key[0] == c.key + ('a' - 'A')) return &c;
+// The routine of each command (the letters are the menu bars' table).
+constexpr Dispatch DispatchOf(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::kHelp:
+      return {ShowHelpScreens, Then::kTop};
+    case MenuCommand::kDecimal:
+      return {EnterDecimal, Then::kWait};
+    case MenuCommand::kHex:
+      return {EnterHex, Then::kWait};
+    case MenuCommand::kBinary:
+      return {EnterBinary, Then::kWait};
+    case MenuCommand::kEbcdic:
+      return {EnterEbcdic, Then::kWait};
+    case MenuCommand::kCharacter:
+      return {EnterCharacter, Then::kWait};
+    case MenuCommand::kMnemonic:
+      return {EnterMnemonic, Then::kWait};
+    case MenuCommand::kPrint:
+      return {PrintConversionChart, Then::kTop};
+    case MenuCommand::kQuit:
+      return {Quit, Then::kQuit};
+    case MenuCommand::kHexChart:
+      return {ShowHexChart, Then::kTop};
+    case MenuCommand::kBinaryChart:
+      return {ShowBinaryChart, Then::kTop};
+    case MenuCommand::kNext:
+      return {NextCode, Then::kWait};
+    case MenuCommand::kPrevious:
+      return {PreviousCode, Then::kWait};
+    case MenuCommand::kDefinition:
+      return {ShowMnemonicDefinition, Then::kTop};
+    case MenuCommand::kShell:
+      return {CommandShell, Then::kTop};
   }
-  return nullptr;
+  return {Quit, Then::kQuit};  // not reached: the switch names every command
 }
 
 // Runs the error trap for an error; true when the program is to end.
@@ -153,14 +160,15 @@ void MainLoop(Console& con, State& st) {
     try {
       if (top) DrawMainScreen(con, st);
       ClockKeyWait(con, st);
-      const Command* cmd = FindCommand(st.last_key);
-      if (cmd == nullptr) {
+      const std::optional<MenuCommand> command = CommandOfKey(st.last_key);
+      if (!command) {
         top = true;
         continue;
       }
-      cmd->run(con, st);
-      if (cmd->then == Then::kQuit) return;
-      top = cmd->then == Then::kTop;
+      const Dispatch cmd = DispatchOf(*command);
+      cmd.run(con, st);
+      if (cmd.then == Then::kQuit) return;
+      top = cmd.then == Then::kTop;
     } catch (const ConsoleError& e) {
       error = e.number();
     } catch (const std::bad_alloc&) {

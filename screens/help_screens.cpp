@@ -32,11 +32,6 @@ void DrawHelpPage(Console& con, int page) {
   WriteAt(con, 3, 65, 14, 3, "Page " + std::to_string(page) + " of 6");
 }
 
-// Whether a key is the given letter in either case.
-bool IsLetter(const std::string& key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper + ('a' - 'A'));
-}
-
 }  // namespace
 
 // Row 1 with ESC, N and P, and the inside of the frame blanked.
@@ -69,11 +64,11 @@ void ShowHelpScreens(Console& con, State& st) {
     for (;;) {
       WaitForKey(con, st);
       if (st.last_key == key::kEsc) return;
-      if (IsLetter(st.last_key, 'N')) {
+      if (key::IsLetter(st.last_key, 'N')) {
         page = page % kPageCount + 1;
         break;
       }
-      if (IsLetter(st.last_key, 'P')) {
+      if (key::IsLetter(st.last_key, 'P')) {
         page = page == 1 ? kPageCount : page - 1;
         break;
       }

@@ -35,11 +35,6 @@ std::string MnemonicName(const State& st, int row) {
   return view.size() > 2 ? view.substr(2, 3) : std::string();
 }
 
-// Whether a key is the given letter in either case.
-bool IsLetter(const std::string& key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper + ('a' - 'A'));
-}
-
 // Column of a centred title: 42 - length / 2, a half going to the even
 // neighbour.
 int TitleColumn(std::size_t length) {
@@ -207,11 +202,11 @@ void ShowMnemonicDefinition(Console& con, State& st) {
   for (;;) {
     WaitForKey(con, st);
     if (st.last_key == key::kEsc) return;
-    if (IsLetter(st.last_key, 'U') && st.current_code <= kLastNamedRow) {
+    if (key::IsLetter(st.last_key, 'U') && st.current_code <= kLastNamedRow) {
       wanted = MnemonicName(st, st.current_code);
       break;
     }
-    if (IsLetter(st.last_key, 'S')) {
+    if (key::IsLetter(st.last_key, 'S')) {
       std::optional<std::string> typed = SelectMnemonic(con, st);
       if (!typed) return;
       wanted = *typed;

@@ -13,13 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+#include "codes/control_names.h"
 
-constexpr std::array<std::string_view, 33> kMnemonics = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP",
-};
+namespace {
 
 // The EBCDIC (code page 037) code of a CP437 code, when it has one.
 std::optional<unsigned char> Ebcdic(iconv_t cd, unsigned char code) {
@@ -85,9 +81,11 @@ int main(int argc, char** argv) {
       chr = std::string("  ") + static_cast<char>(code) + "  ";
     }
     std::string mnem = "      ";
-    if (code <= 32) {
-      mnem = "  " + std::string(kMnemonics[code]);
+    if (code < 32) {
+      mnem = "  " + std::string(codavert::kControlNames[static_cast<std::size_t>(code)]);
       mnem.resize(6, ' ');
+    } else if (code == 32) {
+      mnem = "  SP  ";
     } else if (code == 127) {
       mnem = "  DEL ";
     }

@@ -17,6 +17,13 @@ void ShowValuePanel(Console& con, const State& st) {
   Write(con, 15, 0, "║");
 }
 
+std::optional<MenuCommand> CommandOfKey(std::string_view key) {
+  for (const CommandLetter& l : kCommandLetters) {
+    if (key::IsLetter(key, l.letter)) return l.command;
+  }
+  return std::nullopt;
+}
+
 void PaintCommandLetters(Console& con) {
   for (const auto& l : kCommandLetters) {
     con.Locate(l.row, l.col);

@@ -15,7 +15,11 @@ inline constexpr std::string_view kBackspace = "\b";
 inline constexpr std::string_view kTab = "\t";
 // The two-character text of an extended key with the given scan code.
 inline std::string Extended(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
+  return std::string{'\0', static_cast<char>(static_cast<unsigned char>(scan))};
+}
+// Whether a key is the given upper-case letter in either case.
+constexpr bool IsLetter(std::string_view key, char upper) {
+  return key.size() == 1 && (key[0] == upper || key[0] == upper + ('a' - 'A'));
 }
 }  // namespace key
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/base/key_codes.h"
 #include "console/model/cp437.h"
 #include "console/terminal/terminfo.h"
 
@@ -27,10 +28,7 @@ constexpr char kEsc = '\x1b';
 // The longest table sequence: terminfo strings beyond it are ignored.
 constexpr std::size_t kMaxSequence = 64;
 
-// The text of an extended key: code 0 and the PC scan code.
-std::string Extended(int scan) {
-  return std::string{'\0', static_cast<char>(static_cast<unsigned char>(scan))};
-}
+using key::Extended;
 
 // PC scan codes of a key plain and with Shift, Alt and Ctrl (0: none).
 struct Scans {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/base/environment.h"
 #include "console/shell/command_runner.h"
 #include "console/sound/tones.h"
 #include "console/terminal/key_decoder.h"
@@ -33,12 +34,6 @@ constexpr int kOut = STDOUT_FILENO;
 
 // How long a lone ESC waits for the rest of a sequence.
 constexpr int kEscWaitMs = 40;
-
-// An environment setting, "" when unset.
-std::string_view Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
 
 // While more input waits, a frame goes out at least this often, so a long
 // paste or a held key still shows progress.
@@ -60,7 +55,7 @@ TerminalEntry CheckTerminal() {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) {
     throw TerminalUnavailable("standard input and output must be a terminal");
   }
-  TerminalEntry entry = LoadTerminalEntry(Env("TERM"), Env("COLORTERM"));
+  TerminalEntry entry = LoadTerminalEntry(EnvSetting("TERM"), EnvSetting("COLORTERM"));
   entry.caps.utf8 = LocaleIsUtf8();
   return entry;
 }
@@ -73,7 +68,7 @@ struct TerminalConsole::Impl {
 
   explicit Impl(const TerminalEntry& entry)
       : raw(kIn), signals(kOut), renderer(entry.caps), keys(entry.keys, LocaleCodeset()) {
-    tone = OpenToneOutput(Env("CODAVERT_SOUND"), kOut);
+    tone = OpenToneOutput(EnvSetting("CODAVERT_SOUND"), kOut);
     ReadSize();
   }
 
