@@ -1,6 +1,7 @@
 // The benchmark report: the bytes CODAVERT's renderer, ncurses and a naive
-// repaint send for the same scripted session, then the live figures of the
-// program on a pseudo-terminal. It prints tables and asserts nothing.
+// repaint send for the same scripted session, the input decoder's time on
+// endless input, then the live figures of the program on a pseudo-terminal. It prints tables and
+// asserts nothing.
 //
 // CODAVERT_BENCH_RUNS sets the runs of each timing (30 by default);
 // CODAVERT_BENCH_IDLE_SECONDS the idle time (60 by default).
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/decoder_figures.h"
 #include "bench/emulated_screen.h"
 #include "bench/live_figures.h"
 #include "bench/output_bytes.h"
@@ -171,9 +173,11 @@ void PrintLiveFigures() {
 
 }  // namespace codavert::bench
 
-// Prints both reports.
+// Prints the reports.
 int main() {
   codavert::bench::PrintOutputBytes();
+  std::fflush(stdout);
+  codavert::bench::PrintDecoderFigures();
   std::fflush(stdout);
   codavert::bench::PrintLiveFigures();
   return 0;

@@ -1,12 +1,14 @@
-// Fuzz target: arbitrary terminal bytes through the key decoder, split at
+// Fuzz target: arbitrary terminal bytes through the input decoder, split at
 // arbitrary points. The first input byte picks the terminal type; then each
 // control byte gives the length of the next piece (low four bits) and what
 // follows feeding it (high bits: a timeout when nothing is pending, a timeout
-// and a typed letter, a typed Enter). Every key that comes out is one
-// character (not code 0) or code 0 and a scan code; nothing waits after a
-// timeout; a letter typed after a timeout always comes out as itself; and an
-// Enter, which no sequence can continue, comes out at once whatever came
-// before it, so no broken sequence swallows the bytes that follow it.
+// and a typed letter, a typed Enter, a cursor report awaited). Every key that
+// comes out is one character (not code 0) or code 0 and a scan code; every
+// mouse event is on a cell; nothing waits after a timeout; a letter typed
+// after a timeout always comes out as itself; and an Enter, which no
+// sequence or string can continue, comes out at once whatever came before
+// it, so no broken sequence or unended string swallows the bytes that
+// follow it.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "console/terminal/key_decoder.h"
 #include "fuzz/fuzz_support.h"
@@ -29,24 +32,38 @@ namespace {
 // Terminal types whose terminfo entries add their own sequences.
 constexpr std::string_view kTerms[] = {"", "xterm-256color", "linux", "vt220", "screen"};
 
-// Takes every key the buffered bytes hold, checking each key text; returns
-// the last one.
-std::optional<std::string> Drain(codavert::KeyDecoder& keys) {
-  std::optional<std::string> last;
-  // Each key uses at least one byte, and the pieces are short: a decoder
-  // that keeps producing keys has looped.
-  for (int n = 0; n < 100000; ++n) {
-    const auto key = keys.Next();
-    if (!key) return last;
-    if (key->empty()) Fail("empty key text");
-    if (key->size() > 2) Fail("key text longer than two characters");
-    if (key->size() == 1 && (*key)[0] == '\0') Fail("code 0 without a scan code");
-    if (key->size() == 2 && ((*key)[0] != '\0' || (*key)[1] == '\0')) {
-      Fail("two-character key that is not code 0 and a scan code");
-    }
-    last = key;
+// Checks one key text.
+void CheckKey(const std::string& key) {
+  if (key.empty()) Fail("empty key text");
+  if (key.size() > 2) Fail("key text longer than two characters");
+  if (key.size() == 1 && key[0] == '\0') Fail("code 0 without a scan code");
+  if (key.size() == 2 && (key[0] != '\0' || key[1] == '\0')) {
+    Fail("two-character key that is not code 0 and a scan code");
   }
-  Fail("endless keys");
+}
+
+// Takes every event the buffered bytes hold, the replies first, checking
+// each; returns the text of the last key.
+std::optional<std::string> Drain(codavert::KeyDecoder& keys) {
+  while (const auto report = keys.TakeCursorReport()) {
+    if (report->row < 1 || report->col < 1) Fail("cursor report off the screen");
+  }
+  while (keys.TakeTerminalReply()) {
+  }
+  std::optional<std::string> last;
+  // Each event uses at least one byte, and the pieces are short: a decoder
+  // that keeps producing events has looped.
+  for (int n = 0; n < 100000; ++n) {
+    const auto event = keys.Next();
+    if (!event) return last;
+    if (const auto* key = std::get_if<codavert::KeyEvent>(&*event)) {
+      CheckKey(key->text);
+      last = key->text;
+    } else if (const auto* mouse = std::get_if<codavert::MouseEvent>(&*event)) {
+      if (mouse->row < 1 || mouse->col < 1) Fail("mouse event off the screen");
+    }
+  }
+  Fail("endless events");
 }
 
 // Settles the buffered bytes, then checks that a typed letter comes out.
@@ -55,9 +72,9 @@ void SettleAndType(codavert::KeyDecoder& keys) {
   Drain(keys);
   if (keys.Pending()) Fail("still pending after a timeout");
   keys.Feed("q");
-  const auto key = keys.Next();
-  if (!key || *key != "q") Fail("a letter after a timeout was lost");
-  if (keys.Next()) Fail("a key out of nothing");
+  const auto key = keys.NextInput();
+  if (!key || key->key != "q") Fail("a letter after a timeout was lost");
+  if (keys.Next()) Fail("an event out of nothing");
 }
 
 }  // namespace
@@ -77,15 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t control = data[at++];
     const std::size_t length = std::min<std::size_t>(control & 0x0f, size - at);
     const std::string_view piece(reinterpret_cast<const char*>(data) + at, length);
+    if ((control & 0x80) != 0) keys.AwaitCursorReport();
     keys.Feed(piece);
     fed += piece;
     at += length;
     Drain(keys);
-    // Once the keys are taken, the decoder waits only on an unfinished
-    // sequence; with none, a timeout has nothing to settle.
+    // Once the events are taken, the decoder waits only on an unfinished
+    // sequence or string; with none, a timeout has nothing to settle.
     if ((control & 0x10) != 0 && !keys.Pending()) {
       keys.Timeout();
-      if (keys.Next()) Fail("a timeout made a key though nothing was pending");
+      if (keys.Next()) Fail("a timeout made an event though nothing was pending");
     }
     if ((control & 0x20) != 0) SettleAndType(keys);
     // An old-style mouse report takes the next three bytes whatever they are.

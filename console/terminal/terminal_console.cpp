@@ -212,6 +212,28 @@ struct TerminalConsole::Impl {
     throw TerminalGone();
   }
 
+  // Reads input until the decoder holds the cursor report it awaits, for
+  // half a second at most; the keys that came meanwhile stay in the decoder.
+  std::optional<CursorReport> AwaitCursorReport() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+      if (auto report = keys.TakeCursorReport()) return report;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0 || end == End::kGone) return std::nullopt;
+      pollfd p{kIn, POLLIN, 0};
+      const int n = ::poll(&p, 1, static_cast<int>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || (p.revents & POLLIN) == 0) return std::nullopt;
+      char buf[256];
+      const ssize_t got = ::read(kIn, buf, sizeof buf);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return std::nullopt;
+      keys.Feed(std::string_view(buf, static_cast<std::size_t>(got)));
+    }
+  }
+
   // Waits up to timeout_ms (-1: no limit) for input or a signal and acts on
   // what came; true when input was read.
   bool Wait(const Screen& screen, int timeout_ms) { return Poll(screen, timeout_ms, false); }
@@ -245,7 +267,7 @@ struct TerminalConsole::Impl {
   // The next decoded key; after a lone ESC waits briefly for the rest of
   // its sequence.
   std::optional<std::string> NextKey(const Screen& screen) {
-    if (auto k = keys.Next()) return k;
+    if (auto k = NextDecodedKey()) return k;
     if (!keys.Pending()) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscWaitMs);
     while (keys.Pending()) {
@@ -257,10 +279,18 @@ struct TerminalConsole::Impl {
         break;
       }
       if (Wait(screen, static_cast<int>(left))) {
-        if (auto k = keys.Next()) return k;
+        if (auto k = NextDecodedKey()) return k;
       }
     }
-    return keys.Next();
+    return NextDecodedKey();
+  }
+
+  // The next key the decoder holds; mouse events are dropped.
+  std::optional<std::string> NextDecodedKey() {
+    while (auto in = keys.NextInput()) {
+      if (!in->mouse) return std::move(in->key);
+    }
+    return std::nullopt;
   }
 
   // While the terminal is too small: shows the message and waits for a
@@ -448,54 +478,16 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
 
   // Where the output ended: asked of the terminal (a cursor position report),
   // with keys typed meanwhile kept for the key decoder.
+  m.keys.AwaitCursorReport();
   m.Send("\x1b[6n");
-  std::optional<std::pair<int, int>> reported;
-  std::string input;
-  const auto parse_report = [&] {
-    for (std::size_t at = input.find("\x1b["); at != std::string::npos;
-         at = input.find("\x1b[", at + 1)) {
-      std::size_t i = at + 2;
-      int numbers[2] = {0, 0};
-      bool ok = true;
-      for (int k = 0; k < 2 && ok; ++k) {
-        const std::size_t digits = i;
-        while (i < input.size() && input[i] >= '0' && input[i] <= '9' && numbers[k] < 10000) {
-          numbers[k] = numbers[k] * 10 + (input[i++] - '0');
-        }
-        ok = i > digits && i < input.size() && input[i] == (k == 0 ? ';' : 'R');
-        ++i;
-      }
-      if (ok) {
-        reported = std::pair{numbers[0], numbers[1]};
-        input.erase(at, i - at);
-        return;
-      }
-    }
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  while (!reported && m.end != Impl::End::kGone) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now())
-                          .count();
-    if (left <= 0) break;
-    pollfd p{kIn, POLLIN, 0};
-    const int n = ::poll(&p, 1, static_cast<int>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || (p.revents & POLLIN) == 0) break;
-    char buf[256];
-    const ssize_t got = ::read(kIn, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    input.append(buf, static_cast<std::size_t>(got));
-    parse_report();
-  }
-  if (!input.empty()) m.keys.Feed(input);
+  const std::optional<CursorReport> reported = m.AwaitCursorReport();
+  m.keys.AwaitCursorReport(false);
 
   int row = kRows - 1;
   int col = 1;
   if (reported) {
-    row = std::clamp(reported->first, 1, kRows - 1);
-    col = std::clamp(reported->second, 1, kCols);
+    row = std::clamp(reported->row, 1, kRows - 1);
+    col = std::clamp(reported->col, 1, kCols);
   } else {
     // No answer: the output is taken to end at the bottom, and a fresh row
     // is opened there.

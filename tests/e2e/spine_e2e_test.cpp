@@ -118,7 +118,7 @@ TEST(SpineE2eTest, RawKeysReachTheProgramAsTheirCodes) {
       {"£", "\u00a3", "\x9c"},
       {"½", "\u00bd", "\xab"},
       {"Backspace (DEL from the terminal)", "\x7f", "\x08"},
-      {"Ctrl+Backspace (^H)", "\x08", "\x7f"},
+      {"Ctrl+H (^H)", "\x08", "\x08"},
       {"Ctrl+A", "\x01", "\x01"},
       {"Ctrl+C", "\x03", "\x03"},
       {"Ctrl+Z", "\x1a", "\x1a"},
@@ -143,6 +143,25 @@ TEST(SpineE2eTest, RawKeysReachTheProgramAsTheirCodes) {
     keys.push_back(c.key);
     ASSERT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
   }
+  EXPECT_TRUE(s.Running());
+}
+
+TEST(SpineE2eTest, TerminalRepliesOnTheMainScreenAreNoKeys) {
+  // Strings a terminal sends (a colour reply, a title report, a setting
+  // reply, an application string) hold command letters, and one is split
+  // over two writes: none of them acts, and the next key does.
+  const std::string replies[] = {
+      "\x1b]11;rgb:0000/0000/0000\a", "\x1b]l rnq title\x1b\\", "\x1bP1$r0;1m\x1b\\",
+      "\x1b_Gi=31;hello\x1b\\",       "\x1b^private\x1b\\",
+  };
+  PtySession s;
+  ASSERT_EQ(StartToMainScreen(s), "");
+  for (const std::string& reply : replies) s.Send(reply);
+  s.Send("\x1b]10;rgb:ff");
+  s.Pump(10ms);
+  s.Send("ff/ffff/ffff\a");
+  s.Send("N");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "N"})), "");
   EXPECT_TRUE(s.Running());
 }
 

@@ -1,0 +1,32 @@
+// What the user does at the keyboard and the mouse, as the program reads it:
+// a key text, or a mouse event on the screen's cells.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace codavert {
+
+// What a mouse report says happened.
+enum class MouseAction { kPress, kRelease, kWheelUp, kWheelDown };
+enum class MouseButton { kLeft, kMiddle, kRight, kNone };
+
+// One mouse event at a cell: row 1.. from the top, column 1.. from the left
+// (beyond the 25 x 80 screen when the terminal is larger).
+struct MouseEvent {
+  MouseAction action = MouseAction::kPress;
+  MouseButton button = MouseButton::kNone;
+  int row = 0;
+  int col = 0;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+// One read of the keyboard and the mouse: a key text (empty: no key), or a
+// mouse event instead.
+struct Input {
+  std::string key;
+  std::optional<MouseEvent> mouse;
+  friend bool operator==(const Input&, const Input&) = default;
+};
+
+}  // namespace codavert
