@@ -402,8 +402,8 @@ std::string TerminalConsole::ReadTerminalKey(KeyWait wait) {
   // handling changes the screen again, so no frame goes out for the screen
   // as it is now, unless the last one is getting old. Keys typed by hand
   // find the screen shown by the read that waited for them.
-  std::optional<std::string> k = m.keys.Next();
-  if (!k && m.Wait(screen(), 0)) k = m.keys.Next();
+  std::optional<std::string> k = m.NextDecodedKey();
+  if (!k && m.Wait(screen(), 0)) k = m.NextDecodedKey();
   if (k) {
     if (m.FrameDue()) m.Flush(screen());
     m.CheckGone();
