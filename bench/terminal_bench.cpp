@@ -65,7 +65,7 @@ std::string Ratio(double a, double b) {
 // bytes really show the screens.
 void PrintOutputBytes() {
   const std::vector<SessionStep> steps = ScriptedSession();
-  const std::vector<std::string> ours = RendererOutput(steps, LoadTermCaps(kTerm, ""));
+  const std::vector<std::string> ours = RendererOutput(steps, LoadTermCaps(kTerm));
   const std::vector<std::string> naive = NaiveOutput(steps);
   std::vector<std::string> curses;
   std::string curses_problem;
@@ -97,7 +97,7 @@ void PrintOutputBytes() {
 
   // The same renderer without the synchronized-update framing around each
   // update, which ncurses does not send.
-  RenderCaps unframed = LoadTermCaps(kTerm, "");
+  RenderCaps unframed = LoadTermCaps(kTerm);
   unframed.sync = false;
   std::size_t total_unframed = 0;
   for (const std::string& b : RendererOutput(steps, unframed)) total_unframed += b.size();

@@ -326,9 +326,16 @@ std::string Renderer::Update(const Screen& screen) {
   return framed;
 }
 
-std::string Renderer::Leave(int row, int col) {
-  std::string out = "\x1b[0m";
+std::string Renderer::Leave(int row, int col, std::optional<Attr> colours) {
+  std::string out;
   attr_.reset();
+  if (colours) {
+    SetAttr(out, *colours);  // from a reset: no attribute of the program's stays
+    // What the other program does to the attributes is not known.
+    attr_.reset();
+  } else {
+    out += "\x1b[0m";
+  }
   if (line_drawing_) {
     SetCharset(out, false);
     // Another program may make a different set available meanwhile.

@@ -37,9 +37,10 @@ class Renderer {
   // The terminal no longer shows what the renderer last sent (a resize, the
   // terminal handed to another program): the next update repaints all.
   void Invalidate();
-  // Bytes that give the terminal back: attributes reset, the cursor shown at
-  // row, column.
-  std::string Leave(int row, int col);
+  // Bytes that give the terminal back: attributes reset (then, when given,
+  // the colours of colours set, for what another program writes next), the
+  // cursor shown at row, column.
+  std::string Leave(int row, int col, std::optional<Attr> colours = std::nullopt);
   // Bytes that replace the screen with a message saying the terminal of
   // rows x cols is too small; the next update after it repaints all.
   std::string TooSmall(int rows, int cols);

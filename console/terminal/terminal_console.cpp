@@ -55,7 +55,9 @@ TerminalEntry CheckTerminal() {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) {
     throw TerminalUnavailable("standard input and output must be a terminal");
   }
-  TerminalEntry entry = LoadTerminalEntry(EnvSetting("TERM"), EnvSetting("COLORTERM"));
+  TerminalEntry entry = LoadTerminalEntry(
+      EnvSetting("TERM"),
+      {.colorterm = EnvSetting("COLORTERM"), .no_color = !EnvSetting("NO_COLOR").empty()});
   entry.caps.utf8 = LocaleIsUtf8();
   return entry;
 }
@@ -129,21 +131,23 @@ struct TerminalConsole::Impl {
   // screen brought up to date, attributes reset, the cursor shown at row,
   // column (below the screen unless told), the saved modes back. Reclaim
   // takes it back.
-  void Release(const Screen& screen, int row = kRows, int col = 1,
-               std::string_view after = "\r\n") {
-    Leave(screen, row, col, after);
+  void Release(const Screen& screen, int row = kRows, int col = 1, std::string_view after = "\r\n",
+               std::optional<Attr> colours = std::nullopt) {
+    Leave(screen, row, col, after, colours);
     raw.Release();
   }
 
   // Brings the screen up to date and leaves the terminal with attributes
-  // reset and the cursor shown at row, column (then the bytes after).
-  void Leave(const Screen& screen, int row, int col, std::string_view after = {}) {
+  // reset (or the given colours set) and the cursor shown at row, column
+  // (then the bytes after).
+  void Leave(const Screen& screen, int row, int col, std::string_view after = {},
+             std::optional<Attr> colours = std::nullopt) {
     if (too_small) {
       Send("\x1b[0m\x1b[?25h");
       return;
     }
     std::string bytes = renderer.Update(screen);
-    bytes += renderer.Leave(row, col);
+    bytes += renderer.Leave(row, col, colours);
     bytes += after;
     Send(bytes);
   }
@@ -449,12 +453,15 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   };
   const bool drawn = !m.too_small;
 
-  // The terminal handed over: the screen up to date, attributes reset, rows
-  // 1..24 scrolling, the cursor shown where the model's cursor is, and the
-  // saved (cooked) modes back.
+  // The terminal handed over: the screen up to date, the current colours
+  // set (the shell screen's 7 on 0, so that the command's output and the
+  // rows it scrolls in stand in them whatever the terminal's own default
+  // colours), rows 1..24 scrolling, the cursor shown where the model's
+  // cursor is, and the saved (cooked) modes back.
   const int from_row = s.CursorRow();
   const int from_col = s.CursorCol();
-  m.Release(s, from_row, from_col, drawn ? "\x1b[1;24r" + cursor_to(from_row, from_col) : "");
+  m.Release(s, from_row, from_col, drawn ? "\x1b[1;24r" + cursor_to(from_row, from_col) : "",
+            s.CurrentAttr());
   std::exception_ptr failure;
   try {
     RunCommandLine(line);

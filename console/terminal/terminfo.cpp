@@ -15,13 +15,33 @@
 
 namespace codavert {
 
-ColorMode ChooseColorMode(int colors, std::string_view colorterm) {
-  if (colors < 8) return ColorMode::kNone;
-  if (colorterm == "truecolor" || colorterm == "24bit") return ColorMode::kTrueColor;
+ColorMode ChooseColorMode(int colors, DirectColor direct, ColorSettings settings) {
+  if (colors < 8 || settings.no_color) return ColorMode::kNone;
+  if (settings.colorterm == "truecolor" || settings.colorterm == "24bit" ||
+      direct == DirectColor::kYes) {
+    return ColorMode::kTrueColor;
+  }
   return colors >= 16 ? ColorMode::kAnsi16 : ColorMode::kAnsi8;
 }
 
 namespace {
+
+// A capability string without its padding ("$<5>").
+std::string WithoutPadding(const char* s) {
+  std::string out;
+  for (; *s != '\0'; ++s) {
+    if (s[0] == '$' && s[1] == '<') {
+      const char* close = s + 2;
+      while (*close != '\0' && *close != '>') ++close;
+      if (*close == '>') {
+        s = close;
+        continue;
+      }
+    }
+    out += *s;
+  }
+  return out;
+}
 
 // The terminfo entry of one terminal type, current for as long as it lives;
 // the entry current before comes back afterwards.
@@ -70,20 +90,22 @@ class TermInfo {
   }
   // A string capability without its padding ("$<5>"); "" when absent.
   std::string Text(const char* name) const {
+    return Has(name) ? WithoutPadding(tigetstr(name)) : std::string();
+  }
+  // A parameterized string capability with its parameters filled in,
+  // without padding; "" when absent.
+  std::string Expand(const char* name, int p1, int p2 = 0) const {
     if (!Has(name)) return {};
-    std::string out;
-    for (const char* s = tigetstr(name); *s != '\0'; ++s) {
-      if (s[0] == '$' && s[1] == '<') {
-        const char* close = s + 2;
-        while (*close != '\0' && *close != '>') ++close;
-        if (*close == '>') {
-          s = close;
-          continue;
-        }
-      }
-      out += *s;
-    }
-    return out;
+    const char* s = tiparm(tigetstr(name), p1, p2);
+    return s != nullptr ? WithoutPadding(s) : std::string();
+  }
+  // Whether the entry says the terminal takes direct colour: the RGB
+  // capability (a flag, a number or a string, as ncurses allows), tmux's
+  // Tc, or an entry named for it.
+  DirectColor Direct(std::string_view term) const {
+    const bool rgb = Flag("RGB") || Number("RGB") > 0 || Has("RGB") || Flag("Tc");
+    const bool named = term.find("-direct") != std::string_view::npos;
+    return rgb || named ? DirectColor::kYes : DirectColor::kNo;
   }
 
  private:
@@ -93,22 +115,60 @@ class TermInfo {
 
 }  // namespace
 
-TerminalEntry LoadTerminalEntry(std::string_view term, std::string_view colorterm) {
+namespace {
+
+// The ANSI strings the renderer writes, as terminfo would give them with
+// sample parameters: row 5, column 10 (parameters 4 and 9) for the cursor;
+// red and blue for the colours.
+constexpr std::string_view kAnsiCup = "\x1b[5;10H";
+constexpr std::string_view kAnsiCuf = "\x1b[3C";
+constexpr std::string_view kAnsiHpa = "\x1b[10G";
+constexpr std::string_view kAnsiCsr = "\x1b[1;24r";
+constexpr std::string_view kAnsiEl = "\x1b[K";
+constexpr std::string_view kAnsiEd = "\x1b[J";
+constexpr std::string_view kAnsiEch = "\x1b[5X";
+constexpr std::string_view kAnsiRed = "\x1b[31m";
+constexpr std::string_view kAnsiBrightRed = "\x1b[91m";
+constexpr std::string_view kAnsiBlueBackground = "\x1b[44m";
+
+}  // namespace
+
+TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings) {
   const std::string name(term);
   if (name.empty()) throw TerminalUnavailable("TERM is not set; it names the terminal type");
-  if (name == "dumb") throw TerminalUnavailable("the terminal (TERM=dumb) cannot place the cursor");
+  const auto refuse = [&](std::string_view cannot) {
+    return TerminalUnavailable("the terminal (TERM=" + name + ") cannot " + std::string(cannot));
+  };
+  if (name == "dumb") throw refuse("place the cursor");
   TermInfo info(name);
   if (!info.ok()) throw TerminalUnavailable("unknown terminal type TERM=" + name);
-  if (!info.Has("cup") || info.Flag("hc")) {
-    throw TerminalUnavailable("the terminal (TERM=" + name + ") cannot place the cursor");
+  if (!info.Has("cup") || info.Flag("hc")) throw refuse("place the cursor");
+  // The renderer writes ANSI sequences itself; a terminal whose entry has
+  // other strings for what it writes (a VT52, say) would show garbage.
+  if (info.Expand("cup", 4, 9) != kAnsiCup ||
+      (info.Has("cuf") && info.Expand("cuf", 3) != kAnsiCuf)) {
+    throw refuse("place the cursor with ANSI sequences");
+  }
+  if ((info.Has("el") && info.Text("el") != kAnsiEl) ||
+      (info.Has("ed") && info.Text("ed") != kAnsiEd)) {
+    throw refuse("erase with ANSI sequences");
   }
   TerminalEntry entry;
   RenderCaps& caps = entry.caps;
-  caps.color = ChooseColorMode(info.Number("colors"), colorterm);
-  caps.scroll_region = info.Has("csr");
-  caps.absolute_column = info.Has("hpa");
-  caps.erase_blanks =
-      info.Flag("bce") && info.Has("ech") && info.Has("el") && caps.color != ColorMode::kNone;
+  caps.color = ChooseColorMode(info.Number("colors"), info.Direct(name), settings);
+  if (caps.color != ColorMode::kNone &&
+      (info.Expand("setaf", 1) != kAnsiRed || info.Expand("setab", 4) != kAnsiBlueBackground)) {
+    throw refuse("set colours with ANSI sequences");
+  }
+  // Sixteen foregrounds only where the bright ones are the aixterm codes
+  // the renderer writes.
+  if (caps.color == ColorMode::kAnsi16 && info.Expand("setaf", 9) != kAnsiBrightRed) {
+    caps.color = ColorMode::kAnsi8;
+  }
+  caps.scroll_region = info.Expand("csr", 0, 23) == kAnsiCsr;
+  caps.absolute_column = info.Expand("hpa", 9) == kAnsiHpa;
+  caps.erase_blanks = info.Flag("bce") && info.Expand("ech", 5) == kAnsiEch && info.Has("el") &&
+                      caps.color != ColorMode::kNone;
   caps.acsc = info.Text("acsc");
   caps.smacs = info.Text("smacs");
   caps.rmacs = info.Text("rmacs");
@@ -117,8 +177,8 @@ TerminalEntry LoadTerminalEntry(std::string_view term, std::string_view colorter
   return entry;
 }
 
-RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm) {
-  return LoadTerminalEntry(term, colorterm).caps;
+RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings) {
+  return LoadTerminalEntry(term, settings).caps;
 }
 
 KeyStrings LoadKeyStrings(std::string_view term) {

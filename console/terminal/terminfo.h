@@ -21,9 +21,20 @@ class TerminalUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the environment says about colours.
+struct ColorSettings {
+  std::string_view colorterm{};  // COLORTERM
+  bool no_color = false;         // NO_COLOR is set and not empty
+};
+
+// Whether the terminfo entry says the terminal takes direct (RGB) colours:
+// the RGB or Tc capability, or an entry named for it (xterm-direct).
+enum class DirectColor { kNo, kYes };
+
 // The colour mode for a terminal with the given number of colours (below
-// eight: none) and COLORTERM value.
-ColorMode ChooseColorMode(int colors, std::string_view colorterm);
+// eight: none): no colours under NO_COLOR; the VGA palette where COLORTERM
+// or terminfo says the terminal takes direct colour.
+ColorMode ChooseColorMode(int colors, DirectColor direct, ColorSettings settings);
 
 // The key capabilities of a terminfo entry (standard and extended ones:
 // "kf1", "kbs", "kUP5", ...) and the bytes each key sends.
@@ -36,13 +47,16 @@ struct TerminalEntry {
 };
 
 // The entry of the terminal type term (the TERM setting), read once; throws
-// TerminalUnavailable when it is unset, dumb, unknown to terminfo or cannot
-// address the cursor. The output is taken to be UTF-8. The terminfo entry
+// TerminalUnavailable when it is unset, dumb, unknown to terminfo, cannot
+// address the cursor, or does so, sets colours or erases with strings other
+// than the ANSI ones the renderer writes. Optional moves (column address,
+// scroll region, erasing a run of characters) whose strings are not ANSI
+// are left unused. The output is taken to be UTF-8. The terminfo entry
 // current before (if any) stays current.
-TerminalEntry LoadTerminalEntry(std::string_view term, std::string_view colorterm);
+TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings = {});
 
 // The renderer's part of that entry.
-RenderCaps LoadTermCaps(std::string_view term, std::string_view colorterm);
+RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings = {});
 
 // The key strings alone; none for a type terminfo does not know.
 KeyStrings LoadKeyStrings(std::string_view term);

@@ -62,5 +62,37 @@ TEST(ShellE2eTest, OutputBannerExitAndKeysAfterwards) {
   EXPECT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
 }
 
+// The emulator's default colours stand for a terminal whose own defaults
+// are anything (stock xterm: black on white): a command's plain output, and
+// the rows it scrolls in, must stand in the shell screen's 7 on 0, not in
+// the terminal's defaults; the banner after it is the program's 15 on 4.
+TEST(ShellE2eTest, CommandOutputStandsInTheShellScreensColours) {
+  LaunchOptions options;
+  options.answer_queries = true;
+  PtySession s(options);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+
+  // 40 lines: the output scrolls rows 1..24; the banner follows on row 24.
+  s.Send("seq 40\r");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 24) == prompt; })) << s.Dump();
+  ASSERT_EQ(Trimmed(s, 21), "40") << s.Dump();
+  const TermColor white = ExpectedFg(7, Palette::kAnsi16);
+  const TermColor black = ExpectedBg(0, Palette::kAnsi16);
+  for (int row = 1; row <= 21; ++row) {
+    for (int col : {1, 2, 40, 80}) {
+      SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
+      const TermCell cell = s.Cell(row, col);
+      EXPECT_EQ(Describe(cell.fg), Describe(white));
+      EXPECT_EQ(Describe(cell.bg), Describe(black));
+    }
+  }
+  EXPECT_EQ(BannerCells(s, 22), kBanner);
+  EXPECT_EQ(Describe(s.Cell(22, 23).fg), Describe(ExpectedFg(15, Palette::kAnsi16)));
+  EXPECT_EQ(Describe(s.Cell(22, 23).bg), Describe(ExpectedBg(4, Palette::kAnsi16)));
+}
+
 }  // namespace
 }  // namespace codavert::e2e

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "tests/support/terminal_harness.h"
+#include "tests/support/test_terminfo.h"
 
 namespace codavert::e2e {
 namespace {
@@ -43,24 +45,34 @@ TEST(SpineE2eTest, StartScreenMainScreenNextAndQuit) {
 }
 
 TEST(SpineE2eTest, MainScreenColoursOnEachKindOfTerminal) {
+  testing::TestTerminfo made_up;
   struct Case {
     const char* name;
     const char* term;
-    const char* colorterm;  // nullptr: unset
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
     Palette palette;
   };
   const Case cases[] = {
-      {"16 colours", "xterm-256color", nullptr, Palette::kAnsi16},
-      {"direct colours", "xterm-256color", "truecolor", Palette::kVga},
-      {"8 colours, xterm", "xterm", nullptr, Palette::kAnsi8},
-      {"8 colours, Linux console", "linux", nullptr, Palette::kAnsi8},
+      {"16 colours", "xterm-256color", {}, Palette::kAnsi16},
+      {"direct colours", "xterm-256color", {{"COLORTERM", "truecolor"}}, Palette::kVga},
+      {"direct colours from terminfo's RGB", "t-rgb", {}, Palette::kVga},
+      {"direct colours from a -direct entry", "t-direct", {}, Palette::kVga},
+      {"8 colours, xterm", "xterm", {}, Palette::kAnsi8},
+      {"8 colours, Linux console", "linux", {}, Palette::kAnsi8},
+      {"NO_COLOR", "xterm-256color", {{"NO_COLOR", "1"}}, Palette::kNone},
+      {"NO_COLOR over direct colours",
+       "xterm-256color",
+       {{"NO_COLOR", "yes"}, {"COLORTERM", "truecolor"}},
+       Palette::kNone},
+      {"NO_COLOR empty", "xterm-256color", {{"NO_COLOR", ""}}, Palette::kAnsi16},
   };
   const Screen main_screen = ScriptedScreen({" "});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LaunchOptions o;
     o.term = c.term;
-    if (c.colorterm != nullptr) o.env.emplace_back("COLORTERM", c.colorterm);
+    o.env = c.env;
+    o.env.emplace_back("TERMINFO", made_up.dir().string());
     PtySession s(o);
     ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
     s.Send(" ");

@@ -111,6 +111,7 @@ TEST(TerminalsE2eTest, TerminalsItCannotDrawOnAreRefusedBeforeAnythingIsDrawn) {
   const Case cases[] = {
       {"TERM=dumb", With([](LaunchOptions& o) { o.term = "dumb"; })},
       {"unknown TERM", With([](LaunchOptions& o) { o.term = "no-such-terminal-9"; })},
+      {"TERM=vt52, not ANSI", With([](LaunchOptions& o) { o.term = "vt52"; })},
       {"TERM unset", With([](LaunchOptions& o) {
          o.env = {{"TERM", std::nullopt}};
        })},
@@ -189,7 +190,7 @@ TEST(TerminalsE2eTest, WithoutUtf8TheFramesUseTheTerminalsLineDrawingSet) {
     o.term = term;
     o.env = {{"LANG", "C"}};
     PtySession s(o);
-    const std::string acsc = LoadTermCaps(term, "").acsc;
+    const std::string acsc = LoadTermCaps(term).acsc;
     Compare how;
     how.palette = palette;
     how.glyph = [&](std::uint8_t code) {

@@ -534,15 +534,15 @@ TEST(RendererTest, LeaveResetsAttributesAndShowsTheCursorWhereAsked) {
 // The capabilities of a terminal type as the console takes them, with or
 // without UTF-8.
 RenderCaps CapsOf(std::string_view term, bool utf8) {
-  RenderCaps caps = LoadTermCaps(term, "");
+  RenderCaps caps = LoadTermCaps(term);
   caps.utf8 = utf8;
   return caps;
 }
 
 TEST(RendererTest, WithoutUtf8EveryCodeIsOneAsciiCharacter) {
   // xterm's set has no block; the Linux console's has.
-  const std::string xterm = LoadTermCaps("xterm-256color", "").acsc;
-  const std::string console = LoadTermCaps("linux", "").acsc;
+  const std::string xterm = LoadTermCaps("xterm-256color").acsc;
+  const std::string console = LoadTermCaps("linux").acsc;
   struct Case {
     std::uint8_t code;
     LegacyGlyph with_xterm;
@@ -663,50 +663,63 @@ TEST(RendererTest, AnySeriesOfChangesLeavesTheTerminalShowingTheModel) {
   }
 }
 
-TEST(TermCapsTest, ColourModeComesFromColourCountAndColorterm) {
+TEST(TermCapsTest, ColourModeComesFromColourCountDirectColourColortermAndNoColor) {
+  constexpr DirectColor kNo = DirectColor::kNo;
+  constexpr DirectColor kYes = DirectColor::kYes;
   struct Case {
     int colors;
-    std::string_view colorterm;
+    DirectColor direct;
+    ColorSettings settings;
     ColorMode mode;
   };
   const Case cases[] = {
-      {8, "", ColorMode::kAnsi8},
-      {-1, "", ColorMode::kNone},
-      {-1, "truecolor", ColorMode::kNone},
-      {2, "", ColorMode::kNone},
-      {16, "", ColorMode::kAnsi16},
-      {256, "", ColorMode::kAnsi16},
-      {256, "truecolor", ColorMode::kTrueColor},
-      {8, "24bit", ColorMode::kTrueColor},
-      {256, "yes", ColorMode::kAnsi16},
+      {8, kNo, {}, ColorMode::kAnsi8},
+      {-1, kNo, {}, ColorMode::kNone},
+      {-1, kNo, {.colorterm = "truecolor"}, ColorMode::kNone},
+      {-1, kYes, {}, ColorMode::kNone},
+      {2, kNo, {}, ColorMode::kNone},
+      {16, kNo, {}, ColorMode::kAnsi16},
+      {256, kNo, {}, ColorMode::kAnsi16},
+      {256, kNo, {.colorterm = "truecolor"}, ColorMode::kTrueColor},
+      {8, kNo, {.colorterm = "24bit"}, ColorMode::kTrueColor},
+      {256, kNo, {.colorterm = "yes"}, ColorMode::kAnsi16},
+      {0x1000000, kYes, {}, ColorMode::kTrueColor},  // terminfo alone says so
+      {256, kYes, {.colorterm = "yes"}, ColorMode::kTrueColor},
+      // NO_COLOR wins over everything.
+      {256, kNo, {.no_color = true}, ColorMode::kNone},
+      {256, kYes, {.colorterm = "truecolor", .no_color = true}, ColorMode::kNone},
+      {8, kNo, {.no_color = true}, ColorMode::kNone},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseColorMode(c.colors, c.colorterm), c.mode) << c.colors << " " << c.colorterm;
+    EXPECT_EQ(ChooseColorMode(c.colors, c.direct, c.settings), c.mode)
+        << c.colors << " " << (c.direct == kYes ? "direct " : "") << c.settings.colorterm
+        << (c.settings.no_color ? " NO_COLOR" : "");
   }
 }
 
 TEST(TermCapsTest, TerminalsThatCannotPlaceTheCursorAreRefused) {
   for (std::string_view term : {"", "dumb", "no-such-terminal-type"}) {
-    EXPECT_THROW(LoadTermCaps(term, ""), TerminalUnavailable) << term;
+    EXPECT_THROW(LoadTermCaps(term), TerminalUnavailable) << term;
   }
-  EXPECT_EQ(LoadTermCaps("xterm-256color", "").color, ColorMode::kAnsi16);
-  EXPECT_EQ(LoadTermCaps("xterm-256color", "truecolor").color, ColorMode::kTrueColor);
-  EXPECT_EQ(LoadTermCaps("vt220", "").color, ColorMode::kNone);
+  EXPECT_EQ(LoadTermCaps("xterm-256color").color, ColorMode::kAnsi16);
+  EXPECT_EQ(LoadTermCaps("xterm-256color", {.colorterm = "truecolor"}).color,
+            ColorMode::kTrueColor);
+  EXPECT_EQ(LoadTermCaps("vt220").color, ColorMode::kNone);
 }
 
 TEST(TermCapsTest, MovesAndTheLineDrawingSetComeFromTerminfo) {
-  const RenderCaps xterm = LoadTermCaps("xterm-256color", "");
+  const RenderCaps xterm = LoadTermCaps("xterm-256color");
   EXPECT_TRUE(xterm.absolute_column);
   EXPECT_EQ(xterm.smacs, "\x1b(0");
   EXPECT_EQ(xterm.rmacs, "\x1b(B");
   EXPECT_NE(xterm.acsc.find("qq"), std::string::npos);
   // vt220's entry pads its switches ("$<2>"); a pseudo-terminal needs none.
-  const RenderCaps vt220 = LoadTermCaps("vt220", "");
+  const RenderCaps vt220 = LoadTermCaps("vt220");
   EXPECT_FALSE(vt220.absolute_column);
   EXPECT_EQ(vt220.smacs, "\x1b(0");
   EXPECT_EQ(vt220.rmacs, "\x1b(B");
   // The Linux console shifts to G1, which enacs loads with the set.
-  const RenderCaps console = LoadTermCaps("linux", "");
+  const RenderCaps console = LoadTermCaps("linux");
   EXPECT_EQ(console.smacs, "\x0e");
   EXPECT_EQ(console.rmacs, "\x0f");
   EXPECT_EQ(console.enacs, "\x1b)0");

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "tests/support/test_terminfo.h"
 
 namespace codavert {
 namespace {
@@ -39,10 +42,62 @@ TEST(TerminfoTest, ReadsTheKeyStringsOfTheEntry) {
   }
 }
 
+// What the renderer may use of each terminal type, or why it is refused.
+TEST(TerminfoTest, StringsThatAreNotTheAnsiOnesAreRefusedOrLeftUnused) {
+  testing::TestTerminfo made_up;
+  struct Case {
+    const char* term;
+    ColorSettings settings;
+    std::optional<std::string> refused;  // the message when refused
+    ColorMode color = ColorMode::kAnsi8;
+    bool optional_moves = true;  // column address, scroll region, erase of a run
+  };
+  const Case cases[] = {
+      {"t-ansi", {}, std::nullopt},
+      {"t-vt52cup",
+       {},
+       "the terminal (TERM=t-vt52cup) cannot place the cursor with ANSI sequences"},
+      {"vt52", {}, "the terminal (TERM=vt52) cannot place the cursor with ANSI sequences"},
+      {"t-vt52el", {}, "the terminal (TERM=t-vt52el) cannot erase with ANSI sequences"},
+      {"t-oddcolor", {}, "the terminal (TERM=t-oddcolor) cannot set colours with ANSI sequences"},
+      // Without colours their strings do not matter.
+      {"t-oddcolor", {.no_color = true}, std::nullopt, ColorMode::kNone},
+      {"t-oddmoves", {}, std::nullopt, ColorMode::kAnsi8, false},
+      {"t-bright8", {}, std::nullopt, ColorMode::kAnsi8},
+      {"t-16", {}, std::nullopt, ColorMode::kAnsi16},
+      {"t-rgb", {}, std::nullopt, ColorMode::kTrueColor},
+      {"t-rgb", {.no_color = true}, std::nullopt, ColorMode::kNone},
+      {"t-tc", {}, std::nullopt, ColorMode::kTrueColor},
+      {"t-direct", {}, std::nullopt, ColorMode::kTrueColor},
+      {"xterm-256color", {}, std::nullopt, ColorMode::kAnsi16},
+      {"xterm-256color", {.colorterm = "truecolor"}, std::nullopt, ColorMode::kTrueColor},
+      {"linux", {}, std::nullopt, ColorMode::kAnsi8},
+      {"vt220", {}, std::nullopt, ColorMode::kNone, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.settings.no_color ? " NO_COLOR" : ""));
+    try {
+      const RenderCaps caps = LoadTermCaps(c.term, c.settings);
+      EXPECT_EQ(c.refused, std::nullopt) << "not refused";
+      EXPECT_EQ(caps.color, c.color);
+      if (c.optional_moves) {
+        EXPECT_TRUE(caps.absolute_column);
+        EXPECT_TRUE(caps.scroll_region);
+        EXPECT_EQ(caps.erase_blanks, c.color != ColorMode::kNone);
+      } else {
+        EXPECT_FALSE(caps.absolute_column);
+        EXPECT_FALSE(caps.erase_blanks);
+      }
+    } catch (const TerminalUnavailable& e) {
+      EXPECT_EQ(c.refused, e.what());
+    }
+  }
+}
+
 TEST(TerminfoTest, OneReadingGivesCapabilitiesAndKeys) {
-  const TerminalEntry entry = LoadTerminalEntry("xterm-256color", "");
+  const TerminalEntry entry = LoadTerminalEntry("xterm-256color");
   EXPECT_EQ(entry.keys, LoadKeyStrings("xterm-256color"));
-  EXPECT_EQ(entry.caps.acsc, LoadTermCaps("xterm-256color", "").acsc);
+  EXPECT_EQ(entry.caps.acsc, LoadTermCaps("xterm-256color").acsc);
   EXPECT_EQ(entry.caps.color, ColorMode::kAnsi16);
 }
 
@@ -60,8 +115,8 @@ TEST(TerminfoTest, LeavesTheCurrentTerminfoEntryAlone) {
   ASSERT_EQ(setupterm("vt220", -1, &status), 0);
   TERMINAL* const before = cur_term;
   (void)LoadKeyStrings("xterm-256color");
-  (void)LoadTerminalEntry("xterm-256color", "");
-  EXPECT_THROW(LoadTerminalEntry("no-such-terminal-type", ""), TerminalUnavailable);
+  (void)LoadTerminalEntry("xterm-256color");
+  EXPECT_THROW(LoadTerminalEntry("no-such-terminal-type"), TerminalUnavailable);
   EXPECT_EQ(cur_term, before);
   EXPECT_STREQ(tigetstr(const_cast<char*>("kbs")), "\b");
   del_curterm(before);
