@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,9 @@ struct Rescue {
   termios saved{};
   // Where the crash handler writes the reset of attributes and cursor.
   volatile sig_atomic_t out_fd = -1;
+  // Bytes written after the reset bytes: extra_length of extra.
+  char extra[64] = {};
+  volatile sig_atomic_t extra_length = 0;
   // The pipe's writing end (-1: no watch installed).
   volatile sig_atomic_t pipe_fd = -1;
 };
@@ -53,6 +57,8 @@ void OnCrashSignal(int sig) {
   const int out = rescue.out_fd;
   if (out >= 0) {
     [[maybe_unused]] ssize_t n = ::write(out, kResetBytes, sizeof kResetBytes - 1);
+    const int extra = rescue.extra_length;
+    if (extra > 0) n = ::write(out, rescue.extra, static_cast<std::size_t>(extra));
   }
   ::raise(sig);
 }
@@ -126,12 +132,21 @@ SignalWatch::SignalWatch(int out_fd) {
 }
 
 SignalWatch::~SignalWatch() {
+  rescue.extra_length = 0;
   for (const auto& [sig, old] : saved_) ::sigaction(sig, &old, nullptr);
   rescue.out_fd = -1;
   const int write_fd = rescue.pipe_fd;
   rescue.pipe_fd = -1;
   if (write_fd >= 0) ::close(write_fd);
   if (read_fd_ >= 0) ::close(read_fd_);
+}
+
+void SignalWatch::SetCrashResetExtra(std::string_view bytes) {
+  // The handler reads the bytes only up to the length, which is set last.
+  rescue.extra_length = 0;
+  const std::size_t n = std::min(bytes.size(), sizeof rescue.extra - 1);
+  std::copy_n(bytes.data(), n, rescue.extra);
+  rescue.extra_length = static_cast<sig_atomic_t>(n);
 }
 
 std::vector<int> SignalWatch::Take() {

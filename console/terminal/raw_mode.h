@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,9 @@ class SignalWatch {
 
   // The pipe's reading end, to poll.
   int fd() const { return read_fd_; }
+  // Bytes the crash handler writes after its reset (the input modes the
+  // program turned on, off again); at most 63 bytes, the rest is dropped.
+  void SetCrashResetExtra(std::string_view bytes);
   // The signals that arrived since the last call, oldest first.
   std::vector<int> Take();
   // Stops the process the way SIGTSTP does by default; returns once it is

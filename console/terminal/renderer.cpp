@@ -359,4 +359,20 @@ std::string Renderer::TooSmall(int rows, int cols) {
   return out;
 }
 
+// Mouse mode 1000 reports presses, releases and the wheel; 1006 has them
+// sent as CSI < ... M / m, which holds any column and row.
+std::string InputModesOn(InputModes modes) {
+  std::string out;
+  if (modes.keyboard_protocol) out += "\x1b[>1u";
+  if (modes.mouse) out += "\x1b[?1000h\x1b[?1006h";
+  return out;
+}
+
+std::string InputModesOff(InputModes modes) {
+  std::string out;
+  if (modes.mouse) out += "\x1b[?1006l\x1b[?1000l";
+  if (modes.keyboard_protocol) out += "\x1b[<u";
+  return out;
+}
+
 }  // namespace codavert

@@ -93,4 +93,23 @@ class Renderer {
   std::uint64_t scrolls_ = 0;
 };
 
+// The input the program asks of the terminal besides plain keys.
+struct InputModes {
+  // Keys in the keyboard protocol's unambiguous forms (its "disambiguate
+  // escape codes" flag), where the terminal has the protocol.
+  bool keyboard_protocol = false;
+  // Button and wheel reports of the mouse, in the SGR form.
+  bool mouse = false;
+};
+// Bytes that turn those modes on (the keyboard flag pushed), and that turn
+// them off again (the flag popped), leaving the terminal's other modes.
+std::string InputModesOn(InputModes modes);
+std::string InputModesOff(InputModes modes);
+// Bytes that ask for the keyboard protocol's flags and then the primary
+// device attributes: every terminal answers the second, one with the
+// protocol the first too, and before it.
+inline constexpr std::string_view kInputQueries = "\x1b[?u\x1b[c";
+// Bytes that ask for the cursor's position.
+inline constexpr std::string_view kCursorQuery = "\x1b[6n";
+
 }  // namespace codavert

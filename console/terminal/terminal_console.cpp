@@ -32,8 +32,22 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-// How long a lone ESC waits for the rest of a sequence.
+// How long a lone ESC waits for the rest of a sequence, unless ESCDELAY
+// (milliseconds, as ncurses reads it) says otherwise; and the longest wait
+// it may set.
 constexpr int kEscWaitMs = 40;
+constexpr int kMaxEscWaitMs = 10000;
+// How long start-up waits for the terminal's answer to its queries.
+constexpr auto kQueryWait = std::chrono::milliseconds(100);
+
+// The lone ESC's wait: ESCDELAY when it is a whole number, else the default.
+int EscWaitMs() {
+  const std::string_view v = EnvSetting("ESCDELAY");
+  if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string_view::npos) {
+    return kEscWaitMs;
+  }
+  return std::min(std::stoi(std::string(v)), kMaxEscWaitMs);
+}
 
 // While more input waits, a frame goes out at least this often, so a long
 // paste or a held key still shows progress.
@@ -71,7 +85,43 @@ struct TerminalConsole::Impl {
   explicit Impl(const TerminalEntry& entry)
       : raw(kIn), signals(kOut), renderer(entry.caps), keys(entry.keys, LocaleCodeset()) {
     tone = OpenToneOutput(EnvSetting("CODAVERT_SOUND"), kOut);
+    modes.mouse = EnvSetting("CODAVERT_MOUSE") != "off";
     ReadSize();
+  }
+
+  // Asks whether the terminal has the keyboard protocol. Every terminal
+  // answers the device attributes query that follows, so a terminal without
+  // the protocol costs no more than that answer; one that answers nothing,
+  // kQueryWait. Keys typed meanwhile stay in the decoder.
+  void QueryTerminal(const Screen& screen) {
+    Send(kInputQueries);
+    const auto deadline = std::chrono::steady_clock::now() + kQueryWait;
+    for (;;) {
+      while (const auto reply = keys.TakeTerminalReply()) {
+        if (reply->kind == TerminalReply::Kind::kKeyboardFlags) modes.keyboard_protocol = true;
+        if (reply->kind == TerminalReply::Kind::kDeviceAttributes) return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0 || end == End::kGone) return;
+      Wait(screen, static_cast<int>(left));
+    }
+  }
+
+  // Turns the input modes on, or off, unless they are already; a crash
+  // turns them off too.
+  void ModesOn() {
+    if (modes_on) return;
+    Send(InputModesOn(modes));
+    signals.SetCrashResetExtra(InputModesOff(modes));
+    modes_on = true;
+  }
+  void ModesOff() {
+    if (!modes_on) return;
+    Send(InputModesOff(modes));
+    signals.SetCrashResetExtra({});
+    modes_on = false;
   }
 
   // Reads the terminal's size; an unknown size counts as large enough.
@@ -142,6 +192,7 @@ struct TerminalConsole::Impl {
   // (then the bytes after).
   void Leave(const Screen& screen, int row, int col, std::string_view after = {},
              std::optional<Attr> colours = std::nullopt) {
+    ModesOff();
     if (too_small) {
       Send("\x1b[0m\x1b[?25h");
       return;
@@ -156,6 +207,7 @@ struct TerminalConsole::Impl {
   // repaint at the size the terminal has now.
   void Reclaim() {
     raw.Reclaim();
+    ModesOn();
     renderer.Invalidate();
     message_shown = false;
     ReadSize();
@@ -273,7 +325,7 @@ struct TerminalConsole::Impl {
   std::optional<std::string> NextKey(const Screen& screen) {
     if (auto k = NextDecodedKey()) return k;
     if (!keys.Pending()) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(esc_wait_ms);
     while (keys.Pending()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                       deadline - std::chrono::steady_clock::now())
@@ -327,6 +379,10 @@ struct TerminalConsole::Impl {
   bool too_small = false;
   bool message_shown = false;
   End end = End::kNormal;
+  // The input modes the terminal gets, and whether they are on now.
+  InputModes modes;
+  bool modes_on = false;
+  int esc_wait_ms = EscWaitMs();
 };
 
 class TerminalConsole::TerminalKeyboard final : public Keyboard {
@@ -373,8 +429,11 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(CheckTerminal(
   SetClock(std::make_unique<LocalClock>());
   SetSound(std::make_unique<TerminalSound>(*this));
   SetCommandRunner(std::make_unique<TerminalCommandRunner>(*this));
-  // Start-up clears the terminal and shows the (blank) screen.
+  // Start-up clears the terminal and shows the (blank) screen, then asks
+  // what the terminal's keyboard can do.
   impl_->Flush(screen());
+  impl_->QueryTerminal(screen());
+  impl_->ModesOn();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -389,6 +448,7 @@ TerminalConsole::~TerminalConsole() {
       m.Leave(screen(), kRows, 1, "\r\n");
       break;
     case Impl::End::kTooSmall:
+      m.ModesOff();
       m.Send("\x1b[0m\x1b[?25h");
       break;
     case Impl::End::kGone:
@@ -472,6 +532,7 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   if (!drawn) {
     // The too-small message comes back at the next flush.
     m.message_shown = false;
+    m.ModesOn();
     if (failure) std::rethrow_exception(failure);
     return;
   }
@@ -486,7 +547,7 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   // Where the output ended: asked of the terminal (a cursor position report),
   // with keys typed meanwhile kept for the key decoder.
   m.keys.AwaitCursorReport();
-  m.Send("\x1b[6n");
+  m.Send(kCursorQuery);
   const std::optional<CursorReport> reported = m.AwaitCursorReport();
   m.keys.AwaitCursorReport(false);
 
@@ -516,6 +577,9 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   s.Locate(row, col);
   (void)m.renderer.Update(s);
   m.Send(m.renderer.Leave(row, col));
+  // The keyboard flag and the mouse reports come back last, after the
+  // modes the command may have left were put back.
+  m.ModesOn();
   if (failure) std::rethrow_exception(failure);
 }
 

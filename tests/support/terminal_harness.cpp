@@ -13,6 +13,7 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -382,6 +383,21 @@ std::size_t WholeUtf8Prefix(std::string_view bytes) {
 
 }  // namespace
 
+void PtySession::AnswerKeyboardProtocol(std::string_view bytes) {
+  const auto count = [&](std::string_view what) {
+    int n = 0;
+    for (auto at = bytes.find(what); at != std::string_view::npos; at = bytes.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  keyboard_flags_pushed_ += count("\x1b[>1u");
+  keyboard_flags_pushed_ = std::max(0, keyboard_flags_pushed_ - count("\x1b[<u"));
+  if (count("\x1b[?u") == 0) return;
+  Send(keyboard_flags_pushed_ > 0 ? "\x1b[?1u" : "\x1b[?0u");
+  if (!options_.answer_queries) Send("\x1b[?62;22c");
+}
+
 bool PtySession::ReadOnce(std::chrono::milliseconds wait) {
   std::array<pollfd, 2> fds = {{{master_, POLLIN, 0}, {err_read_, POLLIN, 0}}};
   const nfds_t count = err_read_ >= 0 ? 2 : 1;
@@ -396,6 +412,11 @@ bool PtySession::ReadOnce(std::chrono::milliseconds wait) {
     last_byte_time_ = Clock::now();
     bytes_read_ += static_cast<std::uint64_t>(n);
     output_.append(buf.data(), static_cast<std::size_t>(n));
+    // The protocol's answer goes out before the emulator's to the device
+    // attributes query that follows it.
+    if (options_.keyboard_protocol) {
+      AnswerKeyboardProtocol(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    }
     // The emulator is given whole UTF-8 characters only: a character split
     // between two reads waits for its last bytes.
     unfed_.append(buf.data(), static_cast<std::size_t>(n));
@@ -722,6 +743,15 @@ std::string LeftChanged(PtySession& s) {
   if (begin != std::string::npos && (end == std::string::npos || end < begin)) {
     out += "synchronized update left open\n";
   }
+  // A mode turned on after it was last turned off is still on.
+  const auto left_on = [&](std::string_view on, std::string_view off) {
+    const std::size_t last_on = o.rfind(on);
+    const std::size_t last_off = o.rfind(off);
+    return last_on != std::string::npos && (last_off == std::string::npos || last_off < last_on);
+  };
+  if (left_on("\x1b[>1u", "\x1b[<u")) out += "keyboard protocol flag left pushed\n";
+  if (left_on("\x1b[?1000h", "\x1b[?1000l")) out += "mouse reports left on\n";
+  if (left_on("\x1b[?1006h", "\x1b[?1006l")) out += "SGR mouse reports left on\n";
   return out;
 }
 

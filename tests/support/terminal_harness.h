@@ -93,6 +93,10 @@ struct LaunchOptions {
   // attributes, cursor reports) are sent back; off, the terminal stays
   // silent.
   bool answer_queries = false;
+  // The terminal has the keyboard protocol: it answers the query for its
+  // flags (and then the device attributes query, when answer_queries does
+  // not have the emulator answer it).
+  bool keyboard_protocol = false;
   // Standard input, or standard output, is /dev/null instead of the
   // terminal.
   bool stdin_not_terminal = false;
@@ -203,6 +207,9 @@ class PtySession {
   // Reads what is there, waiting at most the given time for the first byte.
   // True when anything was read.
   bool ReadOnce(std::chrono::milliseconds wait);
+  // Answers the keyboard protocol's query in bytes from the program, and
+  // follows its pushes and pops.
+  void AnswerKeyboardProtocol(std::string_view bytes);
   void Start(const LaunchOptions& options);
 
   LaunchOptions options_;
@@ -226,6 +233,8 @@ class PtySession {
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
   int bells_ = 0;
+  // Keyboard protocol flags pushed and not yet popped.
+  int keyboard_flags_pushed_ = 0;
   // Where the emulator's answers go while the harness probes it.
   std::string* probe_ = nullptr;
 };

@@ -1,0 +1,126 @@
+// Terminal input in the real program on a pseudo-terminal: the keyboard
+// protocol where the terminal has it (Esc without a wait), the lone ESC's
+// wait where it has not, the protocol flag and the mouse reports given back
+// on every way out and around the command shell, and the mouse on the
+// screens.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/terminal_harness.h"
+
+namespace codavert::e2e {
+namespace {
+
+constexpr std::string_view kPushFlag = "\x1b[>1u";
+constexpr std::string_view kPopFlag = "\x1b[<u";
+constexpr std::string_view kMouseOn = "\x1b[?1000h";
+constexpr std::string_view kMouseOff = "\x1b[?1000l";
+
+// A terminal with the keyboard protocol, which answers its queries; the
+// lone ESC's wait set far beyond any test's patience.
+LaunchOptions ProtocolTerminal() {
+  LaunchOptions o;
+  o.answer_queries = true;
+  o.keyboard_protocol = true;
+  o.env.emplace_back("ESCDELAY", "60000");
+  return o;
+}
+
+// True when the hex chart is on the screen.
+bool HexChartShown(const PtySession& s) {
+  return s.RowText(3).find("CODAVERT HEX CHART") != std::string::npos;
+}
+
+TEST(InputE2eTest, EscLeavesTheChartAtOnceWithTheKeyboardProtocol) {
+  PtySession s(ProtocolTerminal());
+  ASSERT_EQ(StartToMainScreen(s), "");
+  EXPECT_NE(s.output().find(kPushFlag), std::string::npos);
+  s.Send("X");
+  ASSERT_TRUE(s.WaitFor([&] { return HexChartShown(s); })) << s.Dump();
+  // The terminal sends Esc as CSI 27 u: no wait for more, though a lone
+  // ESC would wait a minute here.
+  s.Send("\x1b[27u");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "X", "\x1b"})), "");
+  // Ctrl+H in the protocol's form is code 8 for the Character entry.
+  s.Send("C\x1b[104;5u");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "X", "\x1b", "C", "\b"})), "");
+  s.Send("Q");
+  ASSERT_TRUE(s.WaitExit()) << s.Dump();
+  EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+}
+
+TEST(InputE2eTest, WithoutTheProtocolTheLoneEscWaitsForEscDelay) {
+  LaunchOptions o;
+  o.answer_queries = true;  // device attributes, but no keyboard protocol
+  o.env.emplace_back("ESCDELAY", "800");
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  EXPECT_EQ(s.output().find(kPushFlag), std::string::npos);
+  s.Send("X");
+  ASSERT_TRUE(s.WaitFor([&] { return HexChartShown(s); })) << s.Dump();
+  s.Send("\x1b");
+  s.Pump(300ms);
+  EXPECT_TRUE(HexChartShown(s)) << "Esc acted before ESCDELAY\n" << s.Dump();
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "X", "\x1b"})), "");
+}
+
+TEST(InputE2eTest, ATerminalThatAnswersNothingStillStarts) {
+  PtySession s;  // answers no query at all
+  ASSERT_EQ(StartToMainScreen(s), "");
+  EXPECT_EQ(s.output().find(kPushFlag), std::string::npos);
+  s.Send("Q");
+  ASSERT_TRUE(s.WaitExit()) << s.Dump();
+  EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+}
+
+TEST(InputE2eTest, FlagAndMouseAreGivenBackOnSignals) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    PtySession s(ProtocolTerminal());
+    ASSERT_EQ(StartToMainScreen(s), "");
+    s.SendSignal(sig);
+    ASSERT_TRUE(s.WaitExit()) << s.Dump();
+    EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+  }
+}
+
+TEST(InputE2eTest, FlagAndMouseAreOffWhileAShellCommandRuns) {
+  PtySession s(ProtocolTerminal());
+  ASSERT_EQ(StartToMainScreen(s), "");
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return s.RowText(3).find('>') != std::string::npos; })) << s.Dump();
+  s.Send("echo MA\"\"RK\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("MARK") != std::string::npos; }))
+      << s.Dump();
+  s.WaitQuiet();
+  const std::string& o = s.output();
+  const std::size_t mark = o.find("MARK");
+  // Before the command's output: popped and off; after it: on again.
+  for (const auto& [on, off] : {std::pair{kPushFlag, kPopFlag}, std::pair{kMouseOn, kMouseOff}}) {
+    const std::size_t last_on = o.rfind(on, mark);
+    const std::size_t last_off = o.rfind(off, mark);
+    ASSERT_NE(last_off, std::string::npos) << testing::PrintToString(std::string(off));
+    EXPECT_GT(last_off, last_on) << testing::PrintToString(std::string(off));
+    EXPECT_NE(o.find(on, mark), std::string::npos) << testing::PrintToString(std::string(on));
+  }
+  s.Send("EXIT\r");
+  s.Send("Q");
+  ASSERT_TRUE(s.WaitExit()) << s.Dump();
+  EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+}
+
+TEST(InputE2eTest, NoMouseReportsWithCodavertMouseOff) {
+  LaunchOptions o = ProtocolTerminal();
+  o.env.emplace_back("CODAVERT_MOUSE", "off");
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  EXPECT_EQ(s.output().find(kMouseOn), std::string::npos);
+  EXPECT_NE(s.output().find(kPushFlag), std::string::npos);
+}
+
+}  // namespace
+}  // namespace codavert::e2e
