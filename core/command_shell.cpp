@@ -15,6 +15,10 @@ namespace codavert {
 
 namespace {
 
+// The shell's text, and its banner.
+constexpr Colors kShellColors{color::kGrey, color::kBlack};
+constexpr Colors kBannerColors{color::kWhite, color::kRed};
+
 // The most characters the command line holds.
 constexpr int kLineWidth = 40;
 // The banner's first column.
@@ -25,15 +29,14 @@ constexpr int kBannerCol = 23;
 constexpr KeyRule kCommandKeys{.accepted = {},
                                .any_key = true,
                                .upper_case = false,
-                               .fg = 7,
-                               .bg = 0,
+                               .colors = kShellColors,
                                .blank_line_end = false};
 
 // The banner on the current row, then its line end and one empty row.
 void ShowBanner(Console& con) {
   con.Locate(std::nullopt, kBannerCol);
-  Write(con, 15, 4, " Type \"EXIT\" to return to CODAVERT ");
-  con.SetColor(7, 0);
+  Write(con, kBannerColors, " Type \"EXIT\" to return to CODAVERT ");
+  UseColors(con, kShellColors);
   con.PutLine("");
   con.PutLine("");
 }
@@ -69,7 +72,7 @@ std::string CommandLine(std::string_view typed) {
 }  // namespace
 
 void CommandShell(Console& con, State& st) {
-  con.SetColor(7, 0);
+  UseColors(con, kShellColors);
   con.ClearScreen();
   const std::string saved = con.CurrentDirectory();
   std::string directory = saved;

@@ -1,11 +1,19 @@
 // Error trap.
 #include "core/error_trap.h"
 
-#include "console/model/cp437.h"
 #include "ui/draw.h"
 #include "ui/key_wait.h"
 
 namespace codavert {
+
+namespace {
+
+// The error box, its shadow and its text.
+constexpr Colors kBoxColors{color::kWhite, color::kRed};
+constexpr Colors kBoxShadowColors{color::kGrey, color::kBlack};
+constexpr Colors kMessageColors{color::kYellow, color::kRed};
+
+}  // namespace
 
 std::string_view ErrorMessage(int number, FileFlag flag) {
   switch (number) {
@@ -27,24 +35,18 @@ std::string_view ErrorMessage(int number, FileFlag flag) {
 }
 
 AfterError ErrorTrap(Console& con, State& st, int number) {
-  // The box and its shadow.
-  con.SetColor(15, 4);
-  con.Locate(13, 16);
-  con.PutText(Cp437("╔" + Rep(46, "═") + "╗"));
-  for (int row = 14; row <= 18; ++row) {
-    con.Locate(row, 16);
-    con.PutText(Cp437("║" + Rep(46, " ") + "║"));
-    con.SetColor(7, 0);
-    con.PutLine("  ");
-    con.SetColor(15, 4);
-  }
-  con.Locate(19, 16);
-  con.PutText(Cp437("╚" + Rep(46, "═") + "╝"));
-  con.SetColor(7, 0);
-  con.PutLine("  ");
-  con.Locate(20, 18);
-  con.PutLine(Console::RepeatText(48, ' '));
-  con.SetColor(14, 4);
+  // The box and its shadow, two columns wide at the right and one row deep
+  // below.
+  DrawBox(con, {.top = 13,
+                .left = 16,
+                .bottom = 19,
+                .right = 63,
+                .frame = kBoxColors,
+                .inside = kBoxColors});
+  for (int row = 14; row <= 19; ++row) WriteAt(con, row, 64, kBoxShadowColors, "  ");
+  WriteAt(con, 20, 18, kBoxShadowColors, Rep(48, " "));
+  con.PutLine("");
+  UseColors(con, kMessageColors);
 
   for (int i = 0; i < 8; ++i) {
     con.Tone(523, 1.5);

@@ -22,6 +22,11 @@ namespace codavert {
 
 namespace {
 
+// The start screen's panel and its title; the exit screen.
+constexpr Colors kStartPanelColors{color::kGrey, color::kBlue};
+constexpr Colors kStartTitleColors{color::kWhite, color::kBlue};
+constexpr Colors kExitColors{color::kCyan, color::kBlack};
+
 // Where the main loop goes after a command.
 enum class Then { kWait, kTop, kQuit };
 
@@ -82,52 +87,39 @@ bool Trap(Console& con, State& st, int number) {
 }  // namespace
 
 void DrawProgressBox(Console& con) {
-  con.SetColor(0, 7);
   con.Locate(21, 20, false);
-  con.PutText(Cp437("╔" + Rep(38, "═")));
-  con.PutLine(Cp437("╗"));
-  for (int row = 22; row <= 24; ++row) {
-    con.Locate(row, 20);
-    con.PutText(Cp437("║" + Rep(38, " ") + "║"));
-  }
-  con.Locate(25, 20);
-  con.PutText(Cp437("╚" + Rep(38, "═") + "╝"));
+  DrawBox(con, {.top = 21,
+                .left = 20,
+                .bottom = 25,
+                .right = 59,
+                .frame = kBarColors,
+                .inside = kBarColors});
   // Its inner area and the inner area's shadow.
-  con.SetColor(14, 1);
+  UseColors(con, kHeadingColors);
   con.Locate(22, 23);
   con.PutLine("   READING IN ASCII VALUES        ");
   con.Locate(std::nullopt, 23);
   con.PutLine(Console::RepeatText(34, ' '));
-  con.SetColor(0, 7);
-  con.Locate(24, 24);
-  con.PutText(Cp437(Rep(34, "▀")));
-  con.Locate(23, 57);
-  con.PutText(Cp437("█"));
-  con.SetColor(14, 1);
+  WriteAt(con, 24, 24, kBarColors, Rep(34, "▀"));
+  WriteAt(con, 23, 57, kBarColors, "█");
+  UseColors(con, kHeadingColors);
 }
 
 void DrawStartScreen(Console& con) {
-  for (int row = 1; row <= 25; ++row) WriteAt(con, row, 1, 0, 3, Rep(80, "▒"));
-  con.SetColor(0, 7);
+  for (int row = 1; row <= 25; ++row) WriteAt(con, row, 1, kShadeColors, Rep(80, "▒"));
   con.Locate(1, 2, false);
-  con.PutText(Cp437("╔" + Rep(76, "═")));
-  con.PutLine(Cp437("╗"));
-  for (int row = 2; row <= 18; ++row) {
-    con.Locate(std::nullopt, 2);
-    con.PutText(Cp437("║" + Rep(76, " ")));
-    con.PutLine(Cp437("║"));
-  }
-  con.Locate(std::nullopt, 2);
-  con.PutText(Cp437("╚" + Rep(76, "═")));
-  con.PutLine(Cp437("╝"));
-  for (int row = 3; row <= 17; ++row) WriteAt(con, row, 77, 0, 7, "█");
-  WriteAt(con, 18, 5, 0, 7, Rep(73, "▀"));
-  con.SetColor(7, 1);
+  DrawBox(
+      con,
+      {.top = 1, .left = 2, .bottom = 19, .right = 79, .frame = kBarColors, .inside = kBarColors});
+  con.PutLine("");
+  for (int row = 3; row <= 17; ++row) WriteAt(con, row, 77, kBarColors, "█");
+  WriteAt(con, 18, 5, kBarColors, Rep(73, "▀"));
+  UseColors(con, kStartPanelColors);
   for (int row = 2; row <= 17; ++row) {
     con.Locate(row, 3);
     con.PutLine(Console::RepeatText(74, ' '));
   }
-  con.SetColor(15, 1);
+  UseColors(con, kStartTitleColors);
   con.Locate(2, 25);
   con.PutLine("CODAVERT - Conversion Utility");
   con.Locate(std::nullopt, 34);
@@ -135,7 +127,7 @@ void DrawStartScreen(Console& con) {
 }
 
 void ExitScreen(Console& con) {
-  con.SetColor(3, 0);
+  UseColors(con, kExitColors);
   con.ClearScreen();
   con.Locate(std::nullopt, 25);
   con.PutLine("CODAVERT - Conversion Utility");
@@ -193,7 +185,7 @@ std::optional<int> RunProgram(Console& con, State& st) {
       con.Locate(22, 50);
       con.PutLine(st.ViewText(row, View::kDecimal));
     });
-    con.SetColor(12);
+    con.SetColor(color::kLightRed);
     con.Locate(23, 27);
     con.PutText("Strike any key to continue");
     WaitForKey(con, st);

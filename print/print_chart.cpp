@@ -16,84 +16,69 @@ namespace codavert {
 
 namespace {
 
-// A piece written on each of the rows first..last.
-struct Band {
-  int first;
-  int last;
-  int col;
-  int fg;
-  int bg;
-  std::string_view text;  // UTF-8
-};
-
-// The number of pieces a table of bands stands for.
-constexpr std::size_t PieceCount(std::span<const Band> bands) {
-  std::size_t n = 0;
-  for (const Band& b : bands) n += static_cast<std::size_t>(b.last - b.first + 1);
-  return n;
-}
-
-// The pieces of a table of bands, band by band and row by row.
-template <const auto& kBands>
-constexpr auto Expand() {
-  std::array<Piece, PieceCount(kBands)> out{};
-  std::size_t i = 0;
-  for (const Band& b : kBands) {
-    for (int row = b.first; row <= b.last; ++row) out[i++] = {row, b.col, b.fg, b.bg, b.text};
-  }
-  return out;
-}
+// The dialog's box and the print box over it, the paper and the texts on
+// it, the keys in the instructions, and the texts of the print box.
+constexpr Colors kDialogColors{color::kWhite, color::kCyan};
+constexpr Colors kPaperColors = kBarColors;
+constexpr Colors kInstructionColors{color::kBlue, color::kGrey};
+constexpr Colors kKeyColors = kLetterColors;
+constexpr Colors kPrintBoxColors{color::kWhite, color::kRed};
+constexpr Colors kStandbyColors = Blinking({color::kYellow, color::kRed});
+constexpr Colors kAbortColors{color::kYellow, color::kRed};
 
 // The printer dialog, in drawing order: the box, the paper picture, the
 // instructions on the paper, and the shadow, which repeats in grey the main
 // screen's lines underneath it.
-constexpr Band kDialogBands[] = {
-    // Box, bright white on cyan.
-    {5, 5, 18, 15, 3, "╔════════════════════════════════════════╗"},
-    {6, 19, 18, 15, 3, "║                                        ║"},
-    {20, 20, 18, 15, 3, "╚════════════════════════════════════════╝"},
+constexpr Box kDialogBox{.top = 5,
+                         .left = 18,
+                         .bottom = 20,
+                         .right = 59,
+                         .frame = kDialogColors,
+                         .inside = kDialogColors};
+constexpr Piece kDialog[] = {
     // Continuous paper with its sprocket holes and lines of print.
-    {6, 6, 21, 0, 7, "┌─┬──────────────────────────────┬─┐"},
-    {7, 19, 21, 0, 7, "│°│                              │°│"},
-    {7, 7, 25, 0, 7, "≈≈≈≈≈≈ ≈≈≈≈≈≈      ≈≈ ≈ ≈≈"},
-    {8, 8, 25, 0, 7, "≈≈≈≈≈≈≈≈≈"},
-    {9, 9, 25, 0, 7, "≈≈≈≈≈ ≈≈ ≈≈≈≈≈"},
-    {11, 11, 25, 0, 7, "≈≈≈ ≈≈ ≈≈≈≈≈≈ ≈≈≈≈ ≈≈≈≈≈≈ ≈"},
+    {6, 21, kPaperColors, "┌─┬──────────────────────────────┬─┐"},
+    {7, 21, kPaperColors, "│°│                              │°│", 19},
+    {7, 25, kPaperColors, "≈≈≈≈≈≈ ≈≈≈≈≈≈      ≈≈ ≈ ≈≈"},
+    {8, 25, kPaperColors, "≈≈≈≈≈≈≈≈≈"},
+    {9, 25, kPaperColors, "≈≈≈≈≈ ≈≈ ≈≈≈≈≈"},
+    {11, 25, kPaperColors, "≈≈≈ ≈≈ ≈≈≈≈≈≈ ≈≈≈≈ ≈≈≈≈≈≈ ≈"},
     // Instructions.
-    {13, 13, 27, 1, 7, "Load Paper into Printer"},
-    {14, 14, 27, 1, 7, "  Set Printer to TOF"},
-    {15, 15, 27, 1, 7, "Ensure Printer is Online"},
-    {17, 17, 27, 1, 7, " Press "},
-    {17, 17, 34, 4, 7, "ENTER "},
-    {17, 17, 40, 1, 7, "to Print"},
-    {18, 18, 27, 1, 7, " Press  "},
-    {18, 18, 35, 4, 7, "ESC  "},
-    {18, 18, 40, 1, 7, "to Abort"},
+    {13, 27, kInstructionColors, "Load Paper into Printer"},
+    {14, 27, kInstructionColors, "  Set Printer to TOF"},
+    {15, 27, kInstructionColors, "Ensure Printer is Online"},
+    {17, 27, kInstructionColors, " Press "},
+    {17, 34, kKeyColors, "ENTER "},
+    {17, 40, kInstructionColors, "to Print"},
+    {18, 27, kInstructionColors, " Press  "},
+    {18, 35, kKeyColors, "ESC  "},
+    {18, 40, kInstructionColors, "to Abort"},
     // Shadow.
-    {6, 10, 60, 8, 0, " ║"},
-    {11, 11, 60, 8, 0, "═╝"},
-    {13, 13, 60, 8, 0, "══"},
-    {14, 15, 60, 8, 0, "  "},
-    {16, 16, 60, 8, 0, " M"},
-    {17, 17, 60, 8, 0, "  "},
-    {18, 18, 60, 8, 0, "──"},
-    {19, 20, 60, 8, 0, "  "},
-    {21, 21, 20, 8, 0, "   ║             ║           ║        ║   "},
+    {6, 60, kShadowColors, " ║", 10},
+    {11, 60, kShadowColors, "═╝"},
+    {13, 60, kShadowColors, "══"},
+    {14, 60, kShadowColors, "  ", 15},
+    {16, 60, kShadowColors, " M"},
+    {17, 60, kShadowColors, "  "},
+    {18, 60, kShadowColors, "──"},
+    {19, 60, kShadowColors, "  ", 20},
+    {21, 20, kShadowColors, "   ║             ║           ║        ║   "},
 };
-constexpr auto kDialog = Expand<kDialogBands>();
 
 // The print box over the dialog: the box with its grey shadow, which
 // repeats the dialog's right and bottom borders, then its two texts.
-constexpr Band kPrintBoxBands[] = {
-    {13, 13, 20, 15, 4, "╔════════════════════════════════════╗"},
-    {14, 18, 20, 15, 4, "║                                    ║"},
-    {19, 19, 20, 15, 4, "╚════════════════════════════════════╝"},
-    {14, 19, 58, 8, 0, " ║"},
-    {20, 20, 22, 8, 0, "═════════════════════════════════════╝"},
-    {15, 15, 27, 30, 4, "Standby while Printing...."},
-    {17, 17, 27, 14, 4, "   Press ESC to Abort"},
+constexpr Box kPrintBoxFrame{.top = 13,
+                             .left = 20,
+                             .bottom = 19,
+                             .right = 57,
+                             .frame = kPrintBoxColors,
+                             .inside = kPrintBoxColors};
+constexpr Piece kPrintBox[] = {
+    {14, 58, kShadowColors, " ║", 19},
+    {20, 22, kShadowColors, "═════════════════════════════════════╝"},
+    {15, 27, kStandbyColors, "Standby while Printing...."},
+    {17, 27, kAbortColors, "   Press ESC to Abort"},
 };
-constexpr auto kPrintBox = Expand<kPrintBoxBands>();
 
 // Code lines on a page; the last page holds what is left (21).
 constexpr int kLinesPerPage = 47;
@@ -210,14 +195,16 @@ void PrintPages(Console& con, State& st) {
 }  // namespace
 
 void PrintConversionChart(Console& con, State& st) {
-  con.SetColor(0, 7);
+  UseColors(con, kBarColors);
   PaintCommandLetters(con);
+  DrawBox(con, kDialogBox);
   DrawPieces(con, kDialog);
   do {
     st.last_key = con.WaitKeyUntilNextMinute();
   } while (st.last_key != key::kEnter && st.last_key != key::kEsc);
   if (st.last_key == key::kEsc) return;
 
+  DrawBox(con, kPrintBoxFrame);
   DrawPieces(con, kPrintBox);
   PrinterJob job(con);
   PrintPages(con, st);

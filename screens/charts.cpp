@@ -15,35 +15,9 @@ namespace codavert {
 
 namespace {
 
-constexpr int kFrameFg = 15, kFrameBg = 0;     // frame lines and titles
-constexpr int kHeadFg = 14, kHeadBg = 1;       // headings and row labels
-constexpr int kCellFg = 0, kCellBg = 3;        // the cells of the codes
-constexpr int kShadowFg = 8, kShadowBg = 0;    // the chart's shadow
-constexpr int kKeyLineFg = 0, kKeyLineBg = 7;  // key line text
-constexpr int kLetterFg = 4;                   // red command letters
-
-// A text repeated on a run of rows at one column.
-struct Span {
-  int first_row;
-  int last_row;
-  int col;
-  int fg;
-  int bg;
-  std::string_view text;  // UTF-8
-};
-
-// Writes every span of a table, row by row within each span.
-void DrawSpans(Console& con, std::span<const Span> spans) {
-  for (const Span& s : spans) {
-    for (int row = s.first_row; row <= s.last_row; ++row) {
-      WriteAt(con, row, s.col, s.fg, s.bg, s.text);
-    }
-  }
-}
-
-// SetColor fg on bg, then PutText CP437 bytes as they are.
-void WriteBytes(Console& con, int fg, int bg, std::string_view cp437) {
-  con.SetColor(fg, bg);
+// SetColor, then PutText CP437 bytes as they are.
+void WriteBytes(Console& con, Colors c, std::string_view cp437) {
+  UseColors(con, c);
   con.PutText(cp437);
 }
 
@@ -67,7 +41,7 @@ constexpr HexHeading kHexHeadings[] = {
 constexpr int kHexBodyWidth = 66;  // columns 12..77
 
 // Shadow of the hex chart: columns 79..80 of rows 4..24.
-constexpr Span kHexShadow[] = {{4, 24, 79, kShadowFg, kShadowBg, "▒▒"}};
+constexpr Piece kHexShadow[] = {{4, 79, kShadowColors, "▒▒", 24}};
 
 // The 4-character cell of a code in the hex chart, as CP437 bytes.
 std::string HexCell(int code) {
@@ -81,15 +55,13 @@ std::string HexCell(int code) {
   return std::string("  ") + static_cast<char>(code) + " ";
 }
 
-// One row of the hex chart between its outer frame lines: the label part
-// (columns 4..10) and the body (columns 12..77) in their colours.
-void HexRow(Console& con, int row, std::string_view label_utf8, int body_fg, int body_bg,
+// One row of the hex chart inside its frame: the label part (columns
+// 4..10), the line between, and the body (columns 12..77) in its colours.
+void HexRow(Console& con, int row, std::string_view label_utf8, Colors body,
             std::string_view body_cp437) {
-  WriteAt(con, row, 3, kFrameFg, kFrameBg, "║");
-  Write(con, kHeadFg, kHeadBg, label_utf8);
-  Write(con, kFrameFg, kFrameBg, "│");
-  WriteBytes(con, body_fg, body_bg, body_cp437);
-  Write(con, kFrameFg, kFrameBg, "║");
+  WriteAt(con, row, 4, kHeadingColors, label_utf8);
+  Write(con, kFrameColors, "│");
+  WriteBytes(con, body, body_cp437);
 }
 
 // --- Binary chart ---
@@ -121,11 +93,11 @@ static_assert(ColumnsTile() && kCellsFirst == 25 && kCellsLast == 76);
 
 // The binary chart's shadow: the main screen's glyphs under columns 78..79
 // in grey, and on the bottom menu bar's row black blocks.
-constexpr Span kBinaryShadow[] = {
-    {3, 12, 78, kShadowFg, kShadowBg, "▒▒"},    {13, 13, 78, kShadowFg, kShadowBg, "╗▒"},
-    {14, 21, 78, kShadowFg, kShadowBg, "║"},    {22, 22, 78, kShadowFg, kShadowBg, "╝"},
-    {24, 24, 78, kShadowFg, kShadowBg, "▒▒"},   {25, 25, 3, kKeyLineFg, kKeyLineBg, " "},
-    {25, 25, 78, kKeyLineFg, kKeyLineBg, "██"},
+constexpr Piece kBinaryShadow[] = {
+    {3, 78, kShadowColors, "▒▒", 12}, {13, 78, kShadowColors, "╗▒"},
+    {14, 78, kShadowColors, "║", 21}, {22, 78, kShadowColors, "╝"},
+    {24, 78, kShadowColors, "▒▒"},    {25, 3, kBarColors, " "},
+    {25, 78, kBarColors, "██"},
 };
 
 // The cells of one row (low four bits l) of the binary chart, columns 25..76,
@@ -174,72 +146,72 @@ std::string RowLabel(int l) {
 
 void ShowHexChart(Console& con, State& st) {
   // Row 1: the key line.
-  WriteAt(con, 1, 1, kKeyLineFg, kKeyLineBg, Rep(80, " "));
-  WriteAt(con, 1, 3, kLetterFg, kKeyLineBg, "ESC");
-  Write(con, kKeyLineFg, kKeyLineBg, " to Return to Menu  ");
-  // Row 3: the top border with the title.
-  WriteAt(con, 3, 3, kFrameFg, kFrameBg,
-          "╔" + Rep(7, "═") + "╤" + Rep(19, "═") + "[ CODAVERT HEX CHART ]" + Rep(25, "═") + "╗");
+  DrawKeyLine(con, kBarColors, {kEscToMenu});
+  // Rows 3..24: the frame with its title, and the line between the row
+  // labels and the body meeting it at the top and bottom.
+  DrawBox(con, {.top = 3,
+                .left = 3,
+                .bottom = 24,
+                .right = 78,
+                .frame = kFrameColors,
+                .title = "[ CODAVERT HEX CHART ]",
+                .title_at = 27});
+  WriteAt(con, 3, 11, kFrameColors, "╤");
+  WriteAt(con, 24, 11, kFrameColors, "╧");
   // Rows 4..6: the headings.
   int row = 4;
   for (const HexHeading& h : kHexHeadings) {
     const std::string body = h.body.empty() ? Rep(kHexBodyWidth, " ") : Cp437(h.body);
-    HexRow(con, row++, h.label, kHeadFg, kHeadBg, body);
+    HexRow(con, row++, h.label, kHeadingColors, body);
   }
   // Row 7: the rule under the headings.
-  WriteAt(con, 7, 3, kFrameFg, kFrameBg, "╟" + Rep(7, "─") + "┼" + Rep(kHexBodyWidth, "─") + "╢");
+  WriteAt(con, 7, 3, kFrameColors, "╟" + Rep(7, "─") + "┼" + Rep(kHexBodyWidth, "─") + "╢");
   // Rows 8..23: a row per high digit d, the codes 16 d .. 16 d + 15.
   for (int d = 0; d < 16; ++d) {
     std::string cells;
     for (int k = 0; k < 16; ++k) cells += HexCell(16 * d + k);
     cells += "  ";
     const std::string label = std::string("  ") + HexDigit(d) + "    ";
-    HexRow(con, 8 + d, label, kCellFg, kCellBg, cells);
+    HexRow(con, 8 + d, label, kPageColors, cells);
   }
-  // Row 24: the bottom border.
-  WriteAt(con, 24, 3, kFrameFg, kFrameBg, "╚" + Rep(7, "═") + "╧" + Rep(kHexBodyWidth, "═") + "╝");
   // The shadow: the right-hand column, then the bottom menu bar in grey.
-  DrawSpans(con, kHexShadow);
-  WriteAt(con, 25, 5, kShadowFg, kShadowBg, kBottomMenuBar.substr(4));
+  DrawPieces(con, kHexShadow);
+  WriteAt(con, 25, 5, kShadowColors, kBottomMenuBar.substr(4));
   WaitForEsc(con, st);
 }
 
 void ShowBinaryChart(Console& con, State& st) {
   // Row 1: the key line, ended by a line end.
-  WriteAt(con, 1, 1, kLetterFg, kKeyLineBg, Rep(80, " "));
-  WriteAt(con, 1, 3, kLetterFg, kKeyLineBg, "ESC");
-  con.SetColor(kKeyLineFg, kKeyLineBg);
-  con.PutLine(" to Return to Menu");
-  // Rows 2..25: the frame.
-  WriteAt(con, 2, 4, kFrameFg, kFrameBg,
-          "╔" + Rep(23, "═") + "[ CODAVERT BINARY CHART ]" + Rep(24, "═") + "╗");
-  for (int row = 3; row <= 7; ++row) {
-    WriteAt(con, row, 4, kFrameFg, kFrameBg, "║");
-    Write(con, kHeadFg, kHeadBg, Rep(72, " "));
-    Write(con, kFrameFg, kFrameBg, "║");
-  }
-  WriteAt(con, 8, 4, kFrameFg, kFrameBg, "╟" + Rep(17, "─") + "┬" + Rep(54, "─") + "╢");
+  DrawKeyLine(con, kLetterColors, {kEscToMenu});
+  con.PutLine("");
+  // Rows 2..25: the frame, the heading inside it, and the cells below the
+  // rule on row 8, right of the row labels.
+  DrawBox(con, {.top = 2,
+                .left = 4,
+                .bottom = 25,
+                .right = 77,
+                .frame = kFrameColors,
+                .inside = kHeadingColors,
+                .title = "[ CODAVERT BINARY CHART ]",
+                .title_at = 23});
+  WriteAt(con, 8, 4, kFrameColors, "╟" + Rep(17, "─") + "┬" + Rep(54, "─") + "╢");
   for (int row = 9; row <= 24; ++row) {
-    WriteAt(con, row, 4, kFrameFg, kFrameBg, "║");
-    Write(con, kHeadFg, kHeadBg, Rep(17, " "));
-    Write(con, kFrameFg, kFrameBg, "│");
-    Write(con, kCellFg, kCellBg, Rep(54, " "));
-    Write(con, kFrameFg, kFrameBg, "║");
+    WriteAt(con, row, 22, kFrameColors, "│");
+    Write(con, kPageColors, Rep(54, " "));
   }
-  WriteAt(con, 25, 4, kFrameFg, kFrameBg, "╚" + Rep(72, "═") + "╝");
   // The shadow.
-  DrawSpans(con, kBinaryShadow);
+  DrawPieces(con, kBinaryShadow);
   // The bit heading: bits 8..5 of each column's index, and the bit numbers.
   for (int i = 0; i < 4; ++i) {
     con.Locate(3 + i, 6);
-    WriteBytes(con, kHeadFg, kHeadBg, BitHeadingRow(i));
+    WriteBytes(con, kHeadingColors, BitHeadingRow(i));
   }
-  WriteAt(con, 7, 6, kHeadFg, kHeadBg, "8 7 6 5 4 3 2 1");
+  WriteAt(con, 7, 6, kHeadingColors, "8 7 6 5 4 3 2 1");
   // The row labels, then the cells row by row.
-  for (int l = 0; l < 16; ++l) WriteAt(con, 9 + l, 6, kHeadFg, kHeadBg, RowLabel(l));
+  for (int l = 0; l < 16; ++l) WriteAt(con, 9 + l, 6, kHeadingColors, RowLabel(l));
   for (int l = 0; l < 16; ++l) {
     con.Locate(9 + l, kCellsFirst);
-    WriteBytes(con, kCellFg, kCellBg, BinaryCellsRow(l));
+    WriteBytes(con, kPageColors, BinaryCellsRow(l));
   }
   WaitForEsc(con, st);
 }

@@ -18,6 +18,8 @@ namespace {
 
 // The row of the value panel, where every entry field lies.
 constexpr int kFieldRow = 20;
+// An open field's labels blink in bright white.
+constexpr Colors kOpenLabelColors = Blinking({color::kWhite, color::kBlue});
 
 // A field label: a word in a heading box of the conversion table.
 struct Label {
@@ -70,19 +72,19 @@ constexpr Member kMnemonic {{{{16, 61, "Mnem"},   {}}},                  62,  3,
 // clang-format on
 
 // Writes the member's labels in the given colours.
-void WriteLabels(Console& con, const Member& m, int fg, int bg) {
+void WriteLabels(Console& con, const Member& m, Colors c) {
   for (const Label& l : m.labels) {
-    if (!l.text.empty()) WriteAt(con, l.row, l.col, fg, bg, l.text);
+    if (!l.text.empty()) WriteAt(con, l.row, l.col, c, l.text);
   }
 }
 
 // Opens the field: blinking labels, dimmed command letters, the field blanked
 // and the cursor shown at its start.
 void OpenField(Console& con, const Member& m) {
-  WriteLabels(con, m, 31, 1);
-  con.SetColor(0, 7);
+  WriteLabels(con, m, kOpenLabelColors);
+  UseColors(con, kBarColors);
   PaintCommandLetters(con);
-  con.SetColor(0, 2);
+  UseColors(con, kFieldColors);
   con.Locate(kFieldRow, m.col);
   con.PutText(Console::RepeatText(m.width, ' '));
   con.Locate(kFieldRow, m.col, true);
@@ -92,8 +94,8 @@ void OpenField(Console& con, const Member& m) {
 // command letters in their normal colours.
 void CloseField(Console& con, const State& st, const Member& m) {
   ShowValuePanel(con, st);
-  WriteLabels(con, m, 14, 1);
-  con.SetColor(4, 7);
+  WriteLabels(con, m, kHeadingColors);
+  UseColors(con, kLetterColors);
   PaintCommandLetters(con);
 }
 

@@ -11,6 +11,7 @@ namespace codavert {
 namespace {
 
 constexpr int kPageCount = 6;
+constexpr Colors kPageNumberColors{color::kYellow, color::kCyan};
 
 // Blanks the inside of the frame, rows 3..24, in the current colours.
 void BlankFrameInside(Console& con) {
@@ -24,36 +25,23 @@ void BlankFrameInside(Console& con) {
 void DrawHelpPage(Console& con, int page) {
   DrawHelpPageTop(con);
   if (page == 1) {
-    DrawReferenceFrame(con, "[ Help Screens ]", 28, 28);
-    con.SetColor(15, 3);
+    DrawReferenceFrame(con, "[ Help Screens ]", 28);
+    UseColors(con, kPageHeadingColors);
     BlankFrameInside(con);
   }
   DrawPieces(con, kHelpPages[static_cast<std::size_t>(page - 1)]);
-  WriteAt(con, 3, 65, 14, 3, "Page " + std::to_string(page) + " of 6");
+  WriteAt(con, 3, 65, kPageNumberColors, "Page " + std::to_string(page) + " of 6");
 }
 
 }  // namespace
 
 // Row 1 with ESC, N and P, and the inside of the frame blanked.
 void DrawHelpPageTop(Console& con) {
-  con.SetColor(4, 7);
-  con.Locate(1, 1);
-  con.PutText(Console::RepeatText(80, ' '));
-  con.Locate(1, 3);
-  con.PutText("ESC");
-  con.SetColor(0);
-  con.PutText(" to Return to Menu  ");
-  con.SetColor(4);
-  con.PutText("N");
-  con.SetColor(0);
-  con.PutText("ext  ");
-  con.SetColor(4);
-  con.PutText("P");
-  con.SetColor(0);
-  con.PutLine("revious");
-  con.SetColor(15, 3);
+  DrawKeyLine(con, kLetterColors, {kEscToMenu, {"N", "ext"}, {"P", "revious"}});
+  con.PutLine("");
+  UseColors(con, kPageHeadingColors);
   BlankFrameInside(con);
-  con.SetColor(15);
+  con.SetColor(kPageHeadingColors.fg);
 }
 
 // Page 1, then the page keys until Esc.

@@ -11,11 +11,6 @@ namespace codavert {
 
 namespace {
 
-constexpr int kShadeFg = 0, kShadeBg = 3;    // desktop shade
-constexpr int kFrameFg = 15, kFrameBg = 0;   // frame lines
-constexpr int kInsideFg = 0, kInsideBg = 7;  // inside of frames, box shadows
-constexpr int kBoxFg = 14, kBoxBg = 1;       // title panel, heading boxes
-
 // Inside of the title box, rows 5..9: the title panel's text and its shadow.
 struct TitleLine {
   std::string_view text;
@@ -38,7 +33,7 @@ void TableBorder(Console& con, std::string_view left, std::string_view fill, std
     line += Rep(c.last - c.first + 1, fill);
     line += i + 1 < std::size(kTableCells) ? joint : right;
   }
-  Write(con, kFrameFg, kFrameBg, line);
+  Write(con, kFrameColors, line);
 }
 
 // A row of the conversion table between the borders (rows 14..17, 19, 21).
@@ -47,38 +42,38 @@ void TableRow(Console& con, int row) {
   for (std::size_t i = 0; i < std::size(kTableCells); ++i) {
     const auto& c = kTableCells[i];
     const int w = c.last - c.first + 1;
-    Write(con, kFrameFg, kFrameBg, "║");
+    Write(con, kFrameColors, "║");
     const bool upper_box = !c.heading1.empty();
     switch (row) {
       case 15:
         if (upper_box) {
-          Write(con, kInsideFg, kInsideBg, " ");
-          Write(con, kBoxFg, kBoxBg, c.heading1);
-          Write(con, kInsideFg, kInsideBg, "▄ ");
+          Write(con, kBarColors, " ");
+          Write(con, kHeadingColors, c.heading1);
+          Write(con, kBarColors, "▄ ");
         } else {
-          Write(con, kInsideFg, kInsideBg, Rep(w, " "));
+          Write(con, kBarColors, Rep(w, " "));
         }
         break;
       case 16:
-        Write(con, kInsideFg, kInsideBg, " ");
-        Write(con, kBoxFg, kBoxBg, c.heading2);
-        Write(con, kInsideFg, kInsideBg, upper_box ? "█ " : "▄ ");
+        Write(con, kBarColors, " ");
+        Write(con, kHeadingColors, c.heading2);
+        Write(con, kBarColors, upper_box ? "█ " : "▄ ");
         break;
       case 17:
       case 21:
-        Write(con, kInsideFg, kInsideBg, "  " + Rep(w - 3, "▀") + " ");
+        Write(con, kBarColors, "  " + Rep(w - 3, "▀") + " ");
         break;
       default:  // 14, 19
-        Write(con, kInsideFg, kInsideBg, Rep(w, " "));
+        Write(con, kBarColors, Rep(w, " "));
         break;
     }
   }
-  Write(con, kFrameFg, kFrameBg, "║");
+  Write(con, kFrameColors, "║");
 }
 
 // Columns 79..80 of the conversion table's rows: the frame's shadow.
 void TableShadow(Console& con) {
-  Write(con, 8, 0, "▒▒");
+  Write(con, kShadowColors, "▒▒");
 }
 
 }  // namespace
@@ -87,45 +82,45 @@ void DrawMainScreen(Console& con, State& st) {
   con.Locate(1, 1, false);
 
   // Row 1: the top menu bar with its red command letters.
-  Write(con, kInsideFg, kInsideBg, kTopMenuBar);
+  Write(con, kBarColors, kTopMenuBar);
   // Row 2: shade.
-  WriteAt(con, 2, 1, kShadeFg, kShadeBg, Rep(80, "▒"));
+  WriteAt(con, 2, 1, kShadeColors, Rep(80, "▒"));
   // Row 3: the title box's top border with its title.
-  WriteAt(con, 3, 1, kShadeFg, kShadeBg, Rep(15, "▒"));
-  Write(con, kFrameFg, kFrameBg, "╔" + Rep(14, "═") + "[ CODAVERT SET ]" + Rep(14, "═") + "╗");
-  Write(con, kShadeFg, kShadeBg, Rep(19, "▒"));
+  WriteAt(con, 3, 1, kShadeColors, Rep(15, "▒"));
+  Write(con, kFrameColors, "╔" + Rep(14, "═") + "[ CODAVERT SET ]" + Rep(14, "═") + "╗");
+  Write(con, kShadeColors, Rep(19, "▒"));
   // Rows 4..10: the inside of the title box.
   for (int row = 4; row <= 10; ++row) {
-    WriteAt(con, row, 1, kShadeFg, kShadeBg, Rep(15, "▒"));
-    Write(con, kFrameFg, kFrameBg, "║");
+    WriteAt(con, row, 1, kShadeColors, Rep(15, "▒"));
+    Write(con, kFrameColors, "║");
     if (row == 4) {
-      Write(con, kInsideFg, kInsideBg, Rep(44, " "));
+      Write(con, kBarColors, Rep(44, " "));
     } else if (row == 10) {
-      Write(con, kInsideFg, kInsideBg, "   " + Rep(39, "▀") + "  ");
+      Write(con, kBarColors, "   " + Rep(39, "▀") + "  ");
     } else {
       const auto& line = kTitleLines[row - 5];
-      Write(con, kInsideFg, kInsideBg, "  ");
-      Write(con, kBoxFg, kBoxBg, line.text);
-      Write(con, kInsideFg, kInsideBg, std::string(line.shadow) + "  ");
+      Write(con, kBarColors, "  ");
+      Write(con, kHeadingColors, line.text);
+      Write(con, kBarColors, std::string(line.shadow) + "  ");
     }
-    Write(con, kFrameFg, kFrameBg, "║");
-    Write(con, 8, 0, "▒▒");
-    Write(con, kShadeFg, kShadeBg, Rep(17, "▒"));
+    Write(con, kFrameColors, "║");
+    Write(con, kShadowColors, "▒▒");
+    Write(con, kShadeColors, Rep(17, "▒"));
   }
   // Row 11: the bottom border carrying the clock line.
-  WriteAt(con, 11, 1, kShadeFg, kShadeBg, Rep(15, "▒"));
-  Write(con, kFrameFg, kFrameBg, "╚═[ ");
+  WriteAt(con, 11, 1, kShadeColors, Rep(15, "▒"));
+  Write(con, kFrameColors, "╚═[ ");
   ClockFrame(con, st);
-  Write(con, 8, 0, "▒▒");
-  Write(con, kShadeFg, kShadeBg, Rep(17, "▒"));
+  Write(con, kShadowColors, "▒▒");
+  Write(con, kShadeColors, Rep(17, "▒"));
   // Row 12: the title box's bottom shadow.
-  WriteAt(con, 12, 1, kShadeFg, kShadeBg, Rep(17, "▒"));
-  Write(con, 8, 0, Rep(46, "▒"));
-  Write(con, kShadeFg, kShadeBg, Rep(17, "▒"));
+  WriteAt(con, 12, 1, kShadeColors, Rep(17, "▒"));
+  Write(con, kShadowColors, Rep(46, "▒"));
+  Write(con, kShadeColors, Rep(17, "▒"));
   // Rows 13..22: the conversion table.
   con.Locate(13, 1);
   TableBorder(con, "╔", "═", "╦", "╗");
-  Write(con, kShadeFg, kShadeBg, "▒▒");
+  Write(con, kShadeColors, "▒▒");
   for (int row = 14; row <= 21; ++row) {
     if (row == 18) {
       con.Locate(18, 1);
@@ -141,14 +136,14 @@ void DrawMainScreen(Console& con, State& st) {
   TableBorder(con, "╚", "═", "╩", "╝");
   TableShadow(con);
   // Row 23: the table's bottom shadow; row 24: shade.
-  WriteAt(con, 23, 1, kShadeFg, kShadeBg, "▒▒");
-  Write(con, 8, 0, Rep(78, "▒"));
-  WriteAt(con, 24, 1, kShadeFg, kShadeBg, Rep(80, "▒"));
+  WriteAt(con, 23, 1, kShadeColors, "▒▒");
+  Write(con, kShadowColors, Rep(78, "▒"));
+  WriteAt(con, 24, 1, kShadeColors, Rep(80, "▒"));
   // Row 25: the bottom menu bar; then the red letters of both bars.
-  WriteAt(con, 25, 1, kInsideFg, kInsideBg, kBottomMenuBar);
-  con.SetColor(4, 7);
+  WriteAt(con, 25, 1, kBarColors, kBottomMenuBar);
+  UseColors(con, kLetterColors);
   PaintCommandLetters(con);
-  con.SetColor(0, 7);
+  UseColors(con, kBarColors);
 }
 
 }  // namespace codavert

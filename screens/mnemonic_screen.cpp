@@ -44,14 +44,12 @@ int TitleColumn(std::size_t length) {
   return col < 1 ? 1 : static_cast<int>(col);
 }
 
-// A white row 1 with the red ESC choice, in front of the given rest.
-void DrawEscLine(Console& con, std::string_view esc, std::string_view rest) {
-  con.SetColor(4, 7);
-  con.Locate(1, 1);
-  con.PutText(Console::RepeatText(80, ' '));
-  WriteAt(con, 1, 3, 4, 7, esc);
-  Write(con, 0, 7, rest);
-}
+// The mnemonic names of the list and the typed name's field.
+constexpr Colors kListColors = kPageColors;
+constexpr Colors kPickedListColors{color::kRed, color::kCyan};
+constexpr Colors kTypedNameColors{color::kBlue, color::kCyan};
+// The definition's title.
+constexpr Colors kTitleColors{color::kYellow, color::kCyan};
 
 // The 33 mnemonic names in two columns, in the current colours; leaves the
 // cursor at row 21, column 49.
@@ -70,18 +68,18 @@ void DrawMnemonicList(Console& con, const State& st) {
 
 // The choice state's screen: row 1 with its choices, the frame and the list.
 void DrawChoiceScreen(Console& con, const State& st) {
-  DrawEscLine(con, "ESC", " to Return to Menu  ");
+  DrawKeyLine(con, kLetterColors, {kEscToMenu});
+  Write(con, kBarColors, kChoiceGap);
   if (st.current_code <= kLastNamedRow) {
-    Write(con, 4, 7, "U");
-    Write(con, 0, 7, "se Default Mnemonic ");
-    con.SetColor(30, 7);
+    // The current code's name blinks in yellow after its choice.
+    WriteKeyChoice(con, {"U", "se Default Mnemonic "});
+    UseColors(con, Blinking({color::kYellow, color::kGrey}));
     con.PutText(MnemonicName(st, st.current_code));
-    con.PutText("  ");
+    con.PutText(kChoiceGap);
   }
-  Write(con, 4, 7, "S");
-  Write(con, 0, 7, "elect a Mnemonic");
-  DrawReferenceFrame(con, "[ Mnemonic Definition Screen ]", 22, 20);
-  con.SetColor(0, 3);
+  WriteKeyChoice(con, {"S", "elect a Mnemonic"});
+  DrawReferenceFrame(con, "[ Mnemonic Definition Screen ]", 22);
+  UseColors(con, kListColors);
   DrawMnemonicList(con, st);
 }
 
@@ -94,18 +92,16 @@ void ShowEntry(Console& con, const std::string& entry) {
 // The select state: the list in red and the name field. Returns the typed
 // name on Enter, nothing on 0.
 std::optional<std::string> SelectMnemonic(Console& con, State& st) {
-  con.SetColor(4, 3);
+  UseColors(con, kPickedListColors);
   DrawMnemonicList(con, st);
   con.Locate(std::nullopt, 51);
   con.PutText("0");
-  con.SetColor(0, 3);
+  UseColors(con, kListColors);
   con.PutLine(" Main Menu");
-  con.SetColor(0, 7);
-  con.Locate(1, 1);
-  con.PutText(Console::RepeatText(80, ' '));
-  WriteAt(con, kFieldRow, 28, 0, 3, "Enter Mnemonic from List ->");
+  DrawKeyLine(con, kBarColors, {});
+  WriteAt(con, kFieldRow, 28, kPageColors, "Enter Mnemonic from List ->");
   std::string entry;
-  con.SetColor(1, 3);
+  UseColors(con, kTypedNameColors);
   con.Locate(kFieldRow, kFieldCol);
   con.PutLine(Console::RepeatText(kFieldWidth, ' '));
   con.Locate(kFieldRow, kFieldCol, true);
@@ -141,14 +137,14 @@ void CloseDefinitions(Console& con, State& st) {
 // Shows the definition whose name field has just been read: the name, the
 // centred title and the body up to the end marker or row 24.
 void ShowDefinition(Console& con, const std::string& name) {
-  con.SetColor(15, 3);
+  UseColors(con, kPageHeadingColors);
   con.Locate(4, 41, false);
   con.PutLine(name);
   const std::string title = con.ReadField();
   con.Locate(3, TitleColumn(title.size()));
-  con.SetColor(14, 3);
+  UseColors(con, kTitleColors);
   con.PutLine(title);
-  con.SetColor(0, 3);
+  UseColors(con, kPageColors);
   for (int row = kFirstBodyRow; row <= kLastBodyRow; ++row) {
     const std::string line = con.ReadField();
     con.Locate(row, 6);
@@ -162,8 +158,9 @@ void ShowDefinition(Console& con, const std::string& name) {
 // the file still open and the flag set; the trap closes and clears them.
 void LookUpMnemonic(Console& con, State& st, std::string wanted) {
   if (wanted.size() == 2) wanted += ' ';
-  DrawEscLine(con, "ESC ", "to Return to Menu");
-  con.SetColor(0, 3);
+  // Here the space after ESC is red too.
+  DrawKeyLine(con, kLetterColors, {{"ESC ", "to Return to Menu"}});
+  UseColors(con, kPageColors);
   for (int row = 3; row <= 23; ++row) {
     con.Locate(row, 5);
     con.PutText(Console::RepeatText(72, ' '));
@@ -181,7 +178,7 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
       con.Beep();
       con.Locate(12, 30, false);
       con.PutText("Could not Locate ");
-      con.SetColor(1);
+      con.SetColor(kTypedNameColors.fg);
       con.PutText(wanted);
       return;
     }

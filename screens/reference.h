@@ -12,9 +12,10 @@
 
 namespace codavert {
 
-// Draws the titled double-line frame over rows 2..25 (row 1 is left alone);
-// leftCount + title length + rightCount is 72. Ends with colours 0 on 7.
-void DrawReferenceFrame(Console& con, std::string_view title, int leftCount, int rightCount);
+// Draws the double-line frame over rows 2..25 (row 1 is left alone), the
+// title in its top line after title_at of the line's 72 cells. Ends in the
+// colours of the menu bars.
+void DrawReferenceFrame(Console& con, std::string_view title, int title_at);
 
 // The definition screen of F: the mnemonic of the current code or one picked
 // from the list, looked up in ascii.mne; returns on Esc (or 0 while picking).

@@ -46,12 +46,12 @@ std::string DateText(Console& con) {
 }
 
 void ClockFrame(Console& con, State& st) {
-  con.SetColor(15, 0);
+  UseColors(con, kFrameColors);
   con.Locate(11, 20);
   con.PutText(TimeText(con, st));
-  Write(con, 15, 0, " ]" + Rep(18, "═") + "[ ");
+  Write(con, kFrameColors, " ]" + Rep(18, "═") + "[ ");
   con.PutText(DateText(con));
-  Write(con, 15, 0, " ]═╝");
+  Write(con, kFrameColors, " ]═╝");
 }
 
 }  // namespace codavert

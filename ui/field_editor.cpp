@@ -40,14 +40,14 @@ std::string EditField(Console& con, State& st, int row, int col, int width, cons
       if (typed.size() == w) typed.pop_back();
       typed.push_back(std::move(k));
       con.Locate(row, col);
-      con.SetColor(rule.fg, rule.bg);
+      UseColors(con, rule.colors);
       con.PutText(Joined(typed));
     } else if (k == key::kEnter) {
       return Joined(typed);
     } else if (k == key::kBackspace) {
       if (!typed.empty()) typed.pop_back();
       con.Locate(row, col);
-      con.SetColor(rule.fg, rule.bg);
+      UseColors(con, rule.colors);
       const std::string blank = Console::RepeatText(static_cast<int>(w), ' ');
       if (rule.blank_line_end) {
         con.PutLine(blank);

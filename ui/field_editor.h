@@ -7,6 +7,7 @@
 
 #include "codes/state.h"
 #include "console/console.h"
+#include "ui/draw.h"
 
 namespace codavert {
 
@@ -20,8 +21,7 @@ struct KeyRule {
   // Lower-case letters are turned into upper case before the test.
   bool upper_case = false;
   // Colours of the typed text.
-  int fg = 0;
-  int bg = 2;
+  Colors colors = kFieldColors;
   // Backspace blanks the field with a line end after the spaces.
   bool blank_line_end = true;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/clock.h"
+#include "ui/draw.h"
 
 namespace codavert {
 
@@ -23,7 +24,7 @@ void ClockKeyWait(Console& con, State& st) {
   do {
     st.last_key = con.WaitKeyUntilNextMinute();
     std::string time = TimeText(con, st);
-    con.SetColor(15, 0);
+    UseColors(con, kFrameColors);
     con.Locate(11, 20);
     con.PutText(time);
     std::string date = DateText(con);

@@ -8,13 +8,13 @@ namespace codavert {
 void ShowValuePanel(Console& con, const State& st) {
   con.Locate(20, 1, false);
   for (int v = 1; v <= 7; ++v) {
-    Write(con, 15, 0, "║");
-    Write(con, 0, 7, " ");
-    con.SetColor(0, 2);
+    Write(con, kFrameColors, "║");
+    Write(con, kBarColors, " ");
+    UseColors(con, kFieldColors);
     con.PutText(st.ViewText(st.current_code, static_cast<View>(v)));
-    Write(con, 0, 7, "▄ ");
+    Write(con, kBarColors, "▄ ");
   }
-  Write(con, 15, 0, "║");
+  Write(con, kFrameColors, "║");
 }
 
 std::optional<MenuCommand> CommandOfKey(std::string_view key) {
