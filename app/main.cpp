@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "app/options/options.h"
+#include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
 #include "codes/state.h"
 #include "console/base/environment.h"
 #include "console/base/visible_text.h"
+#include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
@@ -23,6 +25,67 @@ namespace {
 // Exit statuses.
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+
+// Where the data files are looked for after the current directory.
+std::string DataDir() {
+  const std::string_view dir = codavert::EnvSetting("CODAVERT_DATADIR");
+  return std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir);
+}
+
+// The forms --screen prints a screen in.
+enum class ScreenFormat { kText, kAnsi, kSvg };
+
+struct FormatName {
+  std::string_view name;
+  ScreenFormat format;
+};
+// The first is the default.
+constexpr FormatName kScreenFormats[] = {
+    {"txt", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
+
+// What is wrong with --screen and --format; empty when they are good or
+// not given.
+std::string ScreenOptionError(const codavert::Options& o) {
+  if (o.screen.empty()) return o.format.empty() ? "" : "option --format needs --screen";
+  if (codavert::FindTourStop(o.screen) == nullptr) {
+    std::string error = "unknown screen '" + o.screen + "' (the screens:";
+    for (const codavert::TourStop& stop : codavert::ScreenTour()) {
+      error += " " + std::string(stop.name);
+    }
+    return error + ")";
+  }
+  if (o.format.empty()) return "";
+  for (const FormatName& f : kScreenFormats) {
+    if (f.name == o.format) return "";
+  }
+  std::string error = "unknown format '" + o.format + "' (the formats:";
+  for (const FormatName& f : kScreenFormats) error += " " + std::string(f.name);
+  return error + ")";
+}
+
+// Prints the screen --screen names, in the form --format names, to
+// standard output.
+void PrintScreen(const codavert::Options& o) {
+  const codavert::TourStop& stop = *codavert::FindTourStop(o.screen);
+  ScreenFormat format = kScreenFormats[0].format;
+  for (const FormatName& f : kScreenFormats) {
+    if (f.name == o.format) format = f.format;
+  }
+  const codavert::Screen screen = codavert::TourScreen(stop, DataDir());
+  std::string out;
+  switch (format) {
+    case ScreenFormat::kText:
+      out = codavert::ScreenText(screen);
+      break;
+    case ScreenFormat::kAnsi:
+      out = codavert::ScreenText(screen, codavert::TextAttributes::kAnsi);
+      break;
+    case ScreenFormat::kSvg:
+      out = codavert::TourPicture(stop, screen);
+      break;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
 
 // Writes a one-line message to standard error. The message may carry text
 // from the environment (TERM), a file or the command line, so it goes out
@@ -46,8 +109,7 @@ struct Outcome {
 // returns, whatever the way out.
 Outcome RunOnTerminal() {
   codavert::TerminalConsole con;
-  std::string_view dir = codavert::EnvSetting("CODAVERT_DATADIR");
-  con.SetDataDir(std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir));
+  con.SetDataDir(DataDir());
   con.SetPrinter(codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER")));
   codavert::State st;
   try {
@@ -71,6 +133,7 @@ int main(int argc, char** argv) {
   if (usage_error.empty() && !args.options.operands.empty()) {
     usage_error = "unexpected argument '" + args.options.operands.front() + "'";
   }
+  if (usage_error.empty()) usage_error = ScreenOptionError(args.options);
   if (!usage_error.empty()) {
     Complain(usage_error);
     std::fputs(codavert::kUsageHint.data(), stderr);
@@ -82,6 +145,15 @@ int main(int argc, char** argv) {
   }
   if (args.options.version) {
     std::fputs(codavert::VersionText().c_str(), stdout);
+    return 0;
+  }
+  if (!args.options.screen.empty()) {
+    try {
+      PrintScreen(args.options);
+    } catch (const std::exception& e) {
+      Complain(e.what());
+      return kExitFailure;
+    }
     return 0;
   }
 

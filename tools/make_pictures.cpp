@@ -1,6 +1,6 @@
 // Draws the pictures of the screens for docs/: runs the program on the
-// scripted console (no terminal), takes it with the tour's keys to each
-// screen and writes the screen as an SVG image.
+// console without a terminal, takes it with the tour's keys to each screen
+// (with the shipped data) and writes the screen as an SVG image.
 //
 // usage: make_pictures DIR           writes DIR/NAME.svg for every screen
 //        make_pictures --check DIR   fails when a picture in DIR is missing,
@@ -14,14 +14,14 @@
 #include <set>
 #include <string>
 
-#include "console/model/screen_picture.h"
-#include "tests/support/screen_tour.h"
+#include "app/tour/screen_tour.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kExtension = ".svg";
+constexpr const char* kDataDir = CODAVERT_SOURCE_DIR "/data";
 
 // The file's bytes, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -50,11 +50,11 @@ int main(int argc, char** argv) {
 
   int problems = 0;
   std::set<std::string> drawn;
-  for (const auto& stop : codavert::testing::ScreenTour()) {
+  for (const auto& stop : codavert::ScreenTour()) {
     const std::string file = std::string(stop.name) + std::string(kExtension);
     drawn.insert(file);
-    const std::string svg = codavert::ScreenSvg(codavert::testing::TourScreen(stop),
-                                                "CODAVERT: " + std::string(stop.title));
+    const std::string svg = codavert::TourPicture(
+        stop, codavert::TourScreen(stop, kDataDir, codavert::kPictureDirectory));
     const fs::path path = dir / file;
     if (!check) {
       if (!WriteFile(path, svg)) {

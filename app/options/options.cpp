@@ -15,6 +15,10 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view) { o.help = true; }},
     {"version", 'V', "", "show the version and exit",
      [](Options& o, std::string_view) { o.version = true; }},
+    {"screen", 0, "NAME", "print a screen of the program (see codavert(1)) and exit",
+     [](Options& o, std::string_view v) { o.screen = v; }},
+    {"format", 0, "FORMAT", "how --screen prints it: txt (the default), ansi or svg",
+     [](Options& o, std::string_view v) { o.format = v; }},
 };
 
 // getopt_long's code of a long-only option: past every character.

@@ -13,6 +13,9 @@ namespace codavert {
 struct Options {
   bool help = false;
   bool version = false;
+  // The screen to print instead of running ("" to run), and in what form.
+  std::string screen;
+  std::string format;
   // The arguments that are not options, in their order.
   std::vector<std::string> operands;
 };

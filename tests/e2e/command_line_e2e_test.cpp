@@ -28,6 +28,17 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
       {{"-x"}, 2, "", "codavert: unknown option '-x'\n" + hint},
       {{"--version=2"}, 2, "", "codavert: option --version (-V) takes no value\n" + hint},
       {{"65"}, 2, "", "codavert: unexpected argument '65'\n" + hint},
+      {{"--screen=bogus"},
+       2,
+       "",
+       "codavert: unknown screen 'bogus' (the screens: start main entry hex-chart binary-chart "
+       "print definition help shell error)\n" +
+           hint},
+      {{"--screen=main", "--format=png"},
+       2,
+       "",
+       "codavert: unknown format 'png' (the formats: txt ansi svg)\n" + hint},
+      {{"--format=svg"}, 2, "", "codavert: option --format needs --screen\n" + hint},
       // A hostile argument is shown, not obeyed.
       {{"--\x1b]0;t\a"}, 2, "", "codavert: unknown option '--\\e]0;t\\a'\n" + hint},
   };

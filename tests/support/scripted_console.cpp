@@ -1,9 +1,8 @@
 // Scripted console: script stepping and recording.
 #include "tests/support/scripted_console.h"
 
-#include "console/model/cp437.h"
 #include "console/model/screen_text.h"
-#include "console/shell/command_runner.h"
+#include "console/offscreen/offscreen_console.h"
 
 namespace codavert {
 
@@ -90,15 +89,7 @@ void ScriptedConsole::RunScriptedCommand(std::string_view line) {
   if (on_command) {
     on_command(line);
   } else if (run_commands) {
-    CommandOutcome out =
-        RunCommandLine(line, {.interactive_shell = interactive_shell, .capture = true});
-    // A terminal would end a line at CR LF once; the screen ends it at either.
-    std::string text;
-    for (std::size_t i = 0; i < out.output.size(); ++i) {
-      if (out.output[i] == '\r' && i + 1 < out.output.size() && out.output[i + 1] == '\n') continue;
-      text += out.output[i];
-    }
-    PutText(Cp437(text));
+    RunCommandOnScreen(*this, line, interactive_shell);
   }
 }
 

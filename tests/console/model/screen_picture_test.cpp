@@ -14,18 +14,16 @@
 #include <sstream>
 #include <string>
 
-#include "console/model/cp437.h"
+#include "app/tour/screen_tour.h"
 #include "console/model/colors.h"
+#include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
-#include "tests/support/screen_tour.h"
 
 namespace codavert {
 namespace {
 
-using testing::ScreenTour;
+using testing::ShippedDataDir;
 using testing::TempDir;
-using testing::TourScreen;
-using testing::TourStop;
 
 // What the XML reader saw in one cell.
 struct SeenCell {
@@ -86,17 +84,11 @@ bool ShowsBlank(std::uint8_t code) {
   return code == ' ' || code == 0 || code == 255;
 }
 
-const TourStop& Stop(std::string_view name) {
-  for (const TourStop& stop : ScreenTour())
-    if (stop.name == name) return stop;
-  throw std::out_of_range(std::string(name));
-}
-
 TEST(ScreenPictureTest, EveryScreenOfTheTourReadsBackCellForCell) {
   int blinking = 0;
   for (const TourStop& stop : ScreenTour()) {
     SCOPED_TRACE(stop.name);
-    const Screen screen = TourScreen(stop);
+    const Screen screen = TourScreen(stop, ShippedDataDir(), kPictureDirectory);
     const Seen seen = ReadBack(ScreenSvg(screen, stop.title));
     ASSERT_EQ(seen.errors, "");
     ASSERT_EQ(seen.cells.size(), static_cast<std::size_t>(kRows * kCols));
@@ -137,13 +129,14 @@ TEST(ScreenPictureTest, KnownCellsInTheVgaColours) {
       {"main", 20, 7, "3", "#000000", "#00aa00"},      // the decimal view of code 3
       {"entry", 15, 4, "A", "#ffffff", "#0000aa"},     // the blinking label, shown
       {"hex-chart", 1, 3, "E", "#aa0000", "#aaaaaa"},  // ESC on the key line
-      {"error", 14, 35, "E", "#ffff55", "#aa0000"},    // "Error 27"
+      {"error", 14, 35, "E", "#ffff55", "#aa0000"},    // "Error 24"
       {"shell", 3, 2, ">", "#aaaaaa", "#000000"},      // the prompt after "/"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stop) + " row " + std::to_string(c.row) + " col " +
                  std::to_string(c.col));
-    const Seen seen = ReadBack(ScreenSvg(TourScreen(Stop(c.stop))));
+    const Seen seen =
+        ReadBack(ScreenSvg(TourScreen(*FindTourStop(c.stop), ShippedDataDir(), kPictureDirectory)));
     ASSERT_EQ(seen.errors, "");
     const SeenCell& got = seen.cells.at({c.row, c.col});
     EXPECT_EQ(got.glyph, c.glyph);

@@ -1,20 +1,17 @@
 // The tour of the screens.
-#include "tests/support/screen_tour.h"
+#include "app/tour/screen_tour.h"
 
 #include <filesystem>
 
 #include "codes/state.h"
-#include "console/base/error.h"
 #include "console/base/key_codes.h"
-#include "tests/support/program_harness.h"
-#include "tests/support/scripted_console.h"
+#include "console/model/screen_picture.h"
+#include "console/offscreen/offscreen_console.h"
+#include "core/program.h"
 
-namespace codavert::testing {
+namespace codavert {
 
 namespace {
-
-// The directory every stop runs in: the shell's prompt shows it.
-constexpr std::string_view kTourDirectory = "/";
 
 // The keys of a typed text, one character each.
 std::vector<std::string> Typed(std::string_view text) {
@@ -29,11 +26,11 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
   return keys;
 }
 
-// Makes a directory current for its lifetime.
+// Makes a directory current for its lifetime (none: stays where it is).
 class InDirectory {
  public:
-  explicit InDirectory(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
+  explicit InDirectory(std::string_view dir) : old_(std::filesystem::current_path()) {
+    if (!dir.empty()) std::filesystem::current_path(dir);
   }
   ~InDirectory() {
     std::error_code ec;
@@ -64,25 +61,33 @@ const std::vector<TourStop>& ScreenTour() {
        Join({{start}, Typed("nnn"), {"f", "u"}})},
       {"help", "Help page 1", {start, "l"}},
       {"shell", "The command shell after one command",
-       Join({{start, "r"}, Typed("echo Hello from the shell"), {enter}}), TourSetup::kRunCommands},
-      {"error",
-       "The error box: the printer has run out of paper",
-       {start, "t", enter},
-       TourSetup::kPaperOut},
+       Join({{start, "r"}, Typed("echo Hello from the shell"), {enter}}), false},
+      {"error", "The error box: the printer does not answer", {start, "t", enter}, false},
   };
   return tour;
 }
 
-Screen TourScreen(const TourStop& stop) {
-  InDirectory in(kTourDirectory);
-  ScriptedConsole con;
-  con.SetDataDir(ShippedDataDir());
-  if (stop.setup == TourSetup::kPaperOut) con.FailPrinterAt(0, err::kOutOfPaper);
-  if (stop.setup == TourSetup::kRunCommands) con.run_commands = true;
-  for (const std::string& k : stop.keys) con.Key(k);
+const TourStop* FindTourStop(std::string_view name) {
+  for (const TourStop& stop : ScreenTour())
+    if (stop.name == name) return &stop;
+  return nullptr;
+}
+
+Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string_view directory) {
+  InDirectory in(directory);
+  OffscreenConsole con(stop.keys);
+  con.SetDataDir(data_dir);
   State st;
-  RunScript(con, st);
+  try {
+    RunProgram(con, st);
+  } catch (const KeysRunOut&) {
+    // The program waits for a key here: the screen is the stop's.
+  }
   return con.screen();
 }
 
-}  // namespace codavert::testing
+std::string TourPicture(const TourStop& stop, const Screen& screen) {
+  return ScreenSvg(screen, "CODAVERT: " + std::string(stop.title));
+}
+
+}  // namespace codavert

@@ -1,0 +1,46 @@
+// The tour of the screens: the keys that bring the program, on a console
+// without a terminal, to each of its screens. The pictures in docs/ are
+// drawn from it, codavert --screen prints one of its screens, and the tests
+// hold the pictures and the terminal to it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/model/screen.h"
+
+namespace codavert {
+
+struct TourStop {
+  // The screen's name (and the picture's file name without ".svg").
+  std::string_view name;
+  // What the screen shows, as the picture's title.
+  std::string_view title;
+  // The keys from the start; the program waits for the next one there.
+  std::vector<std::string> keys;
+  // Whether a terminal given the same keys shows the same screen: not
+  // where the stop needs the console's missing printer, or its shell.
+  bool same_on_terminal = true;
+};
+
+// The stops, in the order a new user meets the screens.
+const std::vector<TourStop>& ScreenTour();
+
+// The stop of that name; nullptr when there is none.
+const TourStop* FindTourStop(std::string_view name);
+
+// The directory the pictures are drawn in, so that the command shell's
+// prompt is the same on every machine.
+inline constexpr std::string_view kPictureDirectory = "/";
+
+// The screen at a stop, with the data files of data_dir, the clock at 12:00
+// on 01-01-2026 and no printer. The run takes place in directory (the
+// current one when empty), which is made current again afterwards.
+Screen TourScreen(const TourStop& stop, const std::string& data_dir,
+                  std::string_view directory = "");
+
+// The picture of a stop's screen: an SVG image titled with what it shows.
+std::string TourPicture(const TourStop& stop, const Screen& screen);
+
+}  // namespace codavert
