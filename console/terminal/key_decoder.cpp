@@ -39,22 +39,42 @@ struct Scans {
   int plain, shift, alt, ctrl;
 };
 
+// A cursor or editing key: Shift gives the plain key, Alt none.
+constexpr Scans EditingKey(int plain, int ctrl) {
+  return {plain, plain, 0, ctrl};
+}
+// Function key n with each modifier.
+constexpr Scans FunctionKey(int n) {
+  return {scan::F(n), scan::ShiftF(n), scan::AltF(n), scan::CtrlF(n)};
+}
+
+constexpr Scans kUpKey = EditingKey(scan::kUp, scan::kCtrlUp);
+constexpr Scans kDownKey = EditingKey(scan::kDown, scan::kCtrlDown);
+constexpr Scans kRightKey = EditingKey(scan::kRight, scan::kCtrlRight);
+constexpr Scans kLeftKey = EditingKey(scan::kLeft, scan::kCtrlLeft);
+constexpr Scans kHomeKey = EditingKey(scan::kHome, scan::kCtrlHome);
+constexpr Scans kEndKey = EditingKey(scan::kEnd, scan::kCtrlEnd);
+constexpr Scans kInsKey = EditingKey(scan::kIns, scan::kCtrlIns);
+constexpr Scans kDelKey = EditingKey(scan::kDel, scan::kCtrlDel);
+constexpr Scans kPgUpKey = EditingKey(scan::kPgUp, scan::kCtrlPgUp);
+constexpr Scans kPgDnKey = EditingKey(scan::kPgDn, scan::kCtrlPgDn);
+
 // Keys whose xterm sequence ends in a letter: CSI x, SS3 x, CSI 1;m x.
 struct LetterKey {
   char final;
   Scans scans;
 };
 constexpr std::array<LetterKey, 10> kLetterKeys{{
-    {'A', {72, 72, 0, 141}},   // Up
-    {'B', {80, 80, 0, 145}},   // Down
-    {'C', {77, 77, 0, 116}},   // Right
-    {'D', {75, 75, 0, 115}},   // Left
-    {'H', {71, 71, 0, 119}},   // Home
-    {'F', {79, 79, 0, 117}},   // End
-    {'P', {59, 84, 104, 94}},  // F1
-    {'Q', {60, 85, 105, 95}},  // F2
-    {'R', {61, 86, 106, 96}},  // F3
-    {'S', {62, 87, 107, 97}},  // F4
+    {'A', kUpKey},
+    {'B', kDownKey},
+    {'C', kRightKey},
+    {'D', kLeftKey},
+    {'H', kHomeKey},
+    {'F', kEndKey},
+    {'P', FunctionKey(1)},
+    {'Q', FunctionKey(2)},
+    {'R', FunctionKey(3)},
+    {'S', FunctionKey(4)},
 }};
 
 // Keys sent as CSI n ~ (VT220 and xterm), with modifiers as CSI n;m ~.
@@ -63,41 +83,28 @@ struct TildeKey {
   Scans scans;
 };
 constexpr std::array<TildeKey, 20> kTildeKeys{{
-    {1, {71, 71, 0, 119}},       // Home (Find)
-    {2, {82, 82, 0, 146}},       // Ins
-    {3, {83, 83, 0, 147}},       // Del
-    {4, {79, 79, 0, 117}},       // End (Select)
-    {5, {73, 73, 0, 132}},       // PgUp
-    {6, {81, 81, 0, 118}},       // PgDn
-    {7, {71, 71, 0, 119}},       // Home
-    {8, {79, 79, 0, 117}},       // End
-    {11, {59, 84, 104, 94}},     // F1
-    {12, {60, 85, 105, 95}},     // F2
-    {13, {61, 86, 106, 96}},     // F3
-    {14, {62, 87, 107, 97}},     // F4
-    {15, {63, 88, 108, 98}},     // F5
-    {17, {64, 89, 109, 99}},     // F6
-    {18, {65, 90, 110, 100}},    // F7
-    {19, {66, 91, 111, 101}},    // F8
-    {20, {67, 92, 112, 102}},    // F9
-    {21, {68, 93, 113, 103}},    // F10
-    {23, {133, 135, 139, 137}},  // F11
-    {24, {134, 136, 140, 138}},  // F12
+    {1, kHomeKey},                                              // Find
+    {2, kInsKey},         {3, kDelKey},          {4, kEndKey},  // Select
+    {5, kPgUpKey},        {6, kPgDnKey},         {7, kHomeKey},         {8, kEndKey},
+    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)},  {14, FunctionKey(4)},
+    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)},  {19, FunctionKey(8)},
+    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, FunctionKey(11)}, {24, FunctionKey(12)},
 }};
 
 // Fixed sequences: Shift+Tab, the Linux console's F1-F5, and the keypad in
 // application mode (which sends the keys' own characters).
 struct FixedKey {
   std::string_view sequence;
-  std::string_view text;
+  std::string_view text;  // empty: the scan code (0: no key)
+  int scan = 0;
 };
 constexpr std::array<FixedKey, 25> kFixedKeys{{
-    {"\x1b[Z", std::string_view("\0\x0f", 2)},
-    {"\x1b[[A", std::string_view("\0\x3b", 2)},
-    {"\x1b[[B", std::string_view("\0\x3c", 2)},
-    {"\x1b[[C", std::string_view("\0\x3d", 2)},
-    {"\x1b[[D", std::string_view("\0\x3e", 2)},
-    {"\x1b[[E", std::string_view("\0\x3f", 2)},
+    {"\x1b[Z", "", scan::kShiftTab},
+    {"\x1b[[A", "", scan::F(1)},
+    {"\x1b[[B", "", scan::F(2)},
+    {"\x1b[[C", "", scan::F(3)},
+    {"\x1b[[D", "", scan::F(4)},
+    {"\x1b[[E", "", scan::F(5)},
     {"\x1bOM", "\r"},
     {"\x1bOj", "*"},
     {"\x1bOk", "+"},
@@ -136,14 +143,21 @@ struct TerminfoKey {
   int scan;
 };
 constexpr std::array<TerminfoKey, 43> kTerminfoKeys{{
-    {"kf1", 59},    {"kf2", 60},    {"kf3", 61},    {"kf4", 62},    {"kf5", 63},    {"kf6", 64},
-    {"kf7", 65},    {"kf8", 66},    {"kf9", 67},    {"kf10", 68},   {"kf11", 133},  {"kf12", 134},
-    {"kcuu1", 72},  {"kcud1", 80},  {"kcub1", 75},  {"kcuf1", 77},  {"khome", 71},  {"kend", 79},
-    {"kpp", 73},    {"knp", 81},    {"kich1", 82},  {"kdch1", 83},  {"kcbt", 15},   {"kUP", 72},
-    {"kDN", 80},    {"kLFT", 75},   {"kRIT", 77},   {"kHOM", 71},   {"kEND", 79},   {"kPRV", 73},
-    {"kNXT", 81},   {"kIC", 82},    {"kDC", 83},    {"kUP5", 141},  {"kDN5", 145},  {"kLFT5", 115},
-    {"kRIT5", 116}, {"kHOM5", 119}, {"kEND5", 117}, {"kPRV5", 132}, {"kNXT5", 118}, {"kIC5", 146},
-    {"kDC5", 147},
+    {"kf1", scan::F(1)},         {"kf2", scan::F(2)},        {"kf3", scan::F(3)},
+    {"kf4", scan::F(4)},         {"kf5", scan::F(5)},        {"kf6", scan::F(6)},
+    {"kf7", scan::F(7)},         {"kf8", scan::F(8)},        {"kf9", scan::F(9)},
+    {"kf10", scan::F(10)},       {"kf11", scan::F(11)},      {"kf12", scan::F(12)},
+    {"kcuu1", scan::kUp},        {"kcud1", scan::kDown},     {"kcub1", scan::kLeft},
+    {"kcuf1", scan::kRight},     {"khome", scan::kHome},     {"kend", scan::kEnd},
+    {"kpp", scan::kPgUp},        {"knp", scan::kPgDn},       {"kich1", scan::kIns},
+    {"kdch1", scan::kDel},       {"kcbt", scan::kShiftTab},  {"kUP", scan::kUp},
+    {"kDN", scan::kDown},        {"kLFT", scan::kLeft},      {"kRIT", scan::kRight},
+    {"kHOM", scan::kHome},       {"kEND", scan::kEnd},       {"kPRV", scan::kPgUp},
+    {"kNXT", scan::kPgDn},       {"kIC", scan::kIns},        {"kDC", scan::kDel},
+    {"kUP5", scan::kCtrlUp},     {"kDN5", scan::kCtrlDown},  {"kLFT5", scan::kCtrlLeft},
+    {"kRIT5", scan::kCtrlRight}, {"kHOM5", scan::kCtrlHome}, {"kEND5", scan::kCtrlEnd},
+    {"kPRV5", scan::kCtrlPgUp},  {"kNXT5", scan::kCtrlPgDn}, {"kIC5", scan::kCtrlIns},
+    {"kDC5", scan::kCtrlDel},
 }};
 
 // PC scan codes of Alt+A .. Alt+Z.
@@ -154,8 +168,8 @@ constexpr std::array<int, 26> kAltLetters{30, 48, 46, 32, 18, 33, 34, 35, 23, 36
 int AltScan(char ch) {
   if (ch >= 'a' && ch <= 'z') return kAltLetters[static_cast<std::size_t>(ch - 'a')];
   if (ch >= 'A' && ch <= 'Z') return kAltLetters[static_cast<std::size_t>(ch - 'A')];
-  if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
-  if (ch == '0') return 129;
+  if (ch >= '1' && ch <= '9') return scan::kAlt1 + (ch - '1');
+  if (ch == '0') return scan::kAlt0;
   return 0;
 }
 
@@ -267,7 +281,7 @@ std::optional<std::string> CsiUKeyText(int code, unsigned mods) {
     case 13:
       return std::string(key::kEnter);
     case 9:
-      return shift ? Extended(15) : std::string(key::kTab);
+      return shift ? Extended(scan::kShiftTab) : std::string(key::kTab);
     case 127:
       // Ctrl+Backspace is the PC's code 127.
       return ctrl ? std::string("\x7f") : std::string(key::kBackspace);
@@ -523,7 +537,10 @@ KeyDecoder::Impl::Impl(const KeyStrings& keys, std::string_view codeset) {
     for (const auto& m : kModifiers)
       add("\x1b[" + number + ";" + m.parameter + "~", k.scans.*m.scan);
   }
-  for (const auto& k : kFixedKeys) sequences[std::string(k.sequence)] = std::string(k.text);
+  for (const auto& k : kFixedKeys) {
+    sequences[std::string(k.sequence)] =
+        k.text.empty() && k.scan != 0 ? Extended(k.scan) : std::string(k.text);
+  }
   AddKeyStrings(keys);
 }
 
@@ -562,7 +579,7 @@ bool KeyDecoder::Impl::StartsSequence(std::string_view bytes) const {
 KeyDecoder::Impl::Step KeyDecoder::Impl::Scan(std::string_view bytes) const {
   const char b = bytes[0];
   if (b == kEsc) return ScanEscape(bytes);
-  if (b == '\0') return Key(1, Extended(3), modifier::kCtrl);
+  if (b == '\0') return Key(1, Extended(scan::kCtrl2), modifier::kCtrl);
   // Backspace gives 8 whichever byte it sends, and so does Ctrl+H (^H).
   // The other byte, DEL where Backspace sends ^H, is Ctrl+Backspace: 127.
   if (b == '\b') return Key(1, std::string(key::kBackspace));
