@@ -58,8 +58,10 @@ const std::array<std::string, 256>& GlyphTexts() {
 const std::array<std::pair<char32_t, std::uint8_t>, 256>& ReverseTable() {
   static const auto table = [] {
     std::array<std::pair<char32_t, std::uint8_t>, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = {kCp437Glyphs[c], static_cast<std::uint8_t>(c)};
-    t[0] = {0, 0};  // code 0 is the NUL character, not a second space
+    for (int c = 0; c < 256; ++c) {
+      const auto code = static_cast<std::uint8_t>(c);
+      t[c] = {CodePoint(code), code};
+    }
     std::sort(t.begin(), t.end());
     return t;
   }();
@@ -67,6 +69,10 @@ const std::array<std::pair<char32_t, std::uint8_t>, 256>& ReverseTable() {
 }
 
 }  // namespace
+
+char32_t CodePoint(std::uint8_t code) {
+  return code == 0 ? U'\0' : kCp437Glyphs[code];
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

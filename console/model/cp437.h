@@ -13,6 +13,10 @@ namespace codavert {
 // Unicode code point shown for each CP437 code (codes 0 and 255 show blank).
 extern const std::array<char32_t, 256> kCp437Glyphs;
 
+// The Unicode character of a code: its glyph's code point, and U+0000 for
+// code 0, which shows blank and is the NUL character.
+char32_t CodePoint(std::uint8_t code);
+
 // Appends the UTF-8 form of a code point to out.
 void AppendUtf8(std::string& out, char32_t cp);
 

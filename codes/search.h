@@ -1,0 +1,70 @@
+// How a typed value finds its code: for each searchable view, the keys its
+// field takes, how wide the field is, and how the typed text becomes the
+// fixed form of the view's column that the search compares with. The entry
+// fields of the main screen and the command-line query both search through
+// these tables, so the two always find the same code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "codes/state.h"
+
+namespace codavert {
+
+// How a typed text becomes the text of a code-table column: zeros put in
+// front up to zero_fill characters (when anything was typed), spaces in front
+// up to right_align characters, lead spaces, then spaces after it up to width.
+struct SearchForm {
+  int zero_fill;
+  int right_align;
+  int lead;
+  int width;
+};
+
+// One searchable view.
+struct ViewSearch {
+  View column;
+  // The most characters the field holds.
+  int width;
+  // The characters the field takes; lower-case letters are taken as upper
+  // case first when upper_case is set.
+  std::string_view accepted;
+  bool upper_case;
+  SearchForm form;
+  // An empty text is still searched (and then finds nothing).
+  bool search_when_empty;
+  // The last code-table row searched.
+  int last_row;
+};
+
+inline constexpr std::string_view kDigits = "0123456789";
+inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+inline constexpr std::string_view kBits = "01";
+inline constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// clang-format off
+//                                           column            width  accepted            upper  form           empty  last row
+inline constexpr ViewSearch kDecimalSearch  {View::kDecimal,   3,     kDigits,            false, {0, 5, 0, 7},  true,  kLastCodeRow};
+inline constexpr ViewSearch kHexSearch      {View::kHex,       2,     kHexDigits,         true,  {2, 5, 0, 7},  true,  kLastCodeRow};
+inline constexpr ViewSearch kBinarySearch   {View::kBinary,    8,     kBits,              false, {8, 9, 0, 10}, false, kLastCodeRow};
+inline constexpr ViewSearch kEbcdicSearch   {View::kEbcdic,    2,     kHexDigits,         true,  {2, 5, 0, 8},  false, kLastCodeRow};
+// Mnemonics are searched among codes 0..128 only.
+inline constexpr ViewSearch kMnemonicSearch {View::kMnemonic,  3,     kLettersAndDigits,  true,  {0, 0, 2, 6},  false, 129};
+// clang-format on
+
+// The search text of a typed text, in the form of the column.
+std::string SearchText(const SearchForm& form, std::string_view typed);
+
+// The row that a text typed into the view's field finds: the last row whose
+// view equals the search text; none when no row does, or when the field is
+// empty and such a field is not searched.
+std::optional<int> FindTyped(const State& st, const ViewSearch& search, std::string_view typed);
+
+// The field's text after the keys of text were typed into an empty field,
+// when every key is one the field takes and the field holds them all
+// (lower-case letters upper-cased where the view does); none otherwise.
+std::optional<std::string> AsTyped(const ViewSearch& search, std::string_view text);
+
+}  // namespace codavert
