@@ -1,8 +1,10 @@
 // CODAVERT: converts the 256 codes of the IBM PC character set between their
 // decimal, hex, binary, EBCDIC, character, mnemonic and control-key views.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
 #include "core/program.h"
+#include "query/query.h"
 
 namespace {
 
@@ -46,7 +49,10 @@ constexpr FormatName kScreenFormats[] = {
 // What is wrong with --screen and --format; empty when they are good or
 // not given.
 std::string ScreenOptionError(const codavert::Options& o) {
-  if (o.screen.empty()) return o.format.empty() ? "" : "option --format needs --screen";
+  if (o.screen.empty()) return "";
+  if (!o.operands.empty() || !o.texts.empty() || o.table) {
+    return "--screen prints a screen: give it no values, no --string and no --table";
+  }
   if (codavert::FindTourStop(o.screen) == nullptr) {
     std::string error = "unknown screen '" + o.screen + "' (the screens:";
     for (const codavert::TourStop& stop : codavert::ScreenTour()) {
@@ -125,13 +131,54 @@ Outcome RunOnTerminal() {
   return {};
 }
 
+// Whether the command line asks for a query instead of the screen.
+bool WantsQuery(const codavert::Options& o) {
+  return o.screen.empty() &&
+         (!o.operands.empty() || !o.texts.empty() || o.table || !o.format.empty());
+}
+
+// Builds the query the options ask for; a usage error when they disagree.
+std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
+  if (!o.format.empty()) {
+    const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
+    if (!f) return "unknown format '" + o.format + "' (text, tsv or json)";
+    q.format = *f;
+  }
+  if (o.table && (!o.operands.empty() || !o.texts.empty())) {
+    return "--table prints every code: give it no values and no --string";
+  }
+  if (!o.table && o.operands.empty() && o.texts.empty()) {
+    return "--format needs values, --string, --table or --screen";
+  }
+  q.values = o.operands;
+  q.texts = o.texts;
+  q.table = o.table;
+  return "";
+}
+
+// Answers a query on standard output, the terminal left alone; a failed
+// write (standard output closed, a full disk) is reported and fails.
+int RunQueryToStdout(const codavert::QueryRequest& q) {
+  const codavert::QueryResult r = codavert::RunQuery(q, DataDir());
+  const bool written = std::fwrite(r.output.data(), 1, r.output.size(), stdout) == r.output.size();
+  const int write_errno = errno;
+  if (!written || std::fflush(stdout) != 0) {
+    Complain(std::string("standard output: ") + std::strerror(written ? errno : write_errno));
+    return kExitFailure;
+  }
+  for (const std::string& c : r.complaints) Complain(c);
+  return r.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const codavert::ParsedArguments args = codavert::ParseArguments(argc, argv);
   std::string usage_error = args.error;
-  if (usage_error.empty() && !args.options.operands.empty()) {
-    usage_error = "unexpected argument '" + args.options.operands.front() + "'";
+  codavert::QueryRequest query;
+  const bool wants_query = WantsQuery(args.options);
+  if (usage_error.empty() && wants_query && !args.options.help && !args.options.version) {
+    usage_error = ReadQuery(args.options, query);
   }
   if (usage_error.empty()) usage_error = ScreenOptionError(args.options);
   if (!usage_error.empty()) {
@@ -155,6 +202,15 @@ int main(int argc, char** argv) {
       return kExitFailure;
     }
     return 0;
+  }
+
+  if (wants_query) {
+    try {
+      return RunQueryToStdout(query);
+    } catch (const std::exception& e) {
+      Complain(e.what());
+      return kExitFailure;
+    }
   }
 
   Outcome outcome;

@@ -15,23 +15,17 @@ constexpr int kActedOnCodes[] = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
 void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code) {
   st.file_flag = FileFlag::kValues;
   con.OpenInput(kValueFile);
-  FillCodeTable(
-      st, [&] { return con.ReadField(); }, on_code);
-  con.CloseAll();
-  st.file_flag = FileFlag::kNone;
-}
-
-void FillCodeTable(State& st, const std::function<std::string()>& next_field,
-                   const std::function<void(int row)>& on_code) {
   for (int row = 1; row <= 256; ++row) {
     for (int col = 1; col <= 7; ++col) {
-      st.codes[row][col] = next_field();
+      st.codes[row][col] = con.ReadField();
       if (col == static_cast<int>(View::kCharacter)) {
         st.codes[row][col] = "  " + std::string(1, static_cast<char>(row - 1)) + "  ";
       }
     }
     if (on_code) on_code(row);
   }
+  con.CloseAll();
+  st.file_flag = FileFlag::kNone;
   for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
 }
 

@@ -26,14 +26,7 @@ void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& 
 // line in visible form.
 std::string ValueFileErrorReport(const Console& con, int number);
 
-// Fills rows 1..256 of the code table from the fields next_field reads, as
-// LoadCodeTable does from the open value file (the character views built,
-// ten of them blanked); what next_field throws goes through.
-void FillCodeTable(State& st, const std::function<std::string()>& next_field,
-                   const std::function<void(int row)>& on_code = {});
-
 // The last of rows 1..last_row whose view equals text; none when no row does.
 std::optional<int> FindRow(const State& st, View column, std::string_view text, int last_row);
-
 
 }  // namespace codavert

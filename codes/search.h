@@ -43,6 +43,7 @@ inline constexpr std::string_view kDigits = "0123456789";
 inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 inline constexpr std::string_view kBits = "01";
 inline constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+inline constexpr std::string_view kControlKeys = "^@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_?";
 
 // clang-format off
 //                                           column            width  accepted            upper  form           empty  last row
@@ -52,6 +53,9 @@ inline constexpr ViewSearch kBinarySearch   {View::kBinary,    8,     kBits,    
 inline constexpr ViewSearch kEbcdicSearch   {View::kEbcdic,    2,     kHexDigits,         true,  {2, 5, 0, 8},  false, kLastCodeRow};
 // Mnemonics are searched among codes 0..128 only.
 inline constexpr ViewSearch kMnemonicSearch {View::kMnemonic,  3,     kLettersAndDigits,  true,  {0, 0, 2, 6},  false, 129};
+// The control key (^ and a key) has no entry field; the command-line query
+// searches it.
+inline constexpr ViewSearch kControlKeySearch {View::kControl, 2,     kControlKeys,       true,  {0, 0, 2, 6},  false, kLastCodeRow};
 // clang-format on
 
 // The search text of a typed text, in the form of the column.

@@ -151,8 +151,7 @@ int main(int argc, char** argv) {
     char comment[32];
     std::snprintf(comment, sizeof comment, "  // %d U+%04X\n", code, static_cast<unsigned>(cp));
     text += "    {" + Quoted(NameOf(ucd, cp)) + ", " + Quoted(h != html.end() ? h->second : "") +
-            ", " + Quoted(control ? NameOf(ucd, static_cast<char32_t>(code)) : "") + "}," +
-            comment;
+            ", " + Quoted(control ? NameOf(ucd, static_cast<char32_t>(code)) : "") + "}," + comment;
   }
   text += "}};\n\n}  // namespace codavert\n";
   std::FILE* out = argc > 3 ? std::fopen(argv[3], "wb") : stdout;

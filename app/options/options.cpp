@@ -17,7 +17,12 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view) { o.version = true; }},
     {"screen", 0, "NAME", "print a screen of the program (see codavert(1)) and exit",
      [](Options& o, std::string_view v) { o.screen = v; }},
-    {"format", 0, "FORMAT", "how --screen prints it: txt (the default), ansi or svg",
+    {"string", 's', "TEXT", "print the codes of the characters of TEXT",
+     [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
+    {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
+    {"format", 0, "FORMAT",
+     "how to print codes: text (the default), tsv or json; a --screen: txt (the default), ansi "
+     "or svg",
      [](Options& o, std::string_view v) { o.format = v; }},
 };
 
@@ -106,10 +111,16 @@ ParsedArguments ParseArguments(int argc, char* const argv[]) {
 std::string HelpText() {
   std::string text =
       "usage: codavert [OPTION]...\n"
+      "       codavert [--format=FORMAT] VALUE... | -s TEXT | --table\n"
       "\n"
       "Shows one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
+      "\n"
+      "Given values, a text or --table, prints those codes and exits instead.\n"
+      "A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
+      "(0o101), EBCDIC (e:C1), a character (A, c:5), a mnemonic (ESC, m:SP), a\n"
+      "control key (^[) or a code point (U+263A).\n"
       "\n"
       "Options:\n";
   // Each option on its own line, the texts lined up after the widest names.

@@ -15,6 +15,12 @@ struct Options {
   bool version = false;
   // The screen to print instead of running ("" to run), and in what form.
   std::string screen;
+  // --string: texts whose characters are looked up, in their order.
+  std::vector<std::string> texts;
+  // --table: all 256 codes.
+  bool table = false;
+  // --format: how codes or the screen are printed, as given; "" when not
+  // given.
   std::string format;
   // The arguments that are not options, in their order.
   std::vector<std::string> operands;

@@ -1,0 +1,52 @@
+// The command-line query.
+#include "query/query.h"
+
+#include <optional>
+
+#include "codes/code_table.h"
+#include "console/console.h"
+#include "query/query_value.h"
+
+namespace codavert {
+
+QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
+  QueryResult result;
+  State st;
+  {
+    // A console of files alone: no keyboard, screen output or printer is
+    // ever asked of it.
+    Console con;
+    con.SetDataDir(std::string(data_dir));
+    try {
+      LoadCodeTable(con, st);
+    } catch (const ConsoleError& e) {
+      result.status = 1;
+      result.complaints.push_back(ValueFileErrorReport(con, e.number()));
+      return result;
+    }
+  }
+  std::vector<Record> records;
+  const auto add = [&](std::optional<int> code, const std::string& what) {
+    if (code) {
+      records.push_back(RecordOf(st, *code));
+    } else {
+      result.status = 1;
+      result.complaints.push_back(what);
+    }
+  };
+  if (request.table) {
+    for (int code = 0; code < 256; ++code) add(code, "");
+  }
+  for (const std::string& v : request.values) {
+    add(FindQueryCode(st, v), "no code matches '" + v + "'");
+  }
+  for (const std::string& text : request.texts) {
+    for (const std::string& ch : SplitCharacters(text)) {
+      add(CharacterCode(ch), "no code has the character '" + ch + "'");
+    }
+  }
+  result.output = FormatRecords(records, request.format, request.table);
+  return result;
+}
+
+}  // namespace codavert
