@@ -3,6 +3,9 @@
 #   make test   installs what the build needs, builds, and runs the whole suite
 #               twice: plain, and under AddressSanitizer + UndefinedBehaviorSanitizer;
 #               then runs the fuzzers (make fuzz)
+#   make unicode-names  writes codes/unicode_names.cpp anew from the Unicode
+#               Character Database (unicode-data) and the HTML named character
+#               references (librust-entities-dev); a test checks it is current
 #   make fuzz   builds the libFuzzer targets with clang and runs each for
 #               FUZZ_SECONDS on a copy of its seed corpus; any finding fails
 #   make pictures  draws the pictures of the screens in docs/screens again
@@ -16,7 +19,8 @@ CMAKE_ARGS ?=
 
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
-           cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3
+           cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
+           unicode-data librust-entities-dev nlohmann-json3-dev
 
 FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line
 
@@ -74,6 +78,11 @@ fuzz: deps
 # "pictures" fails while a committed one differs from what it draws.
 pictures: build
 	./$(BUILD)/make_pictures docs/screens
+
+.PHONY: unicode-names
+unicode-names: build
+	./$(BUILD)/make_unicode_names /usr/share/unicode/UnicodeData.txt \
+	  $$(ls /usr/share/cargo/registry/entities-*/src/entities.rs | tail -n 1) codes/unicode_names.cpp
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

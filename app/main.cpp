@@ -139,6 +139,9 @@ bool WantsQuery(const codavert::Options& o) {
 
 // Builds the query the options ask for; a usage error when they disagree.
 std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
+  if (!o.table && o.operands.empty() && o.texts.empty()) {
+    return "--format needs values, --string, --table or --screen";
+  }
   if (!o.format.empty()) {
     const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
     if (!f) return "unknown format '" + o.format + "' (text, tsv or json)";
@@ -146,9 +149,6 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
   }
   if (o.table && (!o.operands.empty() || !o.texts.empty())) {
     return "--table prints every code: give it no values and no --string";
-  }
-  if (!o.table && o.operands.empty() && o.texts.empty()) {
-    return "--format needs values, --string, --table or --screen";
   }
   q.values = o.operands;
   q.texts = o.texts;

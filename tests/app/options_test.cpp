@@ -59,6 +59,35 @@ TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
   }
 }
 
+TEST(OptionsTest, QueryOptionsGiveTheirValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> texts;
+    bool table;
+    std::string format;
+    std::vector<std::string> operands;
+  };
+  const Case cases[] = {
+      {{"-s", "Hi", "--string=é", "-sA"}, {"Hi", "é", "A"}, false, "", {}},
+      {{"--table", "--format=tsv"}, {}, true, "tsv", {}},
+      {{"--format", "json", "65", "0x41"}, {}, false, "json", {"65", "0x41"}},
+      {{"--form=json", "--tab"}, {}, true, "json", {}},
+      // A value may look like an option only after "--".
+      {{"--", "-s"}, {}, false, "", {"-s"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const ParsedArguments p = Parse(c.args);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.options.texts, c.texts);
+    EXPECT_EQ(p.options.table, c.table);
+    EXPECT_EQ(p.options.format, c.format);
+    EXPECT_EQ(p.options.operands, c.operands);
+  }
+  EXPECT_EQ(Parse({"--table=1"}).error, "option --table takes no value");
+  EXPECT_EQ(Parse({"--format"}).error, "option --format needs a value");
+}
+
 TEST(OptionsTest, ReadingAgainStartsAfresh) {
   // getopt_long keeps its place between calls; a second line must not
   // continue where the first stopped.

@@ -1,5 +1,5 @@
-// The real program's command line: --help and --version answer on standard
-// output without touching the terminal; a wrong option is named on standard
+// The real program's command line: --help, --version and a query answer on
+// standard output without touching the terminal; a wrong option is named on standard
 // error with a pointer to --help, and the status is 2.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
       {{"--bogus"}, 2, "", "codavert: unknown option '--bogus'\n" + hint},
       {{"-x"}, 2, "", "codavert: unknown option '-x'\n" + hint},
       {{"--version=2"}, 2, "", "codavert: option --version (-V) takes no value\n" + hint},
-      {{"65"}, 2, "", "codavert: unexpected argument '65'\n" + hint},
       {{"--screen=bogus"},
        2,
        "",
@@ -38,7 +37,13 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
        2,
        "",
        "codavert: unknown format 'png' (the formats: txt ansi svg)\n" + hint},
-      {{"--format=svg"}, 2, "", "codavert: option --format needs --screen\n" + hint},
+      {{"--format=svg"},
+       2,
+       "",
+       "codavert: --format needs values, --string, --table or --screen\n" + hint},
+      // A value is a query: answered without the terminal too.
+      {{"65"}, 0, "Decimal      65\r\n", ""},
+      {{"zz"}, 1, "", "codavert: no code matches 'zz'\n"},
       // A hostile argument is shown, not obeyed.
       {{"--\x1b]0;t\a"}, 2, "", "codavert: unknown option '--\\e]0;t\\a'\n" + hint},
   };

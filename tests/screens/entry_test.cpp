@@ -143,20 +143,6 @@ TEST_F(EntryTest, EachFieldTakesItsKeysAndFindsItsCode) {
   }
 }
 
-// A value file in which codes 65 and 200 share an EBCDIC view and codes 5,
-// 128 and 129 a mnemonic; code 200 alone has the mnemonic XYZ.
-std::string SharedViewsFile() {
-  std::string out;
-  for (int code = 0; code < 256; ++code) {
-    const char* ebcdic = code == 65 || code == 200 ? "\"   C1   \"" : "-";
-    const char* mnemonic = code == 5 || code == 128 || code == 129 ? "\"  ABC \""
-                           : code == 200                           ? "\"  XYZ \""
-                                                                   : "-";
-    out += std::string("-,-,-,") + ebcdic + ",-," + mnemonic + ",-\n";
-  }
-  return out;
-}
-
 TEST_F(EntryTest, LastMatchingCodeWinsWithinTheSearchedRows) {
   struct Case {
     void (*enter)(Console&, State&);
@@ -168,7 +154,7 @@ TEST_F(EntryTest, LastMatchingCodeWinsWithinTheSearchedRows) {
       {EnterMnemonic, {"a", "b", "c", kEnter}, 128},
       {EnterMnemonic, {"x", "y", "z", kEnter}, kUnchanged},
   };
-  dir.Write("ascii.val", SharedViewsFile());
+  dir.Write("ascii.val", testing::SharedViewsFile());
   for (const Case& c : cases) {
     ScriptedConsole run;
     State state;

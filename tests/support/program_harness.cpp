@@ -36,6 +36,18 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string SharedViewsFile() {
+  std::string out;
+  for (int code = 0; code < 256; ++code) {
+    const char* ebcdic = code == 65 || code == 200 ? "\"   C1   \"" : "-";
+    const char* mnemonic = code == 5 || code == 128 || code == 129 ? "\"  ABC \""
+                           : code == 200                           ? "\"  XYZ \""
+                                                                   : "-";
+    out += std::string("-,-,-,") + ebcdic + ",-," + mnemonic + ",-\n";
+  }
+  return out;
+}
+
 bool RunScript(ScriptedConsole& con, State& st) {
   try {
     RunProgram(con, st);

@@ -31,6 +31,11 @@ class TempDir {
   std::filesystem::path old_cwd_;
 };
 
+// A value file in which codes 65 and 200 share an EBCDIC view and codes 5,
+// 128 and 129 a mnemonic; code 200 alone has the mnemonic XYZ. Every other
+// view is "-", which no search finds.
+std::string SharedViewsFile();
+
 // Runs the program until the script runs out (or the program ends).
 // Returns true when the program ended by itself.
 bool RunScript(ScriptedConsole& con, State& st);

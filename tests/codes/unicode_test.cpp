@@ -1,0 +1,73 @@
+// The Unicode columns: the generated names are what the generator writes
+// from the packaged Unicode Character Database and HTML entity list, and the
+// texts built from them.
+#include "codes/unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "codes/unicode_names.h"
+#include "tests/support/program_harness.h"
+
+namespace codavert {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(UnicodeNamesTest, GeneratedTableIsWhatTheGeneratorWrites) {
+  ASSERT_TRUE(std::filesystem::exists(CODAVERT_UNICODE_DATA))
+      << CODAVERT_UNICODE_DATA << " is missing: install unicode-data (make deps)";
+  ASSERT_TRUE(std::filesystem::exists(CODAVERT_HTML_ENTITIES))
+      << "the HTML entity list is missing: install librust-entities-dev (make deps)";
+  testing::TempDir dir;
+  const std::string out = (dir.path() / "unicode_names.cpp").string();
+  const std::string cmd = std::string(MAKE_UNICODE_NAMES) + " " + CODAVERT_UNICODE_DATA + " " +
+                          CODAVERT_HTML_ENTITIES + " " + out;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_EQ(ReadAll(out), ReadAll(std::string(CODAVERT_SOURCE_DIR) + "/codes/unicode_names.cpp"))
+      << "regenerate with: make unicode-names";
+}
+
+TEST(UnicodeNamesTest, TextsOfSomeCodes) {
+  struct Case {
+    std::uint8_t code;
+    std::string_view glyph, name, html, control, octal;
+  };
+  const Case cases[] = {
+      {0, "", "NULL", "", "NULL", "000"},
+      {1, "☺", "WHITE SMILING FACE", "&#x263A;", "START OF HEADING", "001"},
+      {3, "♥", "BLACK HEART SUIT", "&hearts;", "END OF TEXT", "003"},
+      {10, "◙", "INVERSE WHITE CIRCLE", "&#x25D9;", "LINE FEED (LF)", "012"},
+      {32, " ", "SPACE", "&#x20;", "", "040"},
+      {38, "&", "AMPERSAND", "&amp;", "", "046"},
+      {65, "A", "LATIN CAPITAL LETTER A", "&#x41;", "", "101"},
+      {127, "⌂", "HOUSE", "&#x2302;", "DELETE", "177"},
+      // HTML 4's name before the newer shorter one.
+      {241, "±", "PLUS-MINUS SIGN", "&plusmn;", "", "361"},
+      {205, "═", "BOX DRAWINGS DOUBLE HORIZONTAL", "&boxH;", "", "315"},
+      {255, "\u00a0", "NO-BREAK SPACE", "&nbsp;", "", "377"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.code));
+    EXPECT_EQ(GlyphText(c.code), c.glyph);
+    EXPECT_EQ(GlyphName(c.code), c.name);
+    EXPECT_EQ(HtmlReference(c.code), c.html);
+    EXPECT_EQ(ControlName(c.code), c.control);
+    EXPECT_EQ(OctalText(c.code), c.octal);
+  }
+  EXPECT_EQ(CodePointText(0x263A), "U+263A");
+  EXPECT_EQ(CodePointText(0x41), "U+0041");
+  EXPECT_EQ(Utf8Bytes(0x263A), "E2 98 BA");
+  EXPECT_EQ(Utf8Bytes(0), "00");
+}
+
+}  // namespace
+}  // namespace codavert
