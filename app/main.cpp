@@ -144,7 +144,7 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
   }
   if (!o.format.empty()) {
     const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
-    if (!f) return "unknown format '" + o.format + "' (text, tsv or json)";
+    if (!f) return "unknown format '" + o.format + "' (the formats: text tsv json)";
     q.format = *f;
   }
   if (o.table && (!o.operands.empty() || !o.texts.empty())) {

@@ -99,7 +99,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--format=xml", "65"},
        2,
        "",
-       "codavert: unknown format 'xml' (text, tsv or json)\n" + hint},
+       "codavert: unknown format 'xml' (the formats: text tsv json)\n" + hint},
       {{"--table", "65"},
        2,
        "",
