@@ -37,12 +37,7 @@ std::string_view ErrorMessage(int number, FileFlag flag) {
 AfterError ErrorTrap(Console& con, State& st, int number) {
   // The box and its shadow, two columns wide at the right and one row deep
   // below.
-  DrawBox(con, {.top = 13,
-                .left = 16,
-                .bottom = 19,
-                .right = 63,
-                .frame = kBoxColors,
-                .inside = kBoxColors});
+  DrawBox(con, FilledBox(13, 16, 19, 63, kBoxColors));
   for (int row = 14; row <= 19; ++row) WriteAt(con, row, 64, kBoxShadowColors, "  ");
   WriteAt(con, 20, 18, kBoxShadowColors, Rep(48, " "));
   con.PutLine("");

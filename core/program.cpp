@@ -88,12 +88,7 @@ bool Trap(Console& con, State& st, int number) {
 
 void DrawProgressBox(Console& con) {
   con.Locate(21, 20, false);
-  DrawBox(con, {.top = 21,
-                .left = 20,
-                .bottom = 25,
-                .right = 59,
-                .frame = kBarColors,
-                .inside = kBarColors});
+  DrawBox(con, FilledBox(21, 20, 25, 59, kBarColors));
   // Its inner area and the inner area's shadow.
   UseColors(con, kHeadingColors);
   con.Locate(22, 23);
@@ -108,9 +103,7 @@ void DrawProgressBox(Console& con) {
 void DrawStartScreen(Console& con) {
   for (int row = 1; row <= 25; ++row) WriteAt(con, row, 1, kShadeColors, Rep(80, "▒"));
   con.Locate(1, 2, false);
-  DrawBox(
-      con,
-      {.top = 1, .left = 2, .bottom = 19, .right = 79, .frame = kBarColors, .inside = kBarColors});
+  DrawBox(con, FilledBox(1, 2, 19, 79, kBarColors));
   con.PutLine("");
   for (int row = 3; row <= 17; ++row) WriteAt(con, row, 77, kBarColors, "█");
   WriteAt(con, 18, 5, kBarColors, Rep(73, "▀"));

@@ -29,12 +29,7 @@ constexpr Colors kAbortColors{color::kYellow, color::kRed};
 // The printer dialog, in drawing order: the box, the paper picture, the
 // instructions on the paper, and the shadow, which repeats in grey the main
 // screen's lines underneath it.
-constexpr Box kDialogBox{.top = 5,
-                         .left = 18,
-                         .bottom = 20,
-                         .right = 59,
-                         .frame = kDialogColors,
-                         .inside = kDialogColors};
+constexpr Box kDialogBox = FilledBox(5, 18, 20, 59, kDialogColors);
 constexpr Piece kDialog[] = {
     // Continuous paper with its sprocket holes and lines of print.
     {6, 21, kPaperColors, "┌─┬──────────────────────────────┬─┐"},
@@ -67,12 +62,7 @@ constexpr Piece kDialog[] = {
 
 // The print box over the dialog: the box with its grey shadow, which
 // repeats the dialog's right and bottom borders, then its two texts.
-constexpr Box kPrintBoxFrame{.top = 13,
-                             .left = 20,
-                             .bottom = 19,
-                             .right = 57,
-                             .frame = kPrintBoxColors,
-                             .inside = kPrintBoxColors};
+constexpr Box kPrintBoxFrame = FilledBox(13, 20, 19, 57, kPrintBoxColors);
 constexpr Piece kPrintBox[] = {
     {14, 58, kShadowColors, " ║", 19},
     {20, 22, kShadowColors, "═════════════════════════════════════╝"},

@@ -7,6 +7,7 @@
 
 #include "codes/control_names.h"
 #include "console/model/cp437.h"
+#include "screens/full_frame.h"
 #include "screens/main_screen.h"
 #include "ui/draw.h"
 #include "ui/key_wait.h"
@@ -90,15 +91,6 @@ constexpr bool ColumnsTile() {
   return true;
 }
 static_assert(ColumnsTile() && kCellsFirst == 25 && kCellsLast == 76);
-
-// The binary chart's shadow: the main screen's glyphs under columns 78..79
-// in grey, and on the bottom menu bar's row black blocks.
-constexpr Piece kBinaryShadow[] = {
-    {3, 78, kShadowColors, "▒▒", 12}, {13, 78, kShadowColors, "╗▒"},
-    {14, 78, kShadowColors, "║", 21}, {22, 78, kShadowColors, "╝"},
-    {24, 78, kShadowColors, "▒▒"},    {25, 3, kBarColors, " "},
-    {25, 78, kBarColors, "██"},
-};
 
 // The cells of one row (low four bits l) of the binary chart, columns 25..76,
 // as CP437 bytes. A character stands in its column's heading column, and so
@@ -184,23 +176,14 @@ void ShowBinaryChart(Console& con, State& st) {
   // Row 1: the key line, ended by a line end.
   DrawKeyLine(con, kLetterColors, {kEscToMenu});
   con.PutLine("");
-  // Rows 2..25: the frame, the heading inside it, and the cells below the
-  // rule on row 8, right of the row labels.
-  DrawBox(con, {.top = 2,
-                .left = 4,
-                .bottom = 25,
-                .right = 77,
-                .frame = kFrameColors,
-                .inside = kHeadingColors,
-                .title = "[ CODAVERT BINARY CHART ]",
-                .title_at = 23});
+  // Rows 2..25: the frame with its shadow, the heading inside it, and the
+  // cells below the rule on row 8, right of the row labels.
+  DrawFullFrame(con, "[ CODAVERT BINARY CHART ]", 23, kHeadingColors);
   WriteAt(con, 8, 4, kFrameColors, "╟" + Rep(17, "─") + "┬" + Rep(54, "─") + "╢");
   for (int row = 9; row <= 24; ++row) {
     WriteAt(con, row, 22, kFrameColors, "│");
     Write(con, kPageColors, Rep(54, " "));
   }
-  // The shadow.
-  DrawPieces(con, kBinaryShadow);
   // The bit heading: bits 8..5 of each column's index, and the bit numbers.
   for (int i = 0; i < 4; ++i) {
     con.Locate(3 + i, 6);

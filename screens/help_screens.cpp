@@ -2,6 +2,7 @@
 // frame, turned with N and P (wrapping at both ends), left with Esc.
 #include <string>
 
+#include "screens/full_frame.h"
 #include "screens/reference.h"
 #include "ui/draw.h"
 #include "ui/key_wait.h"
@@ -25,7 +26,7 @@ void BlankFrameInside(Console& con) {
 void DrawHelpPage(Console& con, int page) {
   DrawHelpPageTop(con);
   if (page == 1) {
-    DrawReferenceFrame(con, "[ Help Screens ]", 28);
+    DrawFullFrame(con, "[ Help Screens ]", 28, kPageColors);
     UseColors(con, kPageHeadingColors);
     BlankFrameInside(con);
   }

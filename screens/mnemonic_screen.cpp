@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "screens/full_frame.h"
 #include "screens/reference.h"
 #include "ui/draw.h"
 #include "ui/key_wait.h"
@@ -78,7 +79,7 @@ void DrawChoiceScreen(Console& con, const State& st) {
     con.PutText(kChoiceGap);
   }
   WriteKeyChoice(con, {"S", "elect a Mnemonic"});
-  DrawReferenceFrame(con, "[ Mnemonic Definition Screen ]", 22);
+  DrawFullFrame(con, "[ Mnemonic Definition Screen ]", 22, kPageColors);
   UseColors(con, kListColors);
   DrawMnemonicList(con, st);
 }

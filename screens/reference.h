@@ -1,5 +1,5 @@
 // The reference screens: the mnemonic definitions read from ascii.mne and
-// the six help pages, both drawn in the shared reference frame.
+// the six help pages, both drawn in the full frame.
 #pragma once
 
 #include <array>
@@ -11,11 +11,6 @@
 #include "ui/draw.h"
 
 namespace codavert {
-
-// Draws the double-line frame over rows 2..25 (row 1 is left alone), the
-// title in its top line after title_at of the line's 72 cells. Ends in the
-// colours of the menu bars.
-void DrawReferenceFrame(Console& con, std::string_view title, int title_at);
 
 // The definition screen of F: the mnemonic of the current code or one picked
 // from the list, looked up in ascii.mne; returns on Esc (or 0 while picking).

@@ -81,6 +81,10 @@ struct Box {
   std::string_view title = {};  // UTF-8
   int title_at = 0;
 };
+// A box whose frame and inside share one pair of colours.
+constexpr Box FilledBox(int top, int left, int bottom, int right, Colors c) {
+  return {top, left, bottom, right, c, c};
+}
 // Draws a box row by row; ends after the bottom line, in the frame colours.
 void DrawBox(Console& con, const Box& box);
 

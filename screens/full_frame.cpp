@@ -1,13 +1,13 @@
-// The reference frame shared by the definition and help screens: a titled
-// double-line box over rows 2..25 with its grey shadow on columns 78..79.
-#include "screens/reference.h"
-#include "ui/draw.h"
+// The frame over the main screen and its shadow.
+#include "screens/full_frame.h"
 
 namespace codavert {
 
 namespace {
 
-// The shadow cells, written after the box from row 3 down.
+// The shadow cells, written after the box from row 3 down. On row 25, where
+// the main screen has the bottom menu bar, the shadow is two black blocks,
+// and column 3 keeps the bar's own look.
 constexpr Piece kFrameShadow[] = {
     {3, 78, kShadowColors, "▒▒", 12}, {13, 78, kShadowColors, "╗▒"},
     {14, 78, kShadowColors, "║", 21}, {22, 78, kShadowColors, "╝"},
@@ -17,14 +17,13 @@ constexpr Piece kFrameShadow[] = {
 
 }  // namespace
 
-// The box, its inside and border row by row, then the shadow.
-void DrawReferenceFrame(Console& con, std::string_view title, int title_at) {
+void DrawFullFrame(Console& con, std::string_view title, int title_at, Colors inside) {
   DrawBox(con, {.top = 2,
                 .left = 4,
                 .bottom = 25,
                 .right = 77,
                 .frame = kFrameColors,
-                .inside = kPageColors,
+                .inside = inside,
                 .title = title,
                 .title_at = title_at});
   DrawPieces(con, kFrameShadow);
