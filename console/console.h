@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/base/error.h"
+#include "console/base/input.h"
 #include "console/base/key_codes.h"
 #include "console/files/data_files.h"
 #include "console/files/field_reader.h"
@@ -34,12 +35,12 @@ enum class KeyWait {
   kUntilNextMinute,
 };
 
-// The keyboard. A key is one character, or code 0 and a scan code; "" is no
-// key.
+// The keyboard and the mouse. A key is one character, or code 0 and a scan
+// code; "" is no key. A mouse event comes instead of a key.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  virtual std::string ReadKey(KeyWait wait) = 0;
+  virtual Input ReadInput(KeyWait wait) = 0;
 };
 
 // The time of day and the date.
@@ -96,11 +97,14 @@ class Console {
   // --- Keyboard, sound, clock ---
   // The key that is waiting: "" when none, one character, or code 0 and a
   // scan code. Never waits for one.
-  std::string ReadKey() { return keyboard_->ReadKey(KeyWait::kNone); }
+  // A mouse event reads as no key.
+  std::string ReadKey() { return keyboard_->ReadInput(KeyWait::kNone).key; }
   // The next key, waiting for it until the clock's next minute at most: ""
   // when the minute (or a setting of the clock) came first. Every loop that
   // waits for a key reads through this.
-  std::string WaitKeyUntilNextMinute() { return keyboard_->ReadKey(KeyWait::kUntilNextMinute); }
+  std::string WaitKeyUntilNextMinute() { return WaitInputUntilNextMinute().key; }
+  // The same for a loop that also takes the mouse: a key or a mouse event.
+  Input WaitInputUntilNextMinute() { return keyboard_->ReadInput(KeyWait::kUntilNextMinute); }
   void Beep() { sound_->Beep(); }
   // Plays a tone of the given frequency for ticks of 1/18.2 s.
   void Tone(int hertz, double ticks) { sound_->Tone(hertz, ticks); }

@@ -55,7 +55,8 @@ AfterError ErrorTrap(Console& con, State& st, int number) {
   con.PutLine(ErrorMessage(number, st.file_flag));
   con.Locate(18, 26);
   con.PutLine("Press any key to Continue...");
-  WaitForKey(con, st);
+  // Any click counts as the key.
+  WaitForKey(con, st, {.any_press = key::kEnter});
 
   if (st.file_flag == FileFlag::kValues) return AfterError::kExit;
   con.CloseAll();

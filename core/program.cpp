@@ -144,7 +144,7 @@ void MainLoop(Console& con, State& st) {
     std::optional<int> error;
     try {
       if (top) DrawMainScreen(con, st);
-      ClockKeyWait(con, st);
+      ClockKeyWait(con, st, kMainScreenMouse);
       const std::optional<MenuCommand> command = CommandOfKey(st.last_key);
       if (!command) {
         top = true;

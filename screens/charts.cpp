@@ -40,6 +40,23 @@ constexpr HexHeading kHexHeadings[] = {
     {"  ↓    ", ""},
 };
 constexpr int kHexBodyWidth = 66;  // columns 12..77
+// Where the codes stand: the row of high digit 0, and the first column of
+// low digit 0; each code's cell is 4 columns wide.
+constexpr int kHexCodesRow = 8;
+constexpr int kHexCellsCol = 12;
+constexpr int kHexCellWidth = 4;
+
+// A left press on a code's cell makes it the current code and leaves the
+// chart as Esc does; "" elsewhere.
+std::string SelectHexCode(State& st, int row, int col) {
+  const int high = row - kHexCodesRow;
+  const int low = (col - kHexCellsCol) / kHexCellWidth;
+  if (high < 0 || high > 15 || col < kHexCellsCol || low > 15) return "";
+  st.current_code = 16 * high + low + 1;  // the code-table row of the code
+  return std::string(key::kEsc);
+}
+// The mouse on the hex chart: the key line and the codes' cells.
+constexpr MouseMap kHexChartMouse{.top_bar = true, .press = SelectHexCode};
 
 // Shadow of the hex chart: columns 79..80 of rows 4..24.
 constexpr Piece kHexShadow[] = {{4, 79, kShadowColors, "▒▒", 24}};
@@ -91,6 +108,24 @@ constexpr bool ColumnsTile() {
   return true;
 }
 static_assert(ColumnsTile() && kCellsFirst == 25 && kCellsLast == 76);
+// The row of the codes whose low four bits are 0.
+constexpr int kBinaryCodesRow = 9;
+
+// A left press on a code's cell makes it the current code and leaves the
+// chart as Esc does; "" elsewhere.
+std::string SelectBinaryCode(State& st, int row, int col) {
+  const int low = row - kBinaryCodesRow;
+  if (low < 0 || low > 15) return "";
+  for (int h = 0; h < 16; ++h) {
+    if (col >= kBinaryColumns[h].first && col <= kBinaryColumns[h].last) {
+      st.current_code = 16 * h + low + 1;  // the code-table row of the code
+      return std::string(key::kEsc);
+    }
+  }
+  return "";
+}
+// The mouse on the binary chart: the key line and the codes' cells.
+constexpr MouseMap kBinaryChartMouse{.top_bar = true, .press = SelectBinaryCode};
 
 // The cells of one row (low four bits l) of the binary chart, columns 25..76,
 // as CP437 bytes. A character stands in its column's heading column, and so
@@ -164,12 +199,12 @@ void ShowHexChart(Console& con, State& st) {
     for (int k = 0; k < 16; ++k) cells += HexCell(16 * d + k);
     cells += "  ";
     const std::string label = std::string("  ") + HexDigit(d) + "    ";
-    HexRow(con, 8 + d, label, kPageColors, cells);
+    HexRow(con, kHexCodesRow + d, label, kPageColors, cells);
   }
   // The shadow: the right-hand column, then the bottom menu bar in grey.
   DrawPieces(con, kHexShadow);
   WriteAt(con, 25, 5, kShadowColors, kBottomMenuBar.substr(4));
-  WaitForEsc(con, st);
+  WaitForEsc(con, st, kHexChartMouse);
 }
 
 void ShowBinaryChart(Console& con, State& st) {
@@ -180,7 +215,7 @@ void ShowBinaryChart(Console& con, State& st) {
   // cells below the rule on row 8, right of the row labels.
   DrawFullFrame(con, "[ CODAVERT BINARY CHART ]", 23, kHeadingColors);
   WriteAt(con, 8, 4, kFrameColors, "╟" + Rep(17, "─") + "┬" + Rep(54, "─") + "╢");
-  for (int row = 9; row <= 24; ++row) {
+  for (int row = kBinaryCodesRow; row <= 24; ++row) {
     WriteAt(con, row, 22, kFrameColors, "│");
     Write(con, kPageColors, Rep(54, " "));
   }
@@ -191,12 +226,12 @@ void ShowBinaryChart(Console& con, State& st) {
   }
   WriteAt(con, 7, 6, kHeadingColors, "8 7 6 5 4 3 2 1");
   // The row labels, then the cells row by row.
-  for (int l = 0; l < 16; ++l) WriteAt(con, 9 + l, 6, kHeadingColors, RowLabel(l));
+  for (int l = 0; l < 16; ++l) WriteAt(con, kBinaryCodesRow + l, 6, kHeadingColors, RowLabel(l));
   for (int l = 0; l < 16; ++l) {
-    con.Locate(9 + l, kCellsFirst);
+    con.Locate(kBinaryCodesRow + l, kCellsFirst);
     WriteBytes(con, kPageColors, BinaryCellsRow(l));
   }
-  WaitForEsc(con, st);
+  WaitForEsc(con, st, kBinaryChartMouse);
 }
 
 }  // namespace codavert

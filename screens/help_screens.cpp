@@ -45,13 +45,17 @@ void DrawHelpPageTop(Console& con) {
   con.SetColor(kPageHeadingColors.fg);
 }
 
+// The mouse on the help pages: the key line's choices, and the wheel turns
+// the pages.
+constexpr MouseMap kHelpMouse{.top_bar = true, .wheel_up = "P", .wheel_down = "N"};
+
 // Page 1, then the page keys until Esc.
 void ShowHelpScreens(Console& con, State& st) {
   int page = 1;
   for (;;) {
     DrawHelpPage(con, page);
     for (;;) {
-      WaitForKey(con, st);
+      WaitForKey(con, st, kHelpMouse);
       if (st.last_key == key::kEsc) return;
       if (key::IsLetter(st.last_key, 'N')) {
         page = page % kPageCount + 1;

@@ -6,6 +6,7 @@
 
 #include "codes/state.h"
 #include "console/console.h"
+#include "ui/key_wait.h"
 
 namespace codavert {
 
@@ -31,6 +32,11 @@ inline constexpr TableCell kTableCells[] = {
     {59, 67, "", " Mnem "},
     {69, 77, "", " Ctrl "},
 };
+
+// The mouse on the main screen: the menu items of both bars, and the wheel
+// steps to the next and the previous code.
+inline constexpr MouseMap kMainScreenMouse{
+    .top_bar = true, .bottom_bar = true, .wheel_up = "P", .wheel_down = "N"};
 
 // Draws all 2000 cells of the main screen; the cursor ends hidden and the
 // colours 0 on 7.

@@ -193,12 +193,15 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
 
 }  // namespace
 
+// The mouse on the choice and definition states: the key line's choices.
+constexpr MouseMap kKeyLineMouse{.top_bar = true};
+
 // The choice state, then the lookup and the wait for Esc.
 void ShowMnemonicDefinition(Console& con, State& st) {
   DrawChoiceScreen(con, st);
   std::string wanted;
   for (;;) {
-    WaitForKey(con, st);
+    WaitForKey(con, st, kKeyLineMouse);
     if (st.last_key == key::kEsc) return;
     if (key::IsLetter(st.last_key, 'U') && st.current_code <= kLastNamedRow) {
       wanted = MnemonicName(st, st.current_code);
@@ -212,9 +215,7 @@ void ShowMnemonicDefinition(Console& con, State& st) {
     }
   }
   LookUpMnemonic(con, st, wanted);
-  do {
-    WaitForKey(con, st);
-  } while (st.last_key != key::kEsc);
+  WaitForEsc(con, st, kKeyLineMouse);
 }
 
 }  // namespace codavert

@@ -1,28 +1,81 @@
-// The key waits.
+// The key waits, and the keys of mouse events.
 #include "ui/key_wait.h"
 
 #include <string>
 
+#include "console/model/colors.h"
 #include "ui/clock.h"
 #include "ui/draw.h"
 
 namespace codavert {
 
-void WaitForKey(Console& con, State& st) {
+namespace {
+
+// The key read, or the key a mouse event stands for ("" for none).
+std::string ReadKeyOrMouse(Console& con, State& st, const MouseMap& mouse) {
+  Input in = con.WaitInputUntilNextMinute();
+  if (in.mouse) return KeyOfMouse(con, st, mouse, *in.mouse);
+  return std::move(in.key);
+}
+
+}  // namespace
+
+std::string BarKeyAt(const Screen& screen, int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return "";
+  const auto blank = [&](int c) { return screen.At(row, c).code == ' '; };
+  // Two spaces together end an item; so do the row's ends.
+  const auto gap = [&](int c) {
+    return blank(c) && ((c > 1 && blank(c - 1)) || (c < kCols && blank(c + 1)));
+  };
+  if (gap(col)) return "";
+  int first = col, last = col;
+  while (first > 1 && !gap(first - 1)) --first;
+  while (last < kCols && !gap(last + 1)) ++last;
+  std::string letters;
+  for (int c = first; c <= last; ++c) {
+    const Cell& cell = screen.At(row, c);
+    if (cell.attr.fg == color::kRed && !blank(c)) letters += static_cast<char>(cell.code);
+  }
+  if (letters == "ESC") return std::string(key::kEsc);
+  if (letters.size() == 1) return letters;
+  return "";
+}
+
+std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const MouseEvent& event) {
+  switch (event.action) {
+    case MouseAction::kWheelUp:
+      return std::string(mouse.wheel_up);
+    case MouseAction::kWheelDown:
+      return std::string(mouse.wheel_down);
+    case MouseAction::kRelease:
+      return "";
+    case MouseAction::kPress:
+      break;
+  }
+  if (event.button != MouseButton::kLeft) return "";
+  if (!mouse.any_press.empty()) return std::string(mouse.any_press);
+  if ((mouse.top_bar && event.row == 1) || (mouse.bottom_bar && event.row == kRows)) {
+    return BarKeyAt(con.screen(), event.row, event.col);
+  }
+  if (mouse.press != nullptr) return mouse.press(st, event.row, event.col);
+  return "";
+}
+
+void WaitForKey(Console& con, State& st, const MouseMap& mouse) {
   do {
-    st.last_key = con.WaitKeyUntilNextMinute();
+    st.last_key = ReadKeyOrMouse(con, st, mouse);
   } while (st.last_key.empty());
 }
 
-void WaitForEsc(Console& con, State& st) {
+void WaitForEsc(Console& con, State& st, const MouseMap& mouse) {
   do {
-    WaitForKey(con, st);
+    WaitForKey(con, st, mouse);
   } while (st.last_key != key::kEsc);
 }
 
-void ClockKeyWait(Console& con, State& st) {
+void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
   do {
-    st.last_key = con.WaitKeyUntilNextMinute();
+    st.last_key = ReadKeyOrMouse(con, st, mouse);
     std::string time = TimeText(con, st);
     UseColors(con, kFrameColors);
     con.Locate(11, 20);

@@ -320,10 +320,10 @@ struct TerminalConsole::Impl {
     return false;
   }
 
-  // The next decoded key; after a lone ESC waits briefly for the rest of
-  // its sequence.
-  std::optional<std::string> NextKey(const Screen& screen) {
-    if (auto k = NextDecodedKey()) return k;
+  // The next decoded key or mouse event; after a lone ESC waits briefly
+  // for the rest of its sequence.
+  std::optional<Input> NextInput(const Screen& screen) {
+    if (auto k = keys.NextInput()) return k;
     if (!keys.Pending()) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(esc_wait_ms);
     while (keys.Pending()) {
@@ -335,18 +335,10 @@ struct TerminalConsole::Impl {
         break;
       }
       if (Wait(screen, static_cast<int>(left))) {
-        if (auto k = NextDecodedKey()) return k;
+        if (auto k = keys.NextInput()) return k;
       }
     }
-    return NextDecodedKey();
-  }
-
-  // The next key the decoder holds; mouse events are dropped.
-  std::optional<std::string> NextDecodedKey() {
-    while (auto in = keys.NextInput()) {
-      if (!in->mouse) return std::move(in->key);
-    }
-    return std::nullopt;
+    return keys.NextInput();
   }
 
   // While the terminal is too small: shows the message and waits for a
@@ -357,8 +349,8 @@ struct TerminalConsole::Impl {
       CheckGone();
       // Wakes once a second at most, so a lost terminal is noticed.
       Wait(screen, 1000);
-      while (auto k = NextKey(screen)) {
-        if (*k == "Q" || *k == "q") {
+      while (auto k = NextInput(screen)) {
+        if (key::IsLetter(k->key, 'Q')) {
           end = End::kTooSmall;
           throw QuitRequested();
         }
@@ -388,7 +380,7 @@ struct TerminalConsole::Impl {
 class TerminalConsole::TerminalKeyboard final : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalConsole& con) : con_(con) {}
-  std::string ReadKey(KeyWait wait) override { return con_.ReadTerminalKey(wait); }
+  Input ReadInput(KeyWait wait) override { return con_.ReadTerminalInput(wait); }
 
  private:
   TerminalConsole& con_;
@@ -456,7 +448,7 @@ TerminalConsole::~TerminalConsole() {
   }
 }
 
-std::string TerminalConsole::ReadTerminalKey(KeyWait wait) {
+Input TerminalConsole::ReadTerminalInput(KeyWait wait) {
   Impl& m = *impl_;
   m.CheckGone();
   m.HandleSignals(screen());
@@ -466,8 +458,8 @@ std::string TerminalConsole::ReadTerminalKey(KeyWait wait) {
   // handling changes the screen again, so no frame goes out for the screen
   // as it is now, unless the last one is getting old. Keys typed by hand
   // find the screen shown by the read that waited for them.
-  std::optional<std::string> k = m.NextDecodedKey();
-  if (!k && m.Wait(screen(), 0)) k = m.NextDecodedKey();
+  std::optional<Input> k = m.keys.NextInput();
+  if (!k && m.Wait(screen(), 0)) k = m.keys.NextInput();
   if (k) {
     if (m.FrameDue()) m.Flush(screen());
     m.CheckGone();
@@ -477,14 +469,14 @@ std::string TerminalConsole::ReadTerminalKey(KeyWait wait) {
   // No more input: the screen goes out complete before any wait.
   m.Flush(screen());
   m.CheckGone();
-  k = m.NextKey(screen());  // the rest of a lone ESC's sequence
+  k = m.NextInput(screen());  // the rest of a lone ESC's sequence
   if (!k && wait == KeyWait::kUntilNextMinute) {
     // A loop that waits for a key sleeps until a key, a signal, the clock's
     // next minute (all the clock line shows) or a setting of the clock.
-    if (m.WaitUntilNextMinute(screen())) k = m.NextKey(screen());
+    if (m.WaitUntilNextMinute(screen())) k = m.NextInput(screen());
   }
   m.CheckGone();
-  return k.value_or("");
+  return k.value_or(Input{});
 }
 
 void TerminalConsole::RingBell() {

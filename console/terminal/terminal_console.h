@@ -48,7 +48,7 @@ class TerminalConsole : public Console {
   class TerminalSound;
   class TerminalCommandRunner;
 
-  std::string ReadTerminalKey(KeyWait wait);
+  Input ReadTerminalInput(KeyWait wait);
   void RingBell();
   void PlayTone(int hertz, double ticks);
   void RunCommandOnTerminal(std::string_view line);

@@ -122,5 +122,34 @@ TEST(InputE2eTest, NoMouseReportsWithCodavertMouseOff) {
   EXPECT_NE(s.output().find(kPushFlag), std::string::npos);
 }
 
+// A left click at row, col as the terminal reports it: press and release.
+std::string LeftClick(int row, int col) {
+  const std::string at = std::to_string(col) + ";" + std::to_string(row);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+TEST(InputE2eTest, ClickingAHexChartCellPicksItsCode) {
+  PtySession s;
+  ASSERT_EQ(StartToMainScreen(s), "");
+  EXPECT_NE(s.output().find(kMouseOn), std::string::npos);
+  s.Send("X");
+  ASSERT_TRUE(s.WaitFor([&] { return HexChartShown(s); })) << s.Dump();
+  s.Send(LeftClick(12, 17));  // A, code 65
+  std::vector<std::string> keys = {" ", "X", "\x1b"};
+  for (int i = 0; i < 65; ++i) keys.emplace_back("N");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
+}
+
+TEST(InputE2eTest, ClickingHelpOpensTheHelpAndTheWheelTurnsItsPages) {
+  PtySession s;
+  ASSERT_EQ(StartToMainScreen(s), "");
+  s.Send(LeftClick(1, 4));
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "L"})), "");
+  s.Send("\x1b[<65;40;12M");  // the wheel turned down
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "L", "N"})), "");
+  s.Send(LeftClick(1, 4));  // ESC on the key line
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "L", "N", "\x1b"})), "");
+}
+
 }  // namespace
 }  // namespace codavert::e2e

@@ -9,7 +9,7 @@ namespace codavert {
 class ScriptedConsole::ScriptedKeyboard final : public Keyboard {
  public:
   explicit ScriptedKeyboard(ScriptedConsole& con) : con_(con) {}
-  std::string ReadKey(KeyWait wait) override { return con_.NextScriptedKey(wait); }
+  Input ReadInput(KeyWait wait) override { return con_.NextScriptedInput(wait); }
 
  private:
   ScriptedConsole& con_;
@@ -67,18 +67,32 @@ ScriptedConsole& ScriptedConsole::Key(std::string key) {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::Mouse(MouseEvent event) {
+  script_.emplace_back(event);
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Click(int row, int col) {
+  return Mouse({MouseAction::kPress, MouseButton::kLeft, row, col});
+}
+
+ScriptedConsole& ScriptedConsole::Wheel(MouseAction turn) {
+  return Mouse({turn, MouseButton::kNone, 1, 1});
+}
+
 ScriptedConsole& ScriptedConsole::Then(std::function<void()> action) {
   script_.emplace_back(std::move(action));
   return *this;
 }
 
-std::string ScriptedConsole::NextScriptedKey(KeyWait wait) {
+Input ScriptedConsole::NextScriptedInput(KeyWait wait) {
   ++key_reads;
   if (wait == KeyWait::kNone) ++key_polls;
   while (!script_.empty()) {
     Step step = std::move(script_.front());
     script_.pop_front();
-    if (auto* k = std::get_if<std::string>(&step)) return *k;
+    if (auto* k = std::get_if<std::string>(&step)) return {std::move(*k), std::nullopt};
+    if (auto* m = std::get_if<MouseEvent>(&step)) return {"", *m};
     std::get<std::function<void()>>(step)();
   }
   throw ScriptExhausted();

@@ -24,16 +24,20 @@ struct ScriptExhausted : std::exception {
 
 class ScriptedConsole : public Console {
  public:
-  // A step of the script: a key text ("" is one empty read), or an action
-  // run when a key read reaches it. Every key read takes one key text,
-  // whether it may wait or not.
-  using Step = std::variant<std::string, std::function<void()>>;
+  // A step of the script: a key text ("" is one empty read), a mouse
+  // event, or an action run when a key read reaches it. Every key read
+  // takes one key text or mouse event, whether it may wait or not.
+  using Step = std::variant<std::string, MouseEvent, std::function<void()>>;
 
   ScriptedConsole();
 
   // Appends keys to the script.
   ScriptedConsole& Keys(std::initializer_list<std::string> keys);
   ScriptedConsole& Key(std::string key);
+  // Appends a mouse event; a left press at a cell; the wheel turned.
+  ScriptedConsole& Mouse(MouseEvent event);
+  ScriptedConsole& Click(int row, int col);
+  ScriptedConsole& Wheel(MouseAction turn);
   // Appends an action (a screen check, a clock change) to the script.
   ScriptedConsole& Then(std::function<void()> action);
 
@@ -76,7 +80,7 @@ class ScriptedConsole : public Console {
   class ScriptedSound;
   class ScriptedCommandRunner;
 
-  std::string NextScriptedKey(KeyWait wait);
+  Input NextScriptedInput(KeyWait wait);
   void RunScriptedCommand(std::string_view line);
 
   // What the printer received; it stays readable when a test gives the

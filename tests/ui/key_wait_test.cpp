@@ -21,9 +21,9 @@ TEST(KeyWaitTest, EachWaitReadsUntilItsKeyAndEveryReadMayWait) {
     std::vector<std::string> keys;
     int reads;
   } cases[] = {
-      {"WaitForKey", WaitForKey, {"", "", "x", "y"}, 3},
-      {"WaitForEsc", WaitForEsc, {"", "x", "", esc, "y"}, 4},
-      {"ClockKeyWait", ClockKeyWait, {"", "", "", "z", "y"}, 4},
+      {"WaitForKey", [](Console& c, State& s) { WaitForKey(c, s); }, {"", "", "x", "y"}, 3},
+      {"WaitForEsc", [](Console& c, State& s) { WaitForEsc(c, s); }, {"", "x", "", esc, "y"}, 4},
+      {"ClockKeyWait", [](Console& c, State& s) { ClockKeyWait(c, s); }, {"", "", "", "z", "y"}, 4},
   };
   for (const Case& c : cases) {
     ScriptedConsole con;
