@@ -13,11 +13,11 @@ namespace codavert {
 class OffscreenConsole::ListedKeys final : public Keyboard {
  public:
   explicit ListedKeys(std::vector<std::string> keys) : keys_(keys.begin(), keys.end()) {}
-  std::string ReadKey(KeyWait) override {
+  Input ReadInput(KeyWait) override {
     if (keys_.empty()) throw KeysRunOut();
-    std::string key = std::move(keys_.front());
+    Input in{std::move(keys_.front()), std::nullopt};
     keys_.pop_front();
-    return key;
+    return in;
   }
 
  private:
