@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/model/cp437.h"
+#include "ui/command_letters.h"
 #include "ui/draw.h"
-#include "ui/value_panel.h"
 
 namespace codavert {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codes/search.h"
+#include "ui/command_letters.h"
 #include "ui/draw.h"
 #include "ui/field_editor.h"
 #include "ui/key_wait.h"

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "ui/clock.h"
+#include "ui/clock_line.h"
+#include "ui/command_letters.h"
 #include "ui/draw.h"
 #include "ui/value_panel.h"
 

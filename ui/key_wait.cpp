@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/model/colors.h"
-#include "ui/clock.h"
+#include "ui/clock_line.h"
 #include "ui/draw.h"
 
 namespace codavert {

@@ -1,4 +1,4 @@
-// Value panel and command letters.
+// The value panel.
 #include "ui/value_panel.h"
 
 #include "ui/draw.h"
@@ -15,20 +15,6 @@ void ShowValuePanel(Console& con, const State& st) {
     Write(con, kBarColors, "▄ ");
   }
   Write(con, kFrameColors, "║");
-}
-
-std::optional<MenuCommand> CommandOfKey(std::string_view key) {
-  for (const CommandLetter& l : kCommandLetters) {
-    if (key::IsLetter(key, l.letter)) return l.command;
-  }
-  return std::nullopt;
-}
-
-void PaintCommandLetters(Console& con) {
-  for (const auto& l : kCommandLetters) {
-    con.Locate(l.row, l.col);
-    con.PutText(std::string_view(&l.letter, 1));
-  }
 }
 
 }  // namespace codavert

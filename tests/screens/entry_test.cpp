@@ -14,7 +14,7 @@
 #include "codes/state.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
-#include "ui/value_panel.h"
+#include "ui/command_letters.h"
 
 namespace codavert {
 namespace {

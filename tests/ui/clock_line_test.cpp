@@ -1,5 +1,5 @@
 // The clock line's texts: the 12-hour time and the two-digit-year date.
-#include "ui/clock.h"
+#include "ui/clock_line.h"
 
 #include <gtest/gtest.h>
 

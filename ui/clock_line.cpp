@@ -1,5 +1,5 @@
 // The clock line.
-#include "ui/clock.h"
+#include "ui/clock_line.h"
 
 #include <algorithm>
 #include <array>
