@@ -2,17 +2,20 @@
 #   make run    installs what the build needs, builds, and starts CODAVERT
 #   make test   installs what the build needs, builds, and runs the whole suite
 #               twice: plain, and under AddressSanitizer + UndefinedBehaviorSanitizer;
-#               then runs the fuzzers (make fuzz)
+#               the package test (make package-test) after the plain run; then
+#               the fuzzers (make fuzz)
 #   make unicode-names  writes codes/unicode_names.cpp anew from the Unicode
 #               Character Database (unicode-data) and the HTML named character
 #               references (librust-entities-dev); a test checks it is current
 #   make fuzz   builds the libFuzzer targets with clang and runs each for
 #               FUZZ_SECONDS on a copy of its seed corpus; any finding fails
+#   make deb    builds the Debian package (dpkg-buildpackage) in DEB_BUILD
 #   make pictures  draws the pictures of the screens in docs/screens again
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz-clang
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
@@ -20,11 +23,16 @@ CMAKE_ARGS ?=
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
            cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
-           unicode-data librust-entities-dev nlohmann-json3-dev
+           unicode-data librust-entities-dev nlohmann-json3-dev \
+           groff-base $(PACKAGING_TOOLS)
+# What the package test needs beyond the build; where these cannot be
+# installed, the rest is installed without them and the package test is
+# skipped (saying so).
+PACKAGING_TOOLS = debhelper dpkg-dev fakeroot lintian
 
 FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line
 
-.PHONY: run test fuzz deps build clean pictures
+.PHONY: run test fuzz deps build clean deb package-test pictures
 
 # Installs the Debian packages that are missing (as root, else through sudo).
 deps:
@@ -34,8 +42,13 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
-	  $$SUDO apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	  install="$$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends"; \
+	  $$SUDO apt-get update -qq && { $$install $$missing || { \
+	    rest=""; for p in $$missing; do \
+	      case " $(PACKAGING_TOOLS) " in *" $$p "*) ;; *) rest="$$rest $$p";; esac; \
+	    done; \
+	    echo "could not install everything; installing without the packaging tools:$$rest"; \
+	    [ -z "$$rest" ] || $$install $$rest; }; }; \
 	fi
 
 build: deps
@@ -49,6 +62,7 @@ test: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCODAVERT_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
+	$(MAKE) --no-print-directory package-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCODAVERT_WERROR=ON \
 	  -DCODAVERT_SANITIZE=ON -DCODAVERT_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -85,7 +99,40 @@ unicode-names: build
 	  $$(ls /usr/share/cargo/registry/entities-*/src/entities.rs | tail -n 1) codes/unicode_names.cpp
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+
+# The package is built from a copy of the tree (without the build
+# directories), so that dpkg-buildpackage's results land in DEB_BUILD and
+# not beside the repository.
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+DEB_FILE    = $(DEB_BUILD)/codavert_$(DEB_VERSION)_$(shell dpkg --print-architecture 2>/dev/null).deb
+deb: deps
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/codavert
+	tar -cf - --exclude='./build*' --exclude=./.git --exclude=./out . | tar -C $(DEB_BUILD)/codavert -xf -
+	cd $(DEB_BUILD)/codavert && dpkg-buildpackage -us -uc -b -J$(JOBS)
+	@echo "built $(DEB_FILE)"
+
+# The package test: the package built with the standard tools, lintian
+# finding no error and no warning in it, the package installed with dpkg -i
+# and the installed program run once. Skipped, saying so, only where the
+# packaging tools are missing (make deps could not install them).
+package-test:
+	@for tool in dpkg-buildpackage dh lintian; do \
+	  command -v $$tool >/dev/null || { echo "package test skipped: $$tool is not installed"; exit 0; }; \
+	done; \
+	set -e; \
+	$(MAKE) --no-print-directory deb; \
+	lintian --fail-on error,warning $(DEB_FILE); \
+	echo "lintian: no error, no warning in $(DEB_FILE)"; \
+	if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
+	$$SUDO dpkg -i $(DEB_FILE); \
+	for f in /usr/bin/codavert /usr/share/codavert/ascii.val /usr/share/codavert/ascii.mne \
+	         /usr/share/man/man1/codavert.1.gz; do \
+	  dpkg -L codavert | grep -qx "$$f" || { echo "the package lacks $$f"; exit 1; }; \
+	done; \
+	out="$$(/usr/bin/codavert --version)"; \
+	[ "$$out" = "codavert $(DEB_VERSION)" ] || { echo "installed codavert --version: $$out"; exit 1; }; \
+	echo "installed: $$out"
 
 # make bench   builds, then prints the benchmark figures (bytes against
 # ncurses and a naive repaint, start-up and key times, idle CPU, memory);
