@@ -116,7 +116,8 @@ struct Outcome {
 Outcome RunOnTerminal() {
   codavert::TerminalConsole con;
   con.SetDataDir(DataDir());
-  con.SetPrinter(codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER")));
+  con.SetPrinter(
+      codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
   codavert::State st;
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, st)) {

@@ -29,8 +29,8 @@ constexpr std::chrono::milliseconds kPollSlice{50};
 // in for one. The descriptor is opened at a job's first byte.
 class FdPort : public PrinterPort {
  public:
-  FdPort(std::string path, bool device, std::chrono::milliseconds stall)
-      : path_(std::move(path)), device_(device), stall_(stall) {}
+  FdPort(std::string path, bool device, PortWait wait)
+      : path_(std::move(path)), device_(device), wait_(wait) {}
   ~FdPort() override { AbandonJob(); }
   FdPort(const FdPort&) = delete;
   FdPort& operator=(const FdPort&) = delete;
@@ -47,14 +47,17 @@ class FdPort : public PrinterPort {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno != EAGAIN) Fail(errno);
-      // The device takes nothing just now: wait for it, up to the stall time.
+      // The device takes nothing just now: wait for it, up to the stall time,
+      // or until the program is asked to end.
       const auto waited = Clock::now() - last_progress;
-      if (waited >= stall_) Fail(ETIMEDOUT);
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stall_ - waited);
-      pollfd p{fd_, POLLOUT, 0};
-      const int r = ::poll(&p, 1, static_cast<int>(std::min(left, kPollSlice).count()) + 1);
+      if (waited >= wait_.stall) Fail(ETIMEDOUT);
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wait_.stall - waited);
+      pollfd p[2] = {{fd_, POLLOUT, 0}, {-1, POLLIN, 0}};
+      if (wait_.end_watch != nullptr) p[1].fd = wait_.end_watch->fd();
+      const int r = ::poll(p, 2, static_cast<int>(std::min(left, kPollSlice).count()) + 1);
       if (r < 0 && errno != EINTR) Fail(errno);
-      if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) Fail(EIO);
+      if (r > 0 && p[1].revents != 0) wait_.end_watch->EndIfAsked();
+      if (r > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) Fail(EIO);
     }
   }
 
@@ -72,9 +75,12 @@ class FdPort : public PrinterPort {
 
  private:
   // Opens the device (never creating it) or the file (replacing it).
+  // Neither waits: a FIFO that nobody reads fails at once (ENXIO), and
+  // writes to a FIFO or device that takes nothing come back for the wait
+  // in Send.
   void Open() {
-    const int flags = device_ ? O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC
-                              : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    constexpr int kNoWait = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    const int flags = device_ ? kNoWait : kNoWait | O_CREAT | O_TRUNC;
     const int fd = ::open(path_.c_str(), flags, 0644);
     if (fd < 0) throw ConsoleError(DeviceErrorNumber(errno));
     fd_ = fd;
@@ -108,7 +114,7 @@ class FdPort : public PrinterPort {
 
   std::string path_;
   bool device_;
-  std::chrono::milliseconds stall_;
+  PortWait wait_;
   int fd_ = -1;
 };
 
@@ -134,19 +140,20 @@ int DeviceErrorNumber(int errno_value) {
   }
 }
 
-std::unique_ptr<PrinterPort> OpenDevicePort(std::string path, std::chrono::milliseconds stall) {
-  return std::make_unique<FdPort>(std::move(path), true, stall);
+std::unique_ptr<PrinterPort> OpenDevicePort(std::string path, PortWait wait) {
+  return std::make_unique<FdPort>(std::move(path), true, wait);
 }
 
-std::unique_ptr<PrinterPort> OpenFilePort(std::string path) {
-  return std::make_unique<FdPort>(std::move(path), false, kDeviceStall);
+std::unique_ptr<PrinterPort> OpenFilePort(std::string path, PortWait wait) {
+  return std::make_unique<FdPort>(std::move(path), false, wait);
 }
 
-std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting) {
+std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting, EndWatch* end_watch) {
+  const PortWait wait{kDeviceStall, end_watch};
   if (setting.empty() || setting == "cups") return OpenCupsPort("");
   if (setting.starts_with("cups:")) return OpenCupsPort(std::string(setting.substr(5)));
-  if (setting.starts_with("file:")) return OpenFilePort(std::string(setting.substr(5)));
-  if (setting.starts_with("/")) return OpenDevicePort(std::string(setting));
+  if (setting.starts_with("file:")) return OpenFilePort(std::string(setting.substr(5)), wait);
+  if (setting.starts_with("/")) return OpenDevicePort(std::string(setting), wait);
   return std::make_unique<MissingPort>();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/end_watch.h"
+
 namespace codavert {
 
 // One printer destination. A job opens at the first byte sent and lasts
@@ -28,18 +30,29 @@ class PrinterPort {
 // The destination a CODAVERT_PRINTER value names: "", "cups" or "cups:NAME"
 // a CUPS destination (the default one, or NAME), "file:PATH" a file, a path
 // starting with "/" a character device; anything else a printer that never
-// answers.
-std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting);
+// answers. A device or file destination waits on end_watch too (none:
+// nullptr; it must outlive the port).
+std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting,
+                                             EndWatch* end_watch = nullptr);
 
 // How long a device write may make no progress before the printer counts as
 // not answering.
 inline constexpr std::chrono::milliseconds kDeviceStall{8000};
 
+// How a device or file destination waits. Its open, writes and close never
+// block: a FIFO that nobody reads is a printer that does not answer.
+struct PortWait {
+  // How long a write may make no progress before error 24.
+  std::chrono::milliseconds stall = kDeviceStall;
+  // Cuts a wait short when the program is asked to end (none: nullptr).
+  EndWatch* end_watch = nullptr;
+};
+
 // A line printer's character device (or a FIFO): the CP437 bytes as they are.
-std::unique_ptr<PrinterPort> OpenDevicePort(std::string path,
-                                            std::chrono::milliseconds stall = kDeviceStall);
+std::unique_ptr<PrinterPort> OpenDevicePort(std::string path, PortWait wait = {});
 // A file that receives the bytes a device would get; each job replaces it.
-std::unique_ptr<PrinterPort> OpenFilePort(std::string path);
+// A FIFO or a device named as the file is written as a device would be.
+std::unique_ptr<PrinterPort> OpenFilePort(std::string path, PortWait wait = {});
 // A CUPS destination ("" the default, "NAME" or "NAME/INSTANCE"); the chart
 // goes as UTF-8 text.
 std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination);

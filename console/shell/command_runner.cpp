@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +32,11 @@ constexpr int kStartupFd = 8;
 // Descriptors the parent keeps are moved at least this high, clear of the
 // numbers the child is given.
 constexpr int kHighFd = 20;
-// How often a captured command's output is looked at while it runs.
-constexpr int kCapturePollMs = 20;
+// How often the end of a command is looked for where no descriptor tells
+// of it.
+constexpr int kFallbackPollMs = 20;
+// How often a hung-up command is looked at until it has ended.
+constexpr int kHangUpPollMs = 10;
 
 // Reports the directory the shell ends in, on descriptor 9.
 constexpr std::string_view kReportTrap = "trap 'pwd -P >&9 2>/dev/null' EXIT\n";
@@ -203,16 +208,24 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return out;
 }
 
-// While a command runs: SIGINT, SIGQUIT and SIGTSTP ignored by the program
-// (they are the command's), SIGCHLD blocked; all as they were afterwards.
+// While a command runs: SIGQUIT and SIGTSTP ignored by the program (they
+// are the command's), SIGINT too unless the command holds the terminal's
+// foreground; SIGCHLD at its default (so the command's end is reported) and
+// blocked (so it is read from a descriptor); all as they were afterwards.
 class CommandSignals {
  public:
-  CommandSignals() {
+  explicit CommandSignals(bool ignore_interrupt) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      ::sigaction(kSignals[i], &ignore, &saved_[i]);
+      const int sig = kSignals[i];
+      if (sig == SIGINT && !ignore_interrupt) continue;
+      ::sigaction(sig, sig == SIGCHLD ? &dfl : &ignore, &saved_[i]);
+      changed_[i] = true;
     }
     sigset_t chld;
     sigemptyset(&chld);
@@ -221,7 +234,7 @@ class CommandSignals {
   }
   ~CommandSignals() {
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-      ::sigaction(kSignals[i], &saved_[i], nullptr);
+      if (changed_[i]) ::sigaction(kSignals[i], &saved_[i], nullptr);
     }
     ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
   }
@@ -231,10 +244,11 @@ class CommandSignals {
   // The signal mask the program had before, for the child.
   const sigset_t& saved_mask() const { return saved_mask_; }
 
-  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGQUIT, SIGTSTP};
+  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGQUIT, SIGTSTP, SIGCHLD};
 
  private:
-  std::array<struct sigaction, 3> saved_{};
+  std::array<struct sigaction, kSignals.size()> saved_{};
+  std::array<bool, kSignals.size()> changed_{};
   sigset_t saved_mask_{};
 };
 
@@ -269,7 +283,6 @@ class Foreground {
   // whichever comes first).
   void GiveTo(pid_t child) {
     if (!held_) return;
-    ::setpgid(child, child);
     SetForeground(STDIN_FILENO, child);
     given_ = true;
   }
@@ -348,30 +361,95 @@ void SetNonBlocking(int fd) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
-// Waits for the child to end, collecting its output from output_fd (-1:
-// none). A command stopped by Ctrl+Z is continued: with no job control there
-// would be no way back to it. Returns the wait status.
-int WaitForChild(pid_t pid, int output_fd, std::string& output) {
-  bool reading = output_fd >= 0;
-  if (reading) SetNonBlocking(output_fd);
-  for (;;) {
-    if (reading) {
-      pollfd p{output_fd, POLLIN, 0};
-      if (::poll(&p, 1, kCapturePollMs) > 0) reading = ReadAvailable(output_fd, output);
-    }
+// The command's process group from the fork until its interpreter has been
+// reaped. When the wait for it is cut short (the program is to end), the
+// group is hung up, given kHangUpGrace to end, and then killed.
+class CommandGroup {
+ public:
+  explicit CommandGroup(pid_t pid) : pid_(pid) {
+    // The child makes itself the leader too; whichever comes first, the
+    // group exists before anything is sent to it.
+    ::setpgid(pid_, pid_);
+  }
+  ~CommandGroup() {
+    if (!reaped_) HangUp();
+  }
+  CommandGroup(const CommandGroup&) = delete;
+  CommandGroup& operator=(const CommandGroup&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The interpreter has been waited for.
+  void Reaped() { reaped_ = true; }
+
+ private:
+  void HangUp() noexcept {
+    ::kill(-pid_, SIGHUP);
+    ::kill(-pid_, SIGCONT);  // a stopped process takes the hang-up too
+    const auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
     int status = 0;
-    pid_t r = ::waitpid(pid, &status, WUNTRACED | (reading ? WNOHANG : 0));
+    for (;;) {
+      if (!reaped_ && ::waitpid(pid_, &status, WNOHANG) == pid_) reaped_ = true;
+      // Gone when the interpreter and every process left in its group are.
+      if (reaped_ && ::kill(-pid_, 0) != 0 && errno == ESRCH) return;
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      ::poll(nullptr, 0, kHangUpPollMs);
+    }
+    ::kill(-pid_, SIGKILL);
+    while (!reaped_) {
+      if (::waitpid(pid_, &status, 0) == pid_ || errno != EINTR) reaped_ = true;
+    }
+  }
+
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
+// Drains a signal descriptor.
+void DrainSignals(int fd) {
+  signalfd_siginfo info{};
+  while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+  }
+}
+
+// Waits for the child to end, collecting its output from output_fd (-1:
+// none), and watching end_watch (none: nullptr), which ends the wait by
+// throwing. A command stopped by Ctrl+Z is continued: with no job control
+// there would be no way back to it. Returns the wait status.
+int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWatch* end_watch) {
+  const pid_t pid = group.pid();
+  if (output_fd >= 0) SetNonBlocking(output_fd);
+  int reading_fd = output_fd;
+  // SIGCHLD is blocked: it waits here until read.
+  sigset_t chld;
+  sigemptyset(&chld);
+  sigaddset(&chld, SIGCHLD);
+  const Fd child_changed(::signalfd(-1, &chld, SFD_NONBLOCK | SFD_CLOEXEC));
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
     if (r == pid) {
       if (WIFSTOPPED(status)) {
         if (WSTOPSIG(status) == SIGTSTP && ::kill(-pid, SIGCONT) != 0) ::kill(pid, SIGCONT);
         continue;
       }
+      group.Reaped();
       // What is left in the pipe; a process the command left running may
       // hold it open, so this does not wait for its end.
       if (output_fd >= 0) ReadAvailable(output_fd, output);
       return status;
     }
-    if (r < 0 && errno != EINTR) return 0;
+    if (r < 0 && errno != EINTR) {
+      group.Reaped();
+      return 0;
+    }
+    pollfd p[3] = {{child_changed.get(), POLLIN, 0},
+                   {reading_fd, POLLIN, 0},
+                   {end_watch != nullptr ? end_watch->fd() : -1, POLLIN, 0}};
+    const int n = ::poll(p, 3, child_changed ? -1 : kFallbackPollMs);
+    if (n <= 0) continue;
+    if (p[0].revents != 0) DrainSignals(child_changed.get());
+    if (p[1].revents != 0 && !ReadAvailable(reading_fd, output)) reading_fd = -1;
+    if (p[2].revents != 0) end_watch->EndIfAsked();
   }
 }
 
@@ -412,8 +490,8 @@ CommandOutcome RunCommandLine(std::string_view line, const CommandSetup& setup) 
     std::tie(output_r, output_w) = MakePipe();
   }
 
-  CommandSignals signals;
   Foreground foreground(!setup.capture);
+  CommandSignals signals(!foreground.held());
   const ChildPlan plan{launch.path.c_str(), argv.data(),   envp.data(),    &signals.saved_mask(),
                        foreground.held(),   null_fd.get(), output_w.get(), report_w.get(),
                        startup_r.get(),     error_w.get()};
@@ -421,6 +499,7 @@ CommandOutcome RunCommandLine(std::string_view line, const CommandSetup& setup) 
   if (pid < 0) StartFailed(errno);
   if (pid == 0) RunChild(plan);
 
+  CommandGroup group(pid);
   foreground.GiveTo(pid);
   report_w.Close();
   error_w.Close();
@@ -435,7 +514,7 @@ CommandOutcome RunCommandLine(std::string_view line, const CommandSetup& setup) 
   } while (n < 0 && errno == EINTR);
 
   CommandOutcome outcome;
-  outcome.status = WaitForChild(pid, output_r.get(), outcome.output);
+  outcome.status = WaitForChild(group, output_r.get(), outcome.output, setup.end_watch);
   if (n == static_cast<ssize_t>(sizeof exec_error)) StartFailed(exec_error);
 
   SetNonBlocking(report_r.get());

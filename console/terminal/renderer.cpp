@@ -348,6 +348,16 @@ std::string Renderer::Leave(int row, int col, std::optional<Attr> colours) {
   return out;
 }
 
+std::string Renderer::ModesReset() const {
+  return "\x1b[0m\x1b(B\x0f\x1b[?1047l\x1b[?1l\x1b>\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
+         "\x1b[?1004l\x1b[?2004l\x1b[?7h\x1b[4l";
+}
+
+std::string Renderer::WholeScreenScrolls() {
+  // Setting the scroll region homes the cursor: it is saved around it.
+  return "\x1b" "7\x1b[r\x1b" "8";
+}
+
 std::string Renderer::TooSmall(int rows, int cols) {
   std::string out(kClear);
   if (line_drawing_) SetCharset(out, false);

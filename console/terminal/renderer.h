@@ -41,6 +41,12 @@ class Renderer {
   // the colours of colours set, for what another program writes next), the
   // cursor shown at row, column.
   std::string Leave(int row, int col, std::optional<Attr> colours = std::nullopt);
+  // Bytes that put back, without moving the cursor, the modes another
+  // program may have left set on the terminal.
+  std::string ModesReset() const;
+  // Bytes that make the whole screen scroll again, the cursor kept where it
+  // is.
+  static std::string WholeScreenScrolls();
   // Bytes that replace the screen with a message saying the terminal of
   // rows x cols is too small; the next update after it repaints all.
   std::string TooSmall(int rows, int cols);

@@ -78,9 +78,10 @@ TerminalEntry CheckTerminal() {
 
 }  // namespace
 
-struct TerminalConsole::Impl {
-  // How the program ends, which decides what the terminal is left with.
-  enum class End { kNormal, kSignal, kTooSmall, kGone };
+struct TerminalConsole::Impl final : EndWatch {
+  // How the program ends, which decides what the terminal is left with
+  // (kGivenBack: nothing more, it has been given back already).
+  enum class End { kNormal, kSignal, kTooSmall, kGone, kGivenBack };
 
   explicit Impl(const TerminalEntry& entry)
       : raw(kIn), signals(kOut), renderer(entry.caps), keys(entry.keys, LocaleCodeset()) {
@@ -203,6 +204,16 @@ struct TerminalConsole::Impl {
     Send(bytes);
   }
 
+  // The program ends while a command has the terminal (which the command
+  // runner has hung up by now): the modes it may have left are put back
+  // and the cursor stays where its output ended. The saved modes come back
+  // as the program ends.
+  void GiveBackAfterCommand() {
+    if (end == End::kGone) return;
+    Send(renderer.ModesReset() + renderer.WholeScreenScrolls());
+    if (end != End::kGone) end = End::kGivenBack;
+  }
+
   // Takes the terminal back: raw mode again and, at the next flush, a full
   // repaint at the size the terminal has now.
   void Reclaim() {
@@ -218,20 +229,40 @@ struct TerminalConsole::Impl {
     if (end == End::kGone) throw TerminalGone();
   }
 
+  // The end watch of the waits below the console (a printer, a command):
+  // the signals that came in are kept for HandleSignals, except one that
+  // ends the program, which ends it at once.
+  int fd() const override { return signals.fd(); }
+  void EndIfAsked() override {
+    for (int sig : signals.Take()) held_signals.push_back(sig);
+    for (int sig : held_signals) {
+      if (EndsProgram(sig)) EndOn(sig);
+    }
+  }
+
+  static bool EndsProgram(int sig) { return sig == SIGHUP || sig == SIGTERM || sig == SIGINT; }
+
+  // Ends the program on a signal from outside.
+  [[noreturn]] void EndOn(int sig) {
+    end = End::kSignal;
+    held_signals.clear();
+    // After a hang-up the terminal may still be there (one sent from
+    // outside): it is given back like on any other signal.
+    if (sig == SIGHUP) throw TerminalGone();
+    throw Terminated(sig);
+  }
+
   // Acts on the signals that came in.
   void HandleSignals(const Screen& screen) {
-    std::vector<int> pending = signals.Take();
+    std::vector<int> pending = std::move(held_signals);
+    held_signals.clear();
+    for (int sig : signals.Take()) pending.push_back(sig);
     for (std::size_t i = 0; i < pending.size(); ++i) {
       switch (pending[i]) {
         case SIGHUP:
-          // The terminal may still be there (a hang-up sent from outside):
-          // it is given back like on any other signal.
-          end = End::kSignal;
-          throw TerminalGone();
         case SIGTERM:
         case SIGINT:
-          end = End::kSignal;
-          throw Terminated(pending[i]);
+          EndOn(pending[i]);
         case SIGTSTP: {
           Release(screen);
           signals.StopSelf();
@@ -375,6 +406,8 @@ struct TerminalConsole::Impl {
   InputModes modes;
   bool modes_on = false;
   int esc_wait_ms = EscWaitMs();
+  // Signals taken in by EndIfAsked, for HandleSignals.
+  std::vector<int> held_signals;
 };
 
 class TerminalConsole::TerminalKeyboard final : public Keyboard {
@@ -444,8 +477,13 @@ TerminalConsole::~TerminalConsole() {
       m.Send("\x1b[0m\x1b[?25h");
       break;
     case Impl::End::kGone:
+    case Impl::End::kGivenBack:
       break;
   }
+}
+
+EndWatch& TerminalConsole::end_watch() {
+  return *impl_;
 }
 
 Input TerminalConsole::ReadTerminalInput(KeyWait wait) {
@@ -516,7 +554,13 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
             s.CurrentAttr());
   std::exception_ptr failure;
   try {
-    RunCommandLine(line);
+    RunCommandLine(line, {.interactive_shell = "", .capture = false, .end_watch = &m});
+  } catch (const TerminalGone&) {
+    m.GiveBackAfterCommand();
+    throw;
+  } catch (const Terminated&) {
+    m.GiveBackAfterCommand();
+    throw;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -529,12 +573,8 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
     return;
   }
 
-  // Modes a command may leave behind, put back without moving the cursor:
-  // attributes, character set, the normal screen, cursor and keypad keys,
-  // mouse and focus reports, bracketed paste, autowrap, insert mode.
-  m.Send(
-      "\x1b[0m\x1b(B\x0f\x1b[?1047l\x1b[?1l\x1b>\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
-      "\x1b[?1004l\x1b[?2004l\x1b[?7h\x1b[4l");
+  // Modes a command may leave behind, put back without moving the cursor.
+  m.Send(m.renderer.ModesReset());
 
   // Where the output ended: asked of the terminal (a cursor position report),
   // with keys typed meanwhile kept for the key decoder.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/base/end_watch.h"
 #include "console/console.h"
 #include "console/terminal/terminfo.h"
 
@@ -40,6 +41,11 @@ class TerminalConsole : public Console {
   TerminalConsole();
   // Shows the last screen, then gives the terminal back as it was.
   ~TerminalConsole() override;
+
+  // What a wait below the console (a printer that takes nothing) watches so
+  // that it never outlasts a hang-up, SIGTERM or SIGINT: the program then
+  // ends at once. Lives as long as the console.
+  EndWatch& end_watch();
 
  private:
   struct Impl;

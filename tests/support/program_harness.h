@@ -36,6 +36,10 @@ class TempDir {
 // view is "-", which no search finds.
 std::string SharedViewsFile();
 
+// The processes of a process group that have not ended (a zombie counts as
+// ended), read from /proc.
+std::vector<int> LiveGroupMembers(int group);
+
 // Runs the program until the script runs out (or the program ends).
 // Returns true when the program ended by itself.
 bool RunScript(ScriptedConsole& con, State& st);

@@ -11,13 +11,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
+#include "tests/support/pipe_end_watch.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
@@ -100,7 +103,7 @@ TEST(PrinterPortTest, DeviceThatStopsTakingBytesTimesOut) {
   ASSERT_GE(slave, 0);
   ASSERT_EQ(::tcflow(slave, TCOOFF), 0);
 
-  auto port = OpenDevicePort(slave_path, std::chrono::milliseconds(200));
+  auto port = OpenDevicePort(slave_path, {.stall = std::chrono::milliseconds(200)});
   int error = 0;
   try {
     for (int i = 0; i < 1000; ++i) port->Send(std::string(1000, 'x'));
@@ -110,6 +113,117 @@ TEST(PrinterPortTest, DeviceThatStopsTakingBytesTimesOut) {
   EXPECT_EQ(error, err::kDeviceTimeout);
   ::close(slave);
   ::close(master);
+}
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A FIFO that, from a while after the start, a thread of its own opens and
+// reads everything from: a port that blocks on it is let go then, so that
+// the test reports a fault instead of hanging.
+class FifoRescue {
+ public:
+  FifoRescue(std::filesystem::path path, std::chrono::milliseconds after)
+      : thread_([this, path, after] {
+          const auto from = Clock::now() + after;
+          while (!done_ && Clock::now() < from) std::this_thread::sleep_for(10ms);
+          if (done_) return;
+          const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+          char buf[4096];
+          while (!done_) {
+            if (::read(fd, buf, sizeof buf) <= 0) std::this_thread::sleep_for(1ms);
+          }
+          ::close(fd);
+        }) {}
+  ~FifoRescue() {
+    done_ = true;
+    thread_.join();
+  }
+  FifoRescue(const FifoRescue&) = delete;
+  FifoRescue& operator=(const FifoRescue&) = delete;
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// A port on the FIFO in each of the two forms a setting can name it.
+struct FifoForm {
+  const char* name;
+  std::unique_ptr<PrinterPort> (*open)(std::string, PortWait);
+};
+constexpr FifoForm kFifoForms[] = {{"device", OpenDevicePort}, {"file:", OpenFilePort}};
+
+TEST(PrinterPortTest, AFifoThatNobodyReadsIsAPrinterThatDoesNotAnswer) {
+  for (const FifoForm& form : kFifoForms) {
+    SCOPED_TRACE(form.name);
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoRescue rescue(fifo, 3s);
+    auto port = form.open(fifo.string(), {.stall = 500ms});
+    const auto start = Clock::now();
+    EXPECT_EQ(FirstByteError(*port), err::kDeviceTimeout);
+    EXPECT_LT(Clock::now() - start, 2s);
+  }
+}
+
+TEST(PrinterPortTest, AFifoWhoseReaderTakesNothingTimesOutAfterTheStall) {
+  for (const FifoForm& form : kFifoForms) {
+    SCOPED_TRACE(form.name);
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FifoRescue rescue(fifo, 3s);
+    auto port = form.open(fifo.string(), {.stall = 300ms});
+    const auto start = Clock::now();
+    int error = 0;
+    try {
+      for (int i = 0; i < 1000; ++i) port->Send(std::string(1000, 'x'));
+      port->EndJob();
+    } catch (const ConsoleError& e) {
+      error = e.number();
+    }
+    EXPECT_EQ(error, err::kDeviceTimeout);
+    EXPECT_LT(Clock::now() - start, 2s);
+    ::close(reader);
+  }
+}
+
+TEST(PrinterPortTest, ARequestToEndCutsAStalledPrinterShort) {
+  for (const FifoForm& form : kFifoForms) {
+    SCOPED_TRACE(form.name);
+    TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FifoRescue rescue(fifo, 5s);
+    PipeEndWatch watch;
+    auto port = form.open(fifo.string(), {.stall = 20s, .end_watch = &watch});
+    // A request that does not end the program leaves the wait going.
+    std::thread requests([&] {
+      std::this_thread::sleep_for(100ms);
+      watch.Post('W');
+      std::this_thread::sleep_for(200ms);
+      watch.Post('E');
+    });
+    const auto start = Clock::now();
+    bool ended = false;
+    try {
+      for (int i = 0; i < 1000; ++i) port->Send(std::string(1000, 'x'));
+    } catch (const EndedForTest&) {
+      ended = true;
+    }
+    const auto took = Clock::now() - start;
+    requests.join();
+    EXPECT_TRUE(ended);
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, 2s);
+    ::close(reader);
+  }
 }
 
 TEST(PrinterPortTest, CupsWithoutAServerDoesNotAnswer) {

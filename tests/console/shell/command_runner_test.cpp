@@ -4,7 +4,9 @@
 #include "console/shell/command_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +14,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
+#include "tests/support/pipe_end_watch.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
@@ -141,6 +145,54 @@ TEST(CommandRunner, KeyboardSignalsAreTheCommandsWhileItRuns) {
   ::raise(SIGINT);
   EXPECT_EQ(g_interrupts, 1);
   ::sigaction(SIGINT, &before, nullptr);
+}
+
+// The number in a file, 0 while there is none.
+int NumberIn(const fs::path& file) {
+  std::ifstream in(file);
+  int n = 0;
+  return in >> n ? n : 0;
+}
+
+TEST(CommandRunner, ARequestToEndHangsUpTheCommandThenKillsIt) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::string line;
+    std::chrono::milliseconds least;  // the shortest time the end may take
+  };
+  const Case cases[] = {
+      {"a command that ends on the hang-up", "echo $$ > group; sleep 30", 0ms},
+      {"one that ignores it", "trap '' HUP; echo $$ > group; sleep 30 & wait", 900ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PipeEndWatch watch;
+    std::thread requests([&] {
+      // A request that does not end the program leaves the command running.
+      std::this_thread::sleep_for(100ms);
+      watch.Post('W');
+      while (NumberIn(dir.path() / "group") == 0) std::this_thread::sleep_for(10ms);
+      watch.Post('E');
+    });
+    const auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    try {
+      RunCommandLine(c.line, {.interactive_shell = "", .capture = true, .end_watch = &watch});
+    } catch (const EndedForTest&) {
+      ended = true;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    requests.join();
+    EXPECT_TRUE(ended);
+    EXPECT_LT(took, 2500ms);
+    EXPECT_GE(took, c.least);
+    // No process of the command's group is left.
+    const int group = NumberIn(dir.path() / "group");
+    ASSERT_GT(group, 0);
+    EXPECT_EQ(testing::LiveGroupMembers(group).size(), 0u);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The tests' end watch.
+#include "tests/support/pipe_end_watch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace codavert {
+
+PipeEndWatch::PipeEndWatch() {
+  if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");
+}
+
+PipeEndWatch::~PipeEndWatch() {
+  ::close(fds_[0]);
+  ::close(fds_[1]);
+}
+
+void PipeEndWatch::EndIfAsked() {
+  char request = 0;
+  if (::read(fds_[0], &request, 1) == 1 && request == 'E') throw EndedForTest{};
+}
+
+void PipeEndWatch::Post(char request) {
+  if (::write(fds_[1], &request, 1) != 1) throw std::runtime_error("write");
+}
+
+}  // namespace codavert

@@ -1,0 +1,30 @@
+// An end watch for tests: requests come through a pipe the test writes to,
+// and the one that ends the program throws EndedForTest.
+#pragma once
+
+#include "console/base/end_watch.h"
+
+namespace codavert {
+
+// What a PipeEndWatch ends the program with.
+struct EndedForTest {};
+
+class PipeEndWatch : public EndWatch {
+ public:
+  PipeEndWatch();
+  ~PipeEndWatch() override;
+  PipeEndWatch(const PipeEndWatch&) = delete;
+  PipeEndWatch& operator=(const PipeEndWatch&) = delete;
+
+  int fd() const override { return fds_[0]; }
+  // Takes in one request; throws EndedForTest on an ending one.
+  void EndIfAsked() override;
+  // Posts a request that leaves the program running ('W', as a resize
+  // would) or one that ends it ('E'). Safe from any thread.
+  void Post(char request);
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+}  // namespace codavert
