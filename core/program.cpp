@@ -152,6 +152,8 @@ void MainLoop(Console& con, State& st) {
         continue;
       }
       const Dispatch cmd = DispatchOf(*command);
+      // The Unicode line belongs to the main screen alone.
+      if (cmd.then != Then::kWait) con.screen().SetRowBelow("");
       cmd.run(con, st);
       if (cmd.then == Then::kQuit) return;
       top = cmd.then == Then::kTop;

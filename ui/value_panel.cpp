@@ -2,6 +2,7 @@
 #include "ui/value_panel.h"
 
 #include "ui/draw.h"
+#include "ui/unicode_line.h"
 
 namespace codavert {
 
@@ -15,6 +16,7 @@ void ShowValuePanel(Console& con, const State& st) {
     Write(con, kBarColors, "▄ ");
   }
   Write(con, kFrameColors, "║");
+  con.screen().SetRowBelow(UnicodeLine(static_cast<std::uint8_t>(st.current_code - 1)));
 }
 
 }  // namespace codavert

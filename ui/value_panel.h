@@ -7,7 +7,8 @@
 
 namespace codavert {
 
-// Rewrites row 20 with the seven views of the current code; hides the cursor.
+// Rewrites row 20 with the seven views of the current code, and the row
+// below the screen with its Unicode line; hides the cursor.
 void ShowValuePanel(Console& con, const State& st);
 
 }  // namespace codavert

@@ -27,10 +27,18 @@ void Screen::Locate(std::optional<int> row, std::optional<int> col, std::optiona
 
 void Screen::ClearScreen() {
   for (auto& line : cells_) line.fill(Cell{' ', attr_});
+  below_.clear();
   row_ = 1;
   col_ = 1;
   pending_wrap_ = false;
   just_wrapped_ = false;
+  ++generation_;
+}
+
+void Screen::SetRowBelow(std::string_view codes) {
+  codes = codes.substr(0, kCols);
+  if (codes == below_) return;
+  below_ = codes;
   ++generation_;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace codavert {
@@ -47,6 +48,12 @@ class Screen {
   void PutLine(std::string_view text);
   // Sets one cell directly; the cursor does not move.
   void SetCell(int row, int col, std::uint8_t code, Attr attr);
+  // The row below the screen: shown only where the terminal has more rows
+  // than the screen, in the terminal's own colours, each code as its glyph
+  // (none acted on); at most kCols codes are kept. "" leaves it blank, and
+  // ClearScreen blanks it.
+  void SetRowBelow(std::string_view codes);
+  std::string_view RowBelow() const { return below_; }
 
   // The cell at row 1..25, column 1..80.
   const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
@@ -68,6 +75,7 @@ class Screen {
   void PutChar(std::uint8_t code);
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};
+  std::string below_;
   int row_ = 1;
   int col_ = 1;
   bool visible_ = false;

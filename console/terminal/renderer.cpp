@@ -279,6 +279,7 @@ std::string Renderer::Update(const Screen& screen) {
     attr_.reset();
     row_ = col_ = 1;
     for (auto& line : shown_) line.fill(kUnknown);
+    below_shown_ = "";  // the clear blanked it
     cleared_ = true;
   } else if (screen.Scrolls() != scrolls_) {
     Scroll(out, screen.Scrolls() - scrolls_);
@@ -306,6 +307,22 @@ std::string Renderer::Update(const Screen& screen) {
       if (++col_ > kCols) row_ = col_ = 0;
     }
   }
+  if (below_present_ && below_shown_ != screen.RowBelow()) {
+    // In the terminal's own colours, the rest of the row erased.
+    MoveTo(out, kRows + 1, 1);
+    out += "\x1b[0m";
+    attr_.reset();
+    for (const char code : screen.RowBelow()) {
+      const GlyphBytes& g = glyphs_[static_cast<std::uint8_t>(code)];
+      SetCharset(out, g.alt);
+      out += g.bytes;
+    }
+    // A full row leaves the cursor on its last cell, which an erase would
+    // blank.
+    if (screen.RowBelow().size() < static_cast<std::size_t>(kCols)) out += "\x1b[K";
+    below_shown_ = std::string(screen.RowBelow());
+    row_ = col_ = 0;
+  }
   if (screen.CursorVisible()) {
     MoveTo(out, screen.CursorRow(), screen.CursorCol());
     if (cursor_shown_ != true) out += "\x1b[?25h";
@@ -324,6 +341,11 @@ std::string Renderer::Update(const Screen& screen) {
   framed += out;
   framed += kSyncEnd;
   return framed;
+}
+
+void Renderer::SetRowBelow(bool present) {
+  if (present && !below_present_) below_shown_.reset();
+  below_present_ = present;
 }
 
 std::string Renderer::Leave(int row, int col, std::optional<Attr> colours) {

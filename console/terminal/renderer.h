@@ -47,6 +47,10 @@ class Renderer {
   // Bytes that make the whole screen scroll again, the cursor kept where it
   // is.
   static std::string WholeScreenScrolls();
+  // Whether the terminal has a row below the screen, where the screen's
+  // row below is shown; without one it is never sent.
+  void SetRowBelow(bool present);
+  bool HasRowBelow() const { return below_present_; }
   // Bytes that replace the screen with a message saying the terminal of
   // rows x cols is too small; the next update after it repaints all.
   std::string TooSmall(int rows, int cols);
@@ -94,6 +98,10 @@ class Renderer {
   // taken over.
   std::optional<bool> alt_;
   bool alt_ready_ = false;
+  // The row below the screen: whether the terminal has it, and what it shows
+  // there (none: unknown).
+  bool below_present_ = false;
+  std::optional<std::string> below_shown_;
   // The model's counters at the last update.
   std::uint64_t generation_ = 0;
   std::uint64_t scrolls_ = 0;

@@ -136,6 +136,7 @@ struct TerminalConsole::Impl final : EndWatch {
       cols = kCols;
     }
     const bool small = rows < kRows || cols < kCols;
+    renderer.SetRowBelow(rows > kRows);
     if (small) {
       message_shown = false;  // shown again with the new size
     } else {
@@ -182,11 +183,14 @@ struct TerminalConsole::Impl final : EndWatch {
   // screen brought up to date, attributes reset, the cursor shown at row,
   // column (below the screen unless told), the saved modes back. Reclaim
   // takes it back.
-  void Release(const Screen& screen, int row = kRows, int col = 1, std::string_view after = "\r\n",
-               std::optional<Attr> colours = std::nullopt) {
-    Leave(screen, row, col, after, colours);
+  void Release(const Screen& screen, std::optional<int> row = std::nullopt, int col = 1,
+               std::string_view after = "\r\n", std::optional<Attr> colours = std::nullopt) {
+    Leave(screen, row.value_or(BottomRow()), col, after, colours);
     raw.Release();
   }
+
+  // The last row the program draws on: the screen's, or the row below it.
+  int BottomRow() const { return renderer.HasRowBelow() ? kRows + 1 : kRows; }
 
   // Brings the screen up to date and leaves the terminal with attributes
   // reset (or the given colours set) and the cursor shown at row, column
@@ -470,7 +474,7 @@ TerminalConsole::~TerminalConsole() {
       break;
     case Impl::End::kSignal:
       // Ended from outside: the prompt goes below the screen.
-      m.Leave(screen(), kRows, 1, "\r\n");
+      m.Leave(screen(), m.BottomRow(), 1, "\r\n");
       break;
     case Impl::End::kTooSmall:
       m.ModesOff();

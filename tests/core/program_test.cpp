@@ -237,6 +237,41 @@ TEST_F(SpineTest, KeysThatAreNoCommandRedrawTheMainScreen) {
   EXPECT_FALSE(RunScript(con, st));
 }
 
+TEST_F(SpineTest, RowBelowShowsTheUnicodeLineOfTheMainScreenOnly) {
+  const auto below = [&] { return std::string(con.screen().RowBelow()); };
+  con.Key("");
+  con.Then([&] { EXPECT_EQ(below(), ""); });  // the start screen
+  con.Key(" ");
+  con.Then(
+      [&] { EXPECT_EQ(below(), "U+0000 " + std::string(1, '\0') + " NULL  UTF-8 00  octal 000"); });
+  con.Key("N");
+  con.Then([&] {
+    EXPECT_EQ(below(), "U+263A \x01 WHITE SMILING FACE  UTF-8 E2 98 BA  octal 001  &#x263A;");
+  });
+  con.Keys({"p", "P"});
+  con.Then(
+      [&] { EXPECT_EQ(below(), "U+00A0 \xff NO-BREAK SPACE  UTF-8 C2 A0  octal 377  &nbsp;"); });
+  con.Keys({"D", "1", "8", "1", "\r"});
+  con.Then([&] {
+    // A name too long for the row is cut short, visibly.
+    EXPECT_EQ(
+        below(),
+        "U+2561 \xb5 BOX DRAWINGS VERTICAL SINGLE AND...  UTF-8 E2 95 A1  octal 265  &boxvL;");
+    EXPECT_EQ(below().size(), 80u);
+  });
+  // The charts have no Unicode line; back on the main screen it returns.
+  con.Key("X");
+  con.Then([&] { EXPECT_EQ(below(), ""); });
+  con.Key("\x1b");
+  con.Then([&] { EXPECT_EQ(below().substr(0, 7), "U+2561 "); });
+  con.Key("i");
+  con.Then([&] { EXPECT_EQ(below(), ""); });
+  con.Key("\x1b");
+  con.Key("Q");
+  EXPECT_TRUE(RunScript(con, st));
+  EXPECT_EQ(below(), "");
+}
+
 TEST_F(SpineTest, QuitLeavesTheExitScreen) {
   con.Keys({" ", "N", "Q"});
   EXPECT_TRUE(RunScript(con, st));

@@ -56,6 +56,12 @@ class MiniTerm {
   MiniTerm() = default;
   // A terminal that knows no column addressing (CSI n G).
   explicit MiniTerm(bool absolute_column) : absolute_column_(absolute_column) {}
+  // A terminal with one row more than the screen.
+  static MiniTerm WithRowBelow() {
+    MiniTerm t;
+    t.rows_ = t.bottom_ = kRows + 1;
+    return t;
+  }
 
   // Plays bytes; returns the number of glyphs printed.
   int Play(std::string_view bytes) {
@@ -174,7 +180,7 @@ class MiniTerm {
         for (int k = col_; k <= kCols; ++k) cells_[row_ - 1][k - 1] = TermCell{" ", pen};
         break;
       case 'r':
-        top_ = arg(0, 1), bottom_ = arg(1, kRows);
+        top_ = arg(0, 1), bottom_ = arg(1, rows_);
         row_ = col_ = 1;
         break;
       case 'm':
@@ -221,7 +227,7 @@ class MiniTerm {
     if (row_ == bottom_) {
       for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
       cells_[bottom_ - 1].fill(TermCell{" ", pen});
-    } else if (row_ < kRows) {
+    } else if (row_ < rows_) {
       ++row_;
     }
   }
@@ -231,7 +237,7 @@ class MiniTerm {
       col_ = 1;
       LineFeed();
     }
-    ASSERT_TRUE(row_ >= 1 && row_ <= kRows && col_ >= 1 && col_ <= kCols);
+    ASSERT_TRUE(row_ >= 1 && row_ <= rows_ && col_ >= 1 && col_ <= kCols);
     cells_[row_ - 1][col_ - 1] = TermCell{std::move(glyph), pen};
     if (col_ == kCols) {
       wrap_ = true;
@@ -240,7 +246,8 @@ class MiniTerm {
     }
   }
 
-  std::array<std::array<TermCell, kCols>, kRows> cells_{};
+  std::array<std::array<TermCell, kCols>, kRows + 1> cells_{};
+  int rows_ = kRows;
   int row_ = 1, col_ = 1;
   bool wrap_ = false;
   int top_ = 1, bottom_ = kRows;
@@ -514,6 +521,56 @@ TEST(RendererTest, InvalidateAndTheTooSmallMessageLeadToAFullRepaint) {
   MiniTerm fresh;
   EXPECT_EQ(fresh.Play(r.Update(s)), kRows * kCols);
   ExpectShows(fresh, s, ColorMode::kTrueColor);
+}
+
+// The row below the screen as the terminal shows it, trailing blanks dropped.
+std::string RowBelowText(const MiniTerm& t) {
+  std::string text;
+  for (int c = 1; c <= kCols; ++c) text += t.At(kRows + 1, c).glyph;
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(RendererTest, RowBelowIsShownOnlyWhereTheTerminalHasIt) {
+  Screen s = Busy();
+  s.SetRowBelow(Cp437("U+263A ") + "\x01" + " \x07\x0d" + std::string(100, 'x'));
+  Renderer r({ColorMode::kAnsi16, true, true});
+  r.SetRowBelow(true);
+  MiniTerm t = MiniTerm::WithRowBelow();
+  t.Play(r.Update(s));
+  ExpectShows(t, s, ColorMode::kAnsi16);
+  // Glyphs for every code, none acted on, cut at 80 columns, in the
+  // terminal's own colours.
+  EXPECT_EQ(RowBelowText(t), "U+263A ☺ •♪" + std::string(69, 'x'));
+  EXPECT_EQ(t.At(kRows + 1, 1).pen, Pen{});
+
+  // Only a change is sent; a shorter text leaves no rest of the longer one,
+  // and the screen's own cells keep their colours.
+  EXPECT_EQ(r.Update(s), "");
+  s.SetRowBelow("short");
+  s.SetCell(25, 80, 'Z', Attr{4, 2, false});
+  t.Play(r.Update(s));
+  EXPECT_EQ(RowBelowText(t), "short");
+  ExpectShows(t, s, ColorMode::kAnsi16);
+  // Clearing the screen blanks it.
+  s.ClearScreen();
+  t.Play(r.Update(s));
+  EXPECT_EQ(RowBelowText(t), "");
+
+  // A terminal of 25 rows gets nothing of it, and one that grows a row gets
+  // it painted.
+  Screen plain = Busy();
+  plain.SetRowBelow("hidden");
+  Renderer r25({ColorMode::kAnsi16, true, true});
+  MiniTerm t25;
+  t25.Play(r25.Update(plain));
+  ExpectShows(t25, plain, ColorMode::kAnsi16);
+  const std::string once = r25.Update(plain);
+  EXPECT_EQ(once, "");
+  r25.SetRowBelow(true);
+  r25.Invalidate();
+  MiniTerm grown = MiniTerm::WithRowBelow();
+  grown.Play(r25.Update(plain));
+  EXPECT_EQ(RowBelowText(grown), "hidden");
 }
 
 TEST(RendererTest, LeaveResetsAttributesAndShowsTheCursorWhereAsked) {

@@ -1,0 +1,43 @@
+// The Unicode line: every code's fits the row, and a long name is cut short
+// visibly while the rest stays whole.
+#include "ui/unicode_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codes/unicode.h"
+#include "console/model/cp437.h"
+#include "console/model/screen.h"
+
+namespace codavert {
+namespace {
+
+TEST(UnicodeLineTest, EveryCodesLineFitsTheRowWithItsFactsWhole) {
+  int cut = 0;
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    SCOPED_TRACE(c);
+    const std::string line = UnicodeLine(code);
+    EXPECT_LE(line.size(), static_cast<std::size_t>(kCols));
+    EXPECT_EQ(line[7], static_cast<char>(code));  // the glyph is the code itself
+    const std::string tail = "  UTF-8 " + Utf8Bytes(CodePoint(code)) + "  octal " +
+                             OctalText(code) +
+                             (HtmlReference(code).empty() ? "" : "  " + HtmlReference(code));
+    ASSERT_GE(line.size(), tail.size());
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+    const std::string name = line.substr(9, line.size() - tail.size() - 9);
+    if (name != GlyphName(code)) {
+      ++cut;
+      ASSERT_GE(name.size(), 3u);
+      EXPECT_EQ(name.substr(name.size() - 3), "...");
+      EXPECT_EQ(GlyphName(code).substr(0, name.size() - 3), name.substr(0, name.size() - 3));
+      EXPECT_EQ(line.size(), static_cast<std::size_t>(kCols));
+    }
+  }
+  // The box drawings have the long names.
+  EXPECT_GT(cut, 0);
+}
+
+}  // namespace
+}  // namespace codavert
