@@ -128,13 +128,15 @@ double Samples::Worst() const {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-StartupFigures MeasureStartup(int runs) {
+StartupFigures MeasureStartup(int runs, bool answering) {
   StartupFigures f;
   const Screen start_screen = e2e::ScriptedScreen({});
   const Screen main_screen = e2e::ScriptedScreen({" "});
+  e2e::LaunchOptions options;
+  options.answer_queries = answering;
   while (static_cast<int>(f.total.values.size()) < runs) {
     const auto started = Clock::now();
-    PtySession s;
+    PtySession s(options);
     if (!s.WaitFor([&] { return StartScreenUp(s); })) {
       f.problem = "no start screen:\n" + s.Dump();
       return f;
@@ -154,19 +156,25 @@ StartupFigures MeasureStartup(int runs) {
   return f;
 }
 
-KeyFigures MeasureKeys(int runs) {
+KeyFigures MeasureKeys(int runs, bool keyboard_protocol) {
   KeyFigures f;
   struct Measured {
     std::string_view key;
+    std::string_view sent;  // what the terminal sends for it
     Samples* times;
     Samples* bytes;
   };
-  const Measured cycle[] = {{"n", &f.next, &f.next_bytes},
-                            {"x", &f.chart, &f.chart_bytes},
-                            {"\x1b", &f.leave_chart, &f.leave_bytes}};
+  // With the keyboard protocol on, the terminal sends Esc as CSI 27 u.
+  const std::string_view esc = keyboard_protocol ? "\x1b[27u" : "\x1b";
+  const Measured cycle[] = {{"n", "n", &f.next, &f.next_bytes},
+                            {"x", "x", &f.chart, &f.chart_bytes},
+                            {"\x1b", esc, &f.leave_chart, &f.leave_bytes}};
+  e2e::LaunchOptions options;
+  options.keyboard_protocol = keyboard_protocol;
+  options.answer_queries = keyboard_protocol;
   // A session spoiled by the emulator is given up and a fresh one started.
   for (int done = 0; done < runs;) {
-    PtySession s;
+    PtySession s(options);
     if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
     std::vector<std::string> keys = {" "};
     bool spoiled = false;
@@ -176,7 +184,7 @@ KeyFigures MeasureKeys(int runs) {
         const Screen expected = e2e::ScriptedScreen(keys);
         const long minute = WallMinute();
         s.TakeBytes();
-        const Update u = TimeKey(s, m.key, expected);
+        const Update u = TimeKey(s, m.sent, expected);
         if (u.outcome == Outcome::kSpoiled && ++f.spoiled <= kSpoiledRunsAllowed) {
           spoiled = true;
           break;

@@ -30,7 +30,10 @@ struct StartupFigures {
   int spoiled = 0;
   std::string problem;  // empty when every run reached its screens
 };
-StartupFigures MeasureStartup(int runs);
+// With answering, on a terminal that answers the program's queries (as
+// every real one answers the device attributes); without, on one that
+// answers nothing, which start-up waits for a bounded time.
+StartupFigures MeasureStartup(int runs, bool answering = false);
 
 // From a key written to the terminal to the last byte of its update, for
 // Next on the main screen, X (the hex chart) and Esc out of the chart; and
@@ -43,7 +46,8 @@ struct KeyFigures {
   int spoiled = 0;   // as for the start-up
   std::string problem;
 };
-KeyFigures MeasureKeys(int runs);
+// With keyboard_protocol, on a terminal that has the keyboard protocol.
+KeyFigures MeasureKeys(int runs, bool keyboard_protocol = false);
 
 // CPU time of the program waiting on the main screen for the given time,
 // and the bytes it writes meanwhile.

@@ -143,6 +143,9 @@ void PrintLiveFigures() {
   PrintTimes("key to the first main screen's last byte", start.main_screen);
   PrintTimes("start to the first main screen (the two)", start.total);
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
+  const StartupFigures answered = MeasureStartup(runs, true);
+  PrintTimes("  the same, the terminal answering its queries", answered.total);
+  if (!answered.problem.empty()) std::printf("  start-up: %s\n", answered.problem.c_str());
   if (start.spoiled > 0)
     std::printf("  (%d start-up runs left out: %s)\n", start.spoiled, kSpoiled);
 
@@ -150,6 +153,9 @@ void PrintLiveFigures() {
   PrintTimes("N: key to the last byte of its update", keys.next);
   PrintTimes("X: key to the last byte of the hex chart", keys.chart);
   PrintTimes("Esc out of the hex chart: to the last byte", keys.leave_chart);
+  const KeyFigures protocol = MeasureKeys(runs, true);
+  PrintTimes("  the same, keyboard protocol (CSI 27 u)", protocol.leave_chart);
+  if (!protocol.problem.empty()) std::printf("  keyboard protocol: %s\n", protocol.problem.c_str());
   if (!keys.problem.empty()) std::printf("  keys: %s\n", keys.problem.c_str());
   if (keys.spoiled > 0) std::printf("  (%d key sessions cut short: %s)\n", keys.spoiled, kSpoiled);
   std::printf("\n  %-44s %9s %9s\n", "bytes on the terminal", "median", "most");
