@@ -142,7 +142,8 @@ std::string HelpText() {
       "Files: ascii.val and ascii.mne, from the current directory, else from the\n"
       "data directory ($CODAVERT_DATADIR, else " CODAVERT_DATADIR
       ").\n"
-      "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, NO_COLOR.\n"
+      "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
+      "ESCDELAY, NO_COLOR.\n"
       "See codavert(1) for the details.\n";
   return text;
 }
