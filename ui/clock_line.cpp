@@ -18,8 +18,7 @@ constexpr std::array<std::string_view, 24> kHourTexts = {
 };
 }  // namespace
 
-void HourText(Console& con, State& st) {
-  std::string t = con.ClockTime();
+void SetHourText(State& st, std::string_view t) {
   if (t.size() < 2) return;
   for (int h = 0; h < 24; ++h) {
     const char want[2] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10)};
@@ -30,13 +29,22 @@ void HourText(Console& con, State& st) {
   }
 }
 
-std::string TimeText(Console& con, State& st) {
-  HourText(con, st);
-  std::string t = con.ClockTime();
+void HourText(Console& con, State& st) {
+  SetHourText(st, con.ClockTime());
+}
+
+std::string TimeText(const State& st, std::string_view clock_time) {
+  std::string t(clock_time);
   std::string hour = st.hour_text;
   hour.resize(5, ' ');
   t.resize(5, ' ');
   return hour.substr(0, 2) + t.substr(2, 3) + hour.substr(2, 3);
+}
+
+std::string ReadTimeText(Console& con, State& st) {
+  const std::string now = con.ClockTime();
+  SetHourText(st, now);
+  return TimeText(st, now);
 }
 
 std::string DateText(Console& con) {
@@ -48,7 +56,7 @@ std::string DateText(Console& con) {
 void ClockFrame(Console& con, State& st) {
   UseColors(con, kFrameColors);
   con.Locate(11, 20);
-  con.PutText(TimeText(con, st));
+  con.PutText(ReadTimeText(con, st));
   Write(con, kFrameColors, " ]" + Rep(18, "═") + "[ ");
   con.PutText(DateText(con));
   Write(con, kFrameColors, " ]═╝");

@@ -76,7 +76,7 @@ void WaitForEsc(Console& con, State& st, const MouseMap& mouse) {
 void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
   do {
     st.last_key = ReadKeyOrMouse(con, st, mouse);
-    std::string time = TimeText(con, st);
+    std::string time = ReadTimeText(con, st);
     UseColors(con, kFrameColors);
     con.Locate(11, 20);
     con.PutText(time);

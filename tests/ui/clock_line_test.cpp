@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "tests/support/scripted_console.h"
 
 namespace codavert {
@@ -21,7 +25,11 @@ TEST(ClockTest, TimeTextInTwelveHourForm) {
     ScriptedConsole con;
     State st;
     con.time = c.clock;
-    EXPECT_EQ(TimeText(con, st), c.text) << c.clock;
+    EXPECT_EQ(ReadTimeText(con, st), c.text) << c.clock;
+    // Building the text from the same reading again changes nothing.
+    const State before = st;
+    EXPECT_EQ(TimeText(st, c.clock), c.text);
+    EXPECT_EQ(st.hour_text, before.hour_text);
   }
 }
 
@@ -29,9 +37,29 @@ TEST(ClockTest, AnHourOutsideTheTableKeepsTheLastHourText) {
   ScriptedConsole con;
   State st;
   con.time = "21:07:10";
-  TimeText(con, st);
+  ReadTimeText(con, st);
   con.time = "25:10:00";
-  EXPECT_EQ(TimeText(con, st), " 9:10 pm");
+  EXPECT_EQ(ReadTimeText(con, st), " 9:10 pm");
+}
+
+// A clock that moves on at every reading: the hour and the minutes of the
+// time text must come from the same one.
+class TickingClock : public WallClock {
+ public:
+  std::string Time() override { return readings_[std::min<std::size_t>(next_++, 1)]; }
+  std::string Date() override { return "01-01-2026"; }
+
+ private:
+  const char* readings_[2] = {"10:59:59", "11:00:00"};
+  std::size_t next_ = 0;
+};
+
+TEST(ClockTest, TheHourAndTheMinutesComeFromOneReading) {
+  ScriptedConsole con;
+  con.SetClock(std::make_unique<TickingClock>());
+  State st;
+  EXPECT_EQ(ReadTimeText(con, st), "10:59 am");
+  EXPECT_EQ(ReadTimeText(con, st), "11:00 am");
 }
 
 TEST(ClockTest, DateTextHasTwoDigitYears) {
