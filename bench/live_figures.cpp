@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "tests/support/terminal_harness.h"
@@ -14,12 +15,15 @@ namespace codavert::bench {
 
 namespace {
 
+using e2e::LaunchOptions;
 using e2e::PtySession;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // How long the terminal stays silent before an update counts as finished.
 constexpr auto kSettle = 50ms;
+// The same after a flood of keys, longer than the time between its frames.
+constexpr auto kFloodSettle = 200ms;
 
 // Milliseconds between two instants.
 double Ms(Clock::time_point from, Clock::time_point to) {
@@ -31,18 +35,50 @@ long WallMinute() {
   return static_cast<long>(std::time(nullptr) / 60);
 }
 
-// The program's peak resident memory in KB, from /proc; 0 when unknown.
-long PeakKb(pid_t pid) {
+// A number of the program's /proc status ("VmHWM:", "VmRSS:",
+// "voluntary_ctxt_switches:"); 0 when unknown.
+long StatusNumber(pid_t pid, std::string_view field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string word;
   while (in >> word) {
-    if (word == "VmHWM:") {
-      long kb = 0;
-      in >> kb;
-      return kb;
+    if (word == field) {
+      long n = 0;
+      in >> n;
+      return n;
     }
   }
   return 0;
+}
+
+// The program's peak resident memory in KB.
+long PeakKb(pid_t pid) {
+  return StatusNumber(pid, "VmHWM:");
+}
+
+// The program's resident memory now, in KB.
+long RssKb(pid_t pid) {
+  return StatusNumber(pid, "VmRSS:");
+}
+
+// The times the program has been switched out, waiting or not.
+long ContextSwitches(pid_t pid) {
+  return StatusNumber(pid, "voluntary_ctxt_switches:") +
+         StatusNumber(pid, "nonvoluntary_ctxt_switches:");
+}
+
+// The yardstick's last row once its screen is complete: 79 frame glyphs
+// (the last cell stays blank, so nothing scrolls).
+std::string YardstickLastRow() {
+  std::string row;
+  for (int i = 0; i < 79; ++i) row += "═";
+  return row + " ";
+}
+
+// The yardstick on the terminal.
+LaunchOptions YardstickLaunch() {
+  LaunchOptions o;
+  o.program = NCURSES_YARDSTICK;
+  return o;
 }
 
 // True when the start screen's last line is up.
@@ -152,6 +188,20 @@ StartupFigures MeasureStartup(int runs, bool answering) {
     f.start_screen.values.push_back(start.ms);
     f.main_screen.values.push_back(main.ms);
     f.total.values.push_back(start.ms + main.ms);
+    f.rss_kb.values.push_back(static_cast<double>(RssKb(s.pid())));
+
+    // The yardstick, in turn with the program, so both see the same machine.
+    const auto yard_started = Clock::now();
+    PtySession y(YardstickLaunch());
+    if (!y.WaitFor([&] { return y.RowText(kRows) == YardstickLastRow(); })) {
+      f.problem = "the yardstick's screen did not come:\n" + y.Dump();
+      return f;
+    }
+    y.WaitQuiet(kSettle);
+    f.yardstick.values.push_back(Ms(yard_started, y.last_byte_time()));
+    f.yardstick_rss_kb.values.push_back(static_cast<double>(RssKb(y.pid())));
+    y.Send("q");
+    y.WaitExit();
   }
   return f;
 }
@@ -214,10 +264,71 @@ IdleFigures MeasureIdle(double seconds) {
   if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
   s.TakeBytes();
   const double before = s.CpuSeconds();
+  const long switches = ContextSwitches(s.pid());
   s.Pump(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+  f.wakeups = ContextSwitches(s.pid()) - switches;
   f.cpu_seconds = s.CpuSeconds() - before;
   f.bytes = s.TakeBytes();
   f.peak_kb = PeakKb(s.pid());
+  return f;
+}
+
+namespace {
+
+// Writes the keys, then reads until the screen after the last is up; fills
+// in the flood's figures.
+void Flood(PtySession& s, int keys, const std::function<bool()>& done, FloodFigures& f) {
+  f.keys = keys;
+  s.WaitQuiet();
+  s.TakeBytes();
+  f.rss_before_kb = RssKb(s.pid());
+  const auto started = Clock::now();
+  s.Send(std::string(static_cast<std::size_t>(keys), 'n'));
+  // The last screen may have been up in passing during the flood already
+  // (the same code comes round every 256 keys): it counts once the
+  // terminal has gone quiet for longer than frames come during a flood.
+  do {
+    if (!s.WaitFor(done, 60s)) {
+      f.problem = "the screen after the flood did not come:\n" + s.Dump();
+      return;
+    }
+    s.WaitQuiet(kFloodSettle);
+  } while (!done());
+  f.seconds = Ms(started, s.last_byte_time()) / 1000;
+  f.bytes = s.TakeBytes();
+  f.rss_after_kb = RssKb(s.pid());
+  f.peak_kb = PeakKb(s.pid());
+}
+
+}  // namespace
+
+FloodFigures MeasureFlood(int keys) {
+  FloodFigures f;
+  PtySession s;
+  if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
+  // The main screen depends on the current code alone: after the flood it
+  // is the one after keys % 256 presses of N.
+  std::vector<std::string> script{" "};
+  script.insert(script.end(), static_cast<std::size_t>(keys % 256), "n");
+  const Screen expected = e2e::ScriptedScreen(script);
+  Flood(
+      s, keys, [&] { return e2e::ScreenDifferences(s, expected).empty(); }, f);
+  return f;
+}
+
+FloodFigures MeasureYardstickFlood(int keys) {
+  FloodFigures f;
+  PtySession s(YardstickLaunch());
+  if (!s.WaitFor([&] { return s.RowText(kRows) == YardstickLastRow(); })) {
+    f.problem = "the yardstick's screen did not come:\n" + s.Dump();
+    return f;
+  }
+  // The count, in full, after the last key.
+  const std::string count = " " + std::to_string(keys) + " ";
+  Flood(
+      s, keys, [&] { return s.RowText(20).find(count) != std::string::npos; }, f);
+  s.Send("q");
+  s.WaitExit();
   return f;
 }
 

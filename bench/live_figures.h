@@ -1,7 +1,9 @@
 // Figures of the real program on a pseudo-terminal: start-up time, the time
-// from a key to the last byte of its update, idle CPU time and peak memory.
-// Nothing is asserted; a run that does not reach the expected screen is
-// reported instead of measured.
+// from a key to the last byte of its update, idle CPU time, wake-ups and
+// memory, and a flood of keys; beside them the same figures of the
+// yardstick, a minimal ncursesw program that draws one full screen and
+// counts N keys. Nothing is asserted; a run that does not reach the
+// expected screen is reported instead of measured.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +22,16 @@ struct Samples {
 
 // From the start of the program: to the last byte of the start screen, from
 // the key that dismisses it to the last byte of the first main screen, and
-// the two together.
+// the two together; the yardstick's start to the last byte of its screen,
+// in runs taken in turn with the program's. Resident memory (VmRSS, KB) of
+// the program on its main screen and of the yardstick on its screen.
 struct StartupFigures {
   Samples start_screen;
   Samples main_screen;
   Samples total;
+  Samples yardstick;
+  Samples rss_kb;
+  Samples yardstick_rss_kb;
   // Runs left out because the emulator lost a character split between two
   // reads of the terminal.
   int spoiled = 0;
@@ -50,14 +57,34 @@ struct KeyFigures {
 KeyFigures MeasureKeys(int runs, bool keyboard_protocol = false);
 
 // CPU time of the program waiting on the main screen for the given time,
-// and the bytes it writes meanwhile.
+// the bytes it writes and the times it is woken (its context switches)
+// meanwhile.
 struct IdleFigures {
   double seconds = 0;
   double cpu_seconds = 0;
   std::uint64_t bytes = 0;
+  long wakeups = 0;
   long peak_kb = 0;
   std::string problem;
 };
 IdleFigures MeasureIdle(double seconds);
+
+// A flood of N keys written to the terminal as fast as it takes them, from
+// the main screen (the yardstick: its screen): the time from the first key
+// to the last byte of the screen after the last, the bytes sent meanwhile,
+// and resident memory (KB) before and after.
+struct FloodFigures {
+  int keys = 0;
+  double seconds = 0;
+  std::uint64_t bytes = 0;
+  long rss_before_kb = 0;
+  long rss_after_kb = 0;
+  long peak_kb = 0;
+  std::string problem;
+  double KeysPerSecond() const { return seconds > 0 ? keys / seconds : 0; }
+  double BytesPerKey() const { return keys > 0 ? static_cast<double>(bytes) / keys : 0; }
+};
+FloodFigures MeasureFlood(int keys);
+FloodFigures MeasureYardstickFlood(int keys);
 
 }  // namespace codavert::bench

@@ -4,13 +4,15 @@
 // asserts nothing.
 //
 // CODAVERT_BENCH_RUNS sets the runs of each timing (30 by default);
-// CODAVERT_BENCH_IDLE_SECONDS the idle time (60 by default).
+// CODAVERT_BENCH_IDLE_SECONDS the idle time (60 by default);
+// CODAVERT_BENCH_FLOOD_KEYS the keys of the flood (100000 by default).
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/decoder_figures.h"
@@ -135,6 +137,7 @@ void PrintTimes(const char* what, const Samples& s) {
 void PrintLiveFigures() {
   const int runs = static_cast<int>(EnvNumber("CODAVERT_BENCH_RUNS", 30));
   const double idle_seconds = EnvNumber("CODAVERT_BENCH_IDLE_SECONDS", 60);
+  const int flood_keys = static_cast<int>(EnvNumber("CODAVERT_BENCH_FLOOD_KEYS", 100000));
 
   std::printf("The program on a pseudo-terminal (TERM=%s)\n\n", kTerm);
   std::printf("  %-44s %9s %9s %6s\n", "time, ms", "median", "worst", "runs");
@@ -142,6 +145,9 @@ void PrintLiveFigures() {
   PrintTimes("start to the start screen's last byte", start.start_screen);
   PrintTimes("key to the first main screen's last byte", start.main_screen);
   PrintTimes("start to the first main screen (the two)", start.total);
+  PrintTimes("yardstick: start to its screen's last byte", start.yardstick);
+  std::printf("  %-44s %9s\n", "first main screen / yardstick (medians)",
+              Ratio(start.total.Median(), start.yardstick.Median()).c_str());
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
   const StartupFigures answered = MeasureStartup(runs, true);
   PrintTimes("  the same, the terminal answering its queries", answered.total);
@@ -164,15 +170,38 @@ void PrintLiveFigures() {
   std::printf("  %-44s %9.0f %9.0f\n", "Esc out of the hex chart", keys.leave_bytes.Median(),
               keys.leave_bytes.Worst());
 
+  std::printf("\n  %-44s %9s %9s\n", "resident memory (VmRSS), KB", "median", "most");
+  std::printf("  %-44s %9.0f %9.0f\n", "CODAVERT on its first main screen", start.rss_kb.Median(),
+              start.rss_kb.Worst());
+  std::printf("  %-44s %9.0f %9.0f\n", "yardstick on its screen", start.yardstick_rss_kb.Median(),
+              start.yardstick_rss_kb.Worst());
+
+  const FloodFigures ours = MeasureFlood(flood_keys);
+  const FloodFigures yard = MeasureYardstickFlood(flood_keys);
+  std::printf("\n  a flood of %d N, written as fast as the terminal takes them\n", flood_keys);
+  std::printf("  %-24s %9s %9s %9s %9s %9s %9s\n", "", "seconds", "keys/s", "bytes", "bytes/key",
+              "RSS KB", "after");
+  for (const auto& [name, f] : {std::pair{"CODAVERT", &ours}, std::pair{"yardstick", &yard}}) {
+    std::printf("  %-24s %9.3f %9.0f %9llu %9.2f %9ld %9ld\n", name, f->seconds, f->KeysPerSecond(),
+                static_cast<unsigned long long>(f->bytes), f->BytesPerKey(), f->rss_before_kb,
+                f->rss_after_kb);
+    if (!f->problem.empty()) std::printf("  %s: %s\n", name, f->problem.c_str());
+  }
+  std::printf("  %-24s %9s\n", "keys/s, CODAVERT/yardstick",
+              Ratio(ours.KeysPerSecond(), yard.KeysPerSecond()).c_str());
+
   const IdleFigures idle = MeasureIdle(idle_seconds);
   std::printf(
       "\n  idle on the main screen for %.0f s: %.2f s of CPU (%.3f %%; counted in steps of %.2f "
-      "s),\n  %llu bytes written\n",
+      "s),\n  %ld wake-ups (context switches), %llu bytes written\n",
       idle.seconds, idle.cpu_seconds, 100 * idle.cpu_seconds / idle.seconds,
-      1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), static_cast<unsigned long long>(idle.bytes));
+      1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), idle.wakeups,
+      static_cast<unsigned long long>(idle.bytes));
   if (!idle.problem.empty()) std::printf("  idle: %s\n", idle.problem.c_str());
-  std::printf("  peak resident memory (VmHWM): %ld KB after the key runs, %ld KB after idling\n",
-              keys.peak_kb, idle.peak_kb);
+  std::printf(
+      "  peak resident memory (VmHWM): %ld KB after the key runs, %ld KB after the flood, %ld KB "
+      "after idling\n",
+      keys.peak_kb, ours.peak_kb, idle.peak_kb);
 }
 
 }  // namespace

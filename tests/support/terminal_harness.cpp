@@ -357,8 +357,11 @@ void PtySession::Send(std::string_view bytes) {
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EAGAIN) {
-      // The terminal's input queue is full: read some output meanwhile.
-      ReadOnce(10ms);
+      // The terminal's input queue is full: read output meanwhile, and
+      // write again as soon as the queue has room (a program that writes
+      // little while it reads must not be kept waiting for more keys).
+      pollfd p{master_, POLLIN | POLLOUT, 0};
+      if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) ReadOnce(0ms);
     } else if (n < 0 && errno != EINTR) {
       Fail("write to the terminal");
     }
