@@ -53,9 +53,13 @@ int EscWaitMs() {
 // paste or a held key still shows progress.
 constexpr auto kFloodFrameInterval = std::chrono::milliseconds(50);
 
-// Formats the local time with a strftime pattern.
+// Formats the local time with a strftime pattern. The clock is read as
+// the minute timer reads it: time() may run a few milliseconds behind, and
+// the wake-up at a new minute would still find the old one.
 std::string LocalTime(const char* format) {
-  std::time_t now = std::time(nullptr);
+  timespec real{};
+  ::clock_gettime(CLOCK_REALTIME, &real);
+  const std::time_t now = real.tv_sec;
   std::tm local{};
   ::localtime_r(&now, &local);
   char buf[32];
