@@ -60,12 +60,6 @@ long RssKb(pid_t pid) {
   return StatusNumber(pid, "VmRSS:");
 }
 
-// The times the program has been switched out, waiting or not.
-long ContextSwitches(pid_t pid) {
-  return StatusNumber(pid, "voluntary_ctxt_switches:") +
-         StatusNumber(pid, "nonvoluntary_ctxt_switches:");
-}
-
 // The yardstick's last row once its screen is complete: 79 frame glyphs
 // (the last cell stays blank, so nothing scrolls).
 std::string YardstickLastRow() {
@@ -264,9 +258,11 @@ IdleFigures MeasureIdle(double seconds) {
   if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
   s.TakeBytes();
   const double before = s.CpuSeconds();
-  const long switches = ContextSwitches(s.pid());
+  const long waits = StatusNumber(s.pid(), "voluntary_ctxt_switches:");
+  const long preemptions = StatusNumber(s.pid(), "nonvoluntary_ctxt_switches:");
   s.Pump(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
-  f.wakeups = ContextSwitches(s.pid()) - switches;
+  f.wakeups = StatusNumber(s.pid(), "voluntary_ctxt_switches:") - waits;
+  f.preempted = StatusNumber(s.pid(), "nonvoluntary_ctxt_switches:") - preemptions;
   f.cpu_seconds = s.CpuSeconds() - before;
   f.bytes = s.TakeBytes();
   f.peak_kb = PeakKb(s.pid());

@@ -57,13 +57,15 @@ struct KeyFigures {
 KeyFigures MeasureKeys(int runs, bool keyboard_protocol = false);
 
 // CPU time of the program waiting on the main screen for the given time,
-// the bytes it writes and the times it is woken (its context switches)
-// meanwhile.
+// the bytes it writes meanwhile, the times it is woken (its voluntary
+// context switches: each wait it ends) and the times it is pre-empted while
+// running.
 struct IdleFigures {
   double seconds = 0;
   double cpu_seconds = 0;
   std::uint64_t bytes = 0;
   long wakeups = 0;
+  long preempted = 0;
   long peak_kb = 0;
   std::string problem;
 };

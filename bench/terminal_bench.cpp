@@ -193,9 +193,10 @@ void PrintLiveFigures() {
   const IdleFigures idle = MeasureIdle(idle_seconds);
   std::printf(
       "\n  idle on the main screen for %.0f s: %.2f s of CPU (%.3f %%; counted in steps of %.2f "
-      "s),\n  %ld wake-ups (context switches), %llu bytes written\n",
+      "s),\n  %ld wake-ups (voluntary context switches; %ld times pre-empted), %llu bytes "
+      "written\n",
       idle.seconds, idle.cpu_seconds, 100 * idle.cpu_seconds / idle.seconds,
-      1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), idle.wakeups,
+      1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), idle.wakeups, idle.preempted,
       static_cast<unsigned long long>(idle.bytes));
   if (!idle.problem.empty()) std::printf("  idle: %s\n", idle.problem.c_str());
   std::printf(
