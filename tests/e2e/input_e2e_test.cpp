@@ -78,13 +78,49 @@ TEST(InputE2eTest, ATerminalThatAnswersNothingStillStarts) {
 }
 
 TEST(InputE2eTest, FlagAndMouseAreGivenBackOnSignals) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  // SIGQUIT is one of the crash signals: the handler gives them back.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(sig);
     PtySession s(ProtocolTerminal());
     ASSERT_EQ(StartToMainScreen(s), "");
     s.SendSignal(sig);
     ASSERT_TRUE(s.WaitExit()) << s.Dump();
     EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+  }
+}
+
+TEST(InputE2eTest, FlagAndMouseAreGivenBackAfterAnErrorAndWhileStopped) {
+  {
+    SCOPED_TRACE("error box over the start screen, then the end");
+    LaunchOptions o = ProtocolTerminal();
+    o.env.emplace_back("CODAVERT_DATADIR", "/nonexistent-codavert-data");
+    PtySession s(o);
+    ASSERT_TRUE(s.WaitFor([&] {
+      return s.RowText(18).find("Press any key to Continue...") != std::string::npos;
+    })) << s.Dump();
+    s.Send(" ");
+    ASSERT_TRUE(s.WaitExit()) << s.Dump();
+    EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+  }
+  {
+    SCOPED_TRACE("stopped, then continued");
+    LaunchOptions o = ProtocolTerminal();
+    o.job_control = true;
+    PtySession s(o);
+    ASSERT_EQ(StartToMainScreen(s), "");
+    s.SendSignal(SIGTSTP);
+    ASSERT_TRUE(s.WaitFor([&] { return s.Stopped(); })) << s.Dump();
+    s.WaitQuiet();
+    EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+    s.SendSignal(SIGCONT);
+    ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
+    // Taken back: the flag again, and Esc without a wait.
+    EXPECT_NE(s.output().rfind(kPushFlag), std::string::npos);
+    EXPECT_GT(s.output().rfind(kPushFlag), s.output().rfind(kPopFlag));
+    s.Send("X");
+    ASSERT_TRUE(s.WaitFor([&] { return HexChartShown(s); })) << s.Dump();
+    s.Send("\x1b[27u");
+    ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "X", "\x1b"})), "");
   }
 }
 
