@@ -693,9 +693,10 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::CsiEvent(std::size_t length, std::strin
     if (auto text = CsiUKeyText(p.At(0, 0), *mods)) return Key(length, std::move(*text), *mods);
     return Skip(length);
   }
-  // A cursor or function key with modifiers the table does not list (the
-  // lock keys' bits): the scan code of its modifiers.
-  if (p.count == 2) {
+  // A cursor or function key in a form the table does not list (the lock
+  // keys' bits among its modifiers, or CSI 1 P for F1): the scan code of
+  // its modifiers.
+  if (p.count == 1 || p.count == 2) {
     const auto mods = ModifiersOf(p.At(1, 1));
     const Scans* scans = nullptr;
     if (final == '~') {

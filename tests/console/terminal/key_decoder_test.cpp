@@ -251,7 +251,10 @@ TEST(KeyDecoderTest, KeyboardProtocolKeysGiveTheKeyTextsOfTheirLegacyForms) {
        "\x1b[1;69A\x1b[5;133~",
        "\x1b[1;5A\x1b[5;5~",
        {X(141), X(132)}},
-      {"F1 and Ctrl+F5 keep their forms", "\x1b[P\x1b[15;5~", "\x1bOP\x1b[15;5~", {X(59), X(98)}},
+      {"F1 and Ctrl+F5 keep their forms",
+       "\x1b[P\x1b[1P\x1b[15;5~",
+       "\x1bOP\x1bOP\x1b[15;5~",
+       {X(59), X(59), X(98)}},
       {"a key released is no key", "\x1b[97;5:3u", "", {}},
       {"Super, Ctrl+Alt and media keys have no PC key", "\x1b[97;9u\x1b[97;7u\x1b[57428u", "", {}},
   };
