@@ -51,30 +51,11 @@ std::optional<int> Search(const State& st, const ViewSearch& search, std::string
 
 // The length of the well-formed UTF-8 character at the start of text, and
 // its code point; length 0 when there is none.
-std::pair<std::size_t, char32_t> DecodeUtf8(std::string_view text) {
+std::pair<std::size_t, char32_t> Character(std::string_view text) {
   if (text.empty()) return {0, 0};
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if (lead < 0x80) return {1, lead};
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2, cp = lead & 0x1fu, least = 0x80;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3, cp = lead & 0x0fu, least = 0x800;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4, cp = lead & 0x07u, least = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (text.size() < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xc0u) != 0x80u) return {0, 0};
-    cp = (cp << 6) | (c & 0x3fu);
-  }
-  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return {0, 0};
-  return {length, cp};
+  const Utf8Char ch = DecodeUtf8(text);
+  if (ch.kind != Utf8Char::Kind::kCharacter) return {0, 0};
+  return {ch.length, ch.cp};
 }
 
 std::optional<int> CodeOfCodePoint(char32_t cp) {
@@ -106,7 +87,7 @@ std::optional<int> OctalCode(const State& st, std::string_view digits) {
 }  // namespace
 
 std::optional<int> CharacterCode(std::string_view character) {
-  const auto [length, cp] = DecodeUtf8(character);
+  const auto [length, cp] = Character(character);
   if (length == 0 || length != character.size()) return std::nullopt;
   return CodeOfCodePoint(cp);
 }
@@ -114,7 +95,7 @@ std::optional<int> CharacterCode(std::string_view character) {
 std::vector<std::string> SplitCharacters(std::string_view text) {
   std::vector<std::string> out;
   while (!text.empty()) {
-    const std::size_t length = std::max<std::size_t>(DecodeUtf8(text).first, 1);
+    const std::size_t length = std::max<std::size_t>(Character(text).first, 1);
     out.emplace_back(text.substr(0, length));
     text.remove_prefix(length);
   }

@@ -74,6 +74,34 @@ char32_t CodePoint(std::uint8_t code) {
   return code == 0 ? U'\0' : kCp437Glyphs[code];
 }
 
+Utf8Char DecodeUtf8(std::string_view bytes) {
+  using Kind = Utf8Char::Kind;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return {Kind::kCharacter, 1, lead};
+  std::size_t length = 0;
+  char32_t cp = 0;
+  char32_t least = 0;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2, cp = lead & 0x1fu, least = 0x80;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3, cp = lead & 0x0fu, least = 0x800;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4, cp = lead & 0x07u, least = 0x10000;
+  } else {
+    return {Kind::kInvalid, 1, 0};  // a stray continuation byte or no UTF-8 at all
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return {Kind::kIncomplete, i, 0};
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if ((c & 0xc0u) != 0x80u) return {Kind::kInvalid, i, 0};  // broken off: byte i is kept
+    cp = (cp << 6) | (c & 0x3fu);
+  }
+  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+    return {Kind::kInvalid, length, 0};
+  }
+  return {Kind::kCharacter, length, cp};
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

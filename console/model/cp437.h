@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,22 @@ extern const std::array<char32_t, 256> kCp437Glyphs;
 // The Unicode character of a code: its glyph's code point, and U+0000 for
 // code 0, which shows blank and is the NUL character.
 char32_t CodePoint(std::uint8_t code);
+
+// The UTF-8 character at the start of some bytes.
+struct Utf8Char {
+  enum class Kind {
+    kCharacter,   // a well-formed character of length bytes
+    kIncomplete,  // the bytes end before the character does
+    kInvalid,     // the first length bytes start no character
+  };
+  Kind kind;
+  std::size_t length;
+  char32_t cp;
+};
+// Reads the character at the start of bytes (not empty): overlong forms,
+// surrogates and code points past U+10FFFF are invalid; a character broken
+// off by a byte that cannot continue it is invalid up to that byte.
+Utf8Char DecodeUtf8(std::string_view bytes);
 
 // Appends the UTF-8 form of a code point to out.
 void AppendUtf8(std::string& out, char32_t cp);

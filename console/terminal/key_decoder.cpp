@@ -718,29 +718,12 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::CsiEvent(std::size_t length, std::strin
 }
 
 KeyDecoder::Impl::Step KeyDecoder::Impl::ScanUtf8(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2, cp = lead & 0x1fu, least = 0x80;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3, cp = lead & 0x0fu, least = 0x800;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4, cp = lead & 0x07u, least = 0x10000;
-  } else {
-    return Skip(1);  // a stray continuation byte or no UTF-8 at all
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return Incomplete();
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c & 0xc0u) != 0x80u) return Skip(i);  // broken off: keep byte i
-    cp = (cp << 6) | (c & 0x3fu);
-  }
-  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return Skip(length);
-  const auto code = Cp437FromUnicode(cp);
-  if (!code || *code == 0) return Skip(length);
-  return Key(length, std::string(1, static_cast<char>(*code)));
+  const Utf8Char ch = DecodeUtf8(bytes);
+  if (ch.kind == Utf8Char::Kind::kIncomplete) return Incomplete();
+  if (ch.kind == Utf8Char::Kind::kInvalid) return Skip(ch.length);
+  const auto code = Cp437FromUnicode(ch.cp);
+  if (!code || *code == 0) return Skip(ch.length);
+  return Key(ch.length, std::string(1, static_cast<char>(*code)));
 }
 
 // A string ends at BEL or ST (ESC \). A control byte or an ESC that starts

@@ -17,11 +17,6 @@
 namespace codavert {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(UnicodeNamesTest, GeneratedTableIsWhatTheGeneratorWrites) {
   ASSERT_TRUE(std::filesystem::exists(CODAVERT_UNICODE_DATA))
       << CODAVERT_UNICODE_DATA << " is missing: install unicode-data (make deps)";
@@ -32,7 +27,8 @@ TEST(UnicodeNamesTest, GeneratedTableIsWhatTheGeneratorWrites) {
   const std::string cmd = std::string(MAKE_UNICODE_NAMES) + " " + CODAVERT_UNICODE_DATA + " " +
                           CODAVERT_HTML_ENTITIES + " " + out;
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  EXPECT_EQ(ReadAll(out), ReadAll(std::string(CODAVERT_SOURCE_DIR) + "/codes/unicode_names.cpp"))
+  EXPECT_EQ(testing::ReadFile(out),
+            testing::ReadFile(std::string(CODAVERT_SOURCE_DIR) + "/codes/unicode_names.cpp"))
       << "regenerate with: make unicode-names";
 }
 

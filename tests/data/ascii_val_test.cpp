@@ -18,16 +18,11 @@
 namespace codavert {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(ValueFileTest, ShippedFileIsWhatTheGeneratorWrites) {
   testing::TempDir dir;
   const std::string out = (dir.path() / "regenerated.val").string();
   ASSERT_EQ(std::system((std::string(MAKE_ASCII_VAL) + " " + out).c_str()), 0);
-  EXPECT_EQ(ReadAll(out), ReadAll(testing::ShippedDataDir() + "/ascii.val"));
+  EXPECT_EQ(testing::ReadFile(out), testing::ReadFile(testing::ShippedDataDir() + "/ascii.val"));
 }
 
 TEST(ValueFileTest, ViewsHaveTheirFormsAndSearchableTextsAreUnique) {

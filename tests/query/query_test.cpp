@@ -188,14 +188,9 @@ TEST(QueryTest, ReadableBlockAndTable) {
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(QueryTest, TableIsTheValueFileOfTheCurrentDirectory) {
   TempDir dir;
-  std::string file = ReadAll(ShippedDataDir() + "/ascii.val");
+  std::string file = testing::ReadFile(ShippedDataDir() + "/ascii.val");
   // Code 65 gets a mnemonic of its own and code 66 another EBCDIC view.
   const std::string a = R"("   65  ","   41  "," 01000001 ","   C1   ",)";
   const std::size_t at = file.find(a);

@@ -60,6 +60,11 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::string SharedViewsFile() {
   std::string out;
   for (int code = 0; code < 256; ++code) {

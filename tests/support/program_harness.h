@@ -31,6 +31,9 @@ class TempDir {
   std::filesystem::path old_cwd_;
 };
 
+// The bytes of a file ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
+
 // A value file in which codes 65 and 200 share an EBCDIC view and codes 5,
 // 128 and 129 a mnemonic; code 200 alone has the mnemonic XYZ. Every other
 // view is "-", which no search finds.
