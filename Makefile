@@ -30,7 +30,8 @@ PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock
 # skipped (saying so).
 PACKAGING_TOOLS = debhelper dpkg-dev fakeroot lintian
 
-FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line
+FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line \
+               fuzz_query
 
 .PHONY: run test fuzz deps build clean deb package-test pictures
 
