@@ -98,7 +98,7 @@ struct TerminalConsole::Impl final : EndWatch {
   // answers the device attributes query that follows, so a terminal without
   // the protocol costs no more than that answer; one that answers nothing,
   // kQueryWait. Keys typed meanwhile stay in the decoder.
-  void QueryTerminal(const Screen& screen) {
+  void QueryTerminal() {
     Send(kInputQueries);
     const auto deadline = std::chrono::steady_clock::now() + kQueryWait;
     for (;;) {
@@ -106,11 +106,7 @@ struct TerminalConsole::Impl final : EndWatch {
         if (reply->kind == TerminalReply::Kind::kKeyboardFlags) modes.keyboard_protocol = true;
         if (reply->kind == TerminalReply::Kind::kDeviceAttributes) return;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-      if (left <= 0 || end == End::kGone) return;
-      Wait(screen, static_cast<int>(left));
+      if (!ReadInputBefore(deadline)) return;
     }
   }
 
@@ -313,19 +309,30 @@ struct TerminalConsole::Impl final : EndWatch {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     for (;;) {
       if (auto report = keys.TakeCursorReport()) return report;
+      if (!ReadInputBefore(deadline)) return std::nullopt;
+    }
+  }
+
+  // Reads what the terminal sends into the decoder, waiting until the
+  // deadline at most; false when nothing came by then (or the input ended).
+  // Signals wait in their pipe for the next key read: an answer awaited
+  // between two screens is no place to end the program.
+  bool ReadInputBefore(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             deadline - std::chrono::steady_clock::now())
                             .count();
-      if (left <= 0 || end == End::kGone) return std::nullopt;
+      if (left <= 0 || end == End::kGone) return false;
       pollfd p{kIn, POLLIN, 0};
       const int n = ::poll(&p, 1, static_cast<int>(left));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || (p.revents & POLLIN) == 0) return std::nullopt;
+      if (n <= 0 || (p.revents & POLLIN) == 0) return false;
       char buf[256];
       const ssize_t got = ::read(kIn, buf, sizeof buf);
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return std::nullopt;
+      if (got <= 0) return false;
       keys.Feed(std::string_view(buf, static_cast<std::size_t>(got)));
+      return true;
     }
   }
 
@@ -465,7 +472,7 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(CheckTerminal(
   // Start-up clears the terminal and shows the (blank) screen, then asks
   // what the terminal's keyboard can do.
   impl_->Flush(screen());
-  impl_->QueryTerminal(screen());
+  impl_->QueryTerminal();
   impl_->ModesOn();
 }
 

@@ -77,6 +77,17 @@ TEST(InputE2eTest, ATerminalThatAnswersNothingStillStarts) {
   EXPECT_EQ(LeftChanged(s), "") << s.Dump();
 }
 
+TEST(InputE2eTest, ASignalWhileStartUpAwaitsTheTerminalsAnswerEndsTheProgramByIt) {
+  PtySession s;  // answers nothing: start-up waits its longest
+  s.WaitFor([&] { return s.output().find("\x1b[?u") != std::string::npos; });
+  s.SendSignal(SIGTERM);
+  const auto st = s.WaitExit();
+  ASSERT_TRUE(st) << s.Dump();
+  EXPECT_TRUE(st->signaled() && st->signal() == SIGTERM) << Describe(*st);
+  EXPECT_EQ(s.errors(), "");
+  EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+}
+
 TEST(InputE2eTest, FlagAndMouseAreGivenBackOnSignals) {
   // SIGQUIT is one of the crash signals: the handler gives them back.
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
