@@ -371,13 +371,16 @@ std::string Renderer::Leave(int row, int col, std::optional<Attr> colours) {
 }
 
 std::string Renderer::ModesReset() const {
-  return "\x1b[0m\x1b(B\x0f\x1b[?1047l\x1b[?1l\x1b>\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l"
-         "\x1b[?1004l\x1b[?2004l\x1b[?7h\x1b[4l";
+  std::string out;
+  for (const ModeReset& reset : kModeResets) {
+    const auto own = caps_.mode_resets.find(reset.capability);
+    out += own != caps_.mode_resets.end() ? std::string_view(own->second) : reset.common;
+  }
+  return out;
 }
 
-std::string Renderer::WholeScreenScrolls() {
-  // Setting the scroll region homes the cursor: it is saved around it.
-  return "\x1b" "7\x1b[r\x1b" "8";
+std::string Renderer::WholeScreenAt(int row, int col) {
+  return "\x1b[?6l\x1b[r\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
 std::string Renderer::TooSmall(int rows, int cols) {

@@ -26,6 +26,38 @@ struct LegacyGlyph {
 // acsc pairs given (empty: no line-drawing set).
 LegacyGlyph LegacyGlyphOf(std::uint8_t code, std::string_view acsc);
 
+// A mode a command may leave set on the terminal, and how it is put back:
+// through the entry's own string where it has one, else the form ANSI
+// terminals take.
+struct ModeReset {
+  std::string_view capability;  // terminfo's name for the string; "": none
+  std::string_view common;      // sent where the entry lacks it; "": nothing
+};
+
+// Every mode put back after a command, in the order they are sent, none of
+// them moving the cursor: the normal screen first, as the other modes hold
+// for it. Origin mode goes with the scroll region (WholeScreenAt), since
+// putting back either homes the cursor.
+inline constexpr ModeReset kModeResets[] = {
+    // The normal screen, without the cursor restore of rmcup's 1049 form,
+    // which would move the cursor off where the output ended.
+    {"", "\x1b[?1047l"},
+    {"sgr0", "\x1b[0m"},  // attributes
+    // The character sets: the entry's own way out of its line-drawing set,
+    // then G0 as ASCII and shifted in, whatever sets the command chose.
+    {"rmacs", ""},
+    {"", "\x1b(B\x0f"},
+    {"", "\x1b[?5l"},           // reverse video (terminfo has no string for it)
+    {"rmir", "\x1b[4l"},        // insert mode
+    {"smam", "\x1b[?7h"},       // automatic margins
+    {"rmkx", "\x1b[?1l\x1b>"},  // cursor keys and keypad
+    {"Se", ""},                 // the cursor's shape, where the terminal has shapes
+    {"cnorm", "\x1b[?25h"},     // the cursor shown, as normal
+    {"BD", "\x1b[?2004l"},      // bracketed paste
+    {"", "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"},  // mouse reports
+    {"fd", "\x1b[?1004l"},                                                       // focus reports
+};
+
 class Renderer {
  public:
   explicit Renderer(RenderCaps caps);
@@ -44,9 +76,9 @@ class Renderer {
   // Bytes that put back, without moving the cursor, the modes another
   // program may have left set on the terminal.
   std::string ModesReset() const;
-  // Bytes that make the whole screen scroll again, the cursor kept where it
-  // is.
-  static std::string WholeScreenScrolls();
+  // Bytes that make the whole screen scroll again and give up origin mode,
+  // then put the cursor at row, column of the screen.
+  static std::string WholeScreenAt(int row, int col);
   // Whether the terminal has a row below the screen, where the screen's
   // row below is shown; without one it is never sent.
   void SetRowBelow(bool present);

@@ -209,12 +209,12 @@ struct TerminalConsole::Impl final : EndWatch {
   }
 
   // The program ends while a command has the terminal (which the command
-  // runner has hung up by now): the modes it may have left are put back
-  // and the cursor stays where its output ended. The saved modes come back
-  // as the program ends.
+  // runner has hung up by now): the modes it may have left are put back,
+  // and the shell's prompt goes below the screen, as on any end from
+  // outside. The saved modes come back as the program ends.
   void GiveBackAfterCommand() {
     if (end == End::kGone) return;
-    Send(renderer.ModesReset() + renderer.WholeScreenScrolls());
+    Send(renderer.ModesReset() + Renderer::WholeScreenAt(rows, 1) + "\r\n");
     if (end != End::kGone) end = End::kGivenBack;
   }
 
@@ -608,9 +608,11 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
     // is opened there.
     m.Send(cursor_to(kRows - 1, 1) + "\n");
   }
-  // Rows 1..25 scroll as a whole again (which moves the cursor), and the
-  // cursor goes back to where the output ended.
-  m.Send("\x1b[r" + cursor_to(row, col));
+  // Rows 1..25 scroll as a whole again and origin mode is off (both move
+  // the cursor), and the cursor goes back to where the output ended. (A
+  // command that left origin mode on had the position reported from the
+  // top of its scroll region.)
+  m.Send(Renderer::WholeScreenAt(row, col));
 
   // What the terminal shows now is the command's. Every cell of the model
   // is marked with a cell the program never writes (a blinking code 0, black

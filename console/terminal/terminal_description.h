@@ -2,6 +2,8 @@
 // terminfo reader finds it. Plain data.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace codavert {
@@ -37,6 +39,10 @@ struct RenderCaps {
   std::string smacs{};
   std::string rmacs{};
   std::string enacs{};
+  // The entry's own strings that put back modes another program may leave
+  // set, by capability name (those of the renderer's kModeResets the entry
+  // has).
+  std::map<std::string, std::string, std::less<>> mode_resets{};
 };
 
 }  // namespace codavert

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/terminal/renderer.h"
+
 // term.h defines many short macros; it stays in this file.
 #include <curses.h>
 #include <term.h>
@@ -173,6 +175,10 @@ TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings) {
   caps.smacs = info.Text("smacs");
   caps.rmacs = info.Text("rmacs");
   caps.enacs = info.Text("enacs");
+  for (const ModeReset& reset : kModeResets) {
+    const std::string cap(reset.capability);
+    if (!cap.empty() && info.Has(cap.c_str())) caps.mode_resets[cap] = info.Text(cap.c_str());
+  }
   entry.keys = info.Keys();
   return entry;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal/terminfo.h"
 #include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
@@ -92,6 +93,56 @@ TEST(ShellE2eTest, CommandOutputStandsInTheShellScreensColours) {
   EXPECT_EQ(BannerCells(s, 22), kBanner);
   EXPECT_EQ(Describe(s.Cell(22, 23).fg), Describe(ExpectedFg(15, Palette::kAnsi16)));
   EXPECT_EQ(Describe(s.Cell(22, 23).bg), Describe(ExpectedBg(4, Palette::kAnsi16)));
+}
+
+// Every mode a full-screen command may leave set when it ends badly.
+constexpr std::string_view kSetEveryMode =
+    "printf '"
+    "\\033[?1049h"                                      // alternate screen
+    "\\033[5;10r\\033[?6h"                              // scroll region, origin mode
+    "\\033[?5h\\033[4h\\033[?7l"                        // reverse video, insert, no wrap
+    "\\033(0\\033)0\\016"                               // line drawing in G0 and G1
+    "\\033[?1h\\033="                                   // cursor keys, keypad
+    "\\033[?2004h\\033[?1000h\\033[?1002h\\033[?1003h"  // paste, mouse
+    "\\033[?1006h\\033[?1004h"                          // SGR mouse, focus
+    "\\033[4 q\\033[?25l\\033[7m"                       // cursor shape, hidden, reverse
+    "'\n";
+
+TEST(ShellE2eTest, ACommandsModesArePutBackWhenTheProgramTakesTheTerminalBack) {
+  LaunchOptions options;
+  options.answer_queries = true;
+  options.files = {{"modes.sh", std::string(kSetEveryMode)}};
+  PtySession s(options);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+  s.WaitQuiet();
+  // The cursor's shape comes back as the entry's own reset sets it.
+  const RenderCaps caps = LoadTermCaps(options.term, {});
+  if (const auto se = caps.mode_resets.find("Se"); se != caps.mode_resets.end()) {
+    s.Inject(se->second);
+  }
+  const std::string before = s.ModesText();
+
+  s.Send("sh modes.sh\r");
+  // The next prompt, two rows below the banner, wherever the command left
+  // the cursor.
+  int prompt_row = 0;
+  ASSERT_TRUE(s.WaitFor([&] {
+    for (int row = 4; row <= kRows; ++row) {
+      if (Trimmed(s, row) == prompt) prompt_row = row;
+    }
+    return prompt_row != 0;
+  })) << s.Dump();
+  s.WaitQuiet();
+  EXPECT_EQ(s.ModesText(), before);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_EQ(BannerCells(s, prompt_row - 2), kBanner) << s.Dump();
+
+  // Plain characters and replacing writes again.
+  s.Inject("\x1b[25;1Hqab\x1b[25;2HX");
+  EXPECT_EQ(s.RowText(25).substr(0, 4), "qXb ");
 }
 
 }  // namespace

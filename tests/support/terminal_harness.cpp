@@ -535,6 +535,39 @@ bool PtySession::CursorKeysApplication() {
   return answer == "\x1bOA";
 }
 
+std::string PtySession::Ask(std::string_view query) {
+  std::string answer;
+  probe_ = &answer;
+  vterm_input_write(emu_->vt, query.data(), query.size());
+  probe_ = nullptr;
+  return answer;
+}
+
+std::string PtySession::ModesText() {
+  struct Mode {
+    const char* name;
+    int number;
+  };
+  constexpr Mode kDecModes[] = {
+      {"cursor keys", 1},    {"reverse video", 5},       {"origin", 6},
+      {"auto-wrap", 7},      {"cursor shown", 25},       {"mouse clicks", 1000},
+      {"mouse drags", 1002}, {"mouse motion", 1003},     {"focus reports", 1004},
+      {"SGR mouse", 1006},   {"alternate screen", 1047}, {"bracketed paste", 2004},
+  };
+  std::string out;
+  for (const Mode& m : kDecModes) {
+    out += std::string(m.name) + ": " + Ask("\x1b[?" + std::to_string(m.number) + "$p") + "\n";
+  }
+  out += "scroll region: " + Ask("\x1bP$qr\x1b\\") + "\n";
+  out += "cursor shape: " + Ask("\x1bP$q q\x1b\\") + "\n";
+  std::string keypad;
+  probe_ = &keypad;
+  vterm_keyboard_key(emu_->vt, VTERM_KEY_KP_1, VTERM_MOD_NONE);
+  probe_ = nullptr;
+  out += "keypad 1 sends: " + keypad + "\n";
+  return out;
+}
+
 void PtySession::Resize(int rows, int cols) {
   vterm_set_size(emu_->vt, rows, cols);
   options_.rows = rows;

@@ -157,6 +157,14 @@ class PtySession {
   bool PenIsDefault() const;
   // True when the terminal is left in application cursor-key mode.
   bool CursorKeysApplication();
+  // The emulator's answer to a query (a mode or status request), as the
+  // program would get it; nothing reaches the program.
+  std::string Ask(std::string_view query);
+  // The terminal's modes another program may set, as text: the DEC private
+  // modes (origin, reverse video, auto-wrap, cursor keys, bracketed paste,
+  // mouse and focus reports, alternate screen), the scroll region, the
+  // cursor's shape and the keypad's mode. Compare two readings.
+  std::string ModesText();
   // True when the emulator shows its alternate screen.
   bool AltScreen() const { return alt_screen_; }
   // Number of bells rung.

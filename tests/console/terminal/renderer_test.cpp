@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/visible_text.h"
 #include "console/model/cp437.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
@@ -780,6 +781,35 @@ TEST(TermCapsTest, MovesAndTheLineDrawingSetComeFromTerminfo) {
   EXPECT_EQ(console.smacs, "\x0e");
   EXPECT_EQ(console.rmacs, "\x0f");
   EXPECT_EQ(console.enacs, "\x1b)0");
+}
+
+TEST(RendererTest, ModesAreResetThroughTheEntrysOwnStringsElseTheCommonOnes) {
+  RenderCaps plain;
+  RenderCaps own;
+  own.mode_resets = {{"smam", "<1>"}, {"Se", "<2>"}, {"rmkx", "<3>"}};
+  const std::string common = Renderer(plain).ModesReset();
+  const std::string mine = Renderer(own).ModesReset();
+  for (std::string_view part : {"\x1b[?1047l", "\x1b[?5l", "\x1b[4l", "\x1b[?2004l", "\x1b[?1000l",
+                                "\x1b[?1004l", "\x1b(B\x0f"}) {
+    EXPECT_NE(common.find(part), std::string::npos) << VisibleText(part);
+    EXPECT_NE(mine.find(part), std::string::npos) << VisibleText(part);
+  }
+  EXPECT_NE(common.find("\x1b[?7h"), std::string::npos);
+  EXPECT_EQ(mine.find("\x1b[?7h"), std::string::npos);
+  EXPECT_EQ(mine.find("\x1b[?1l\x1b>"), std::string::npos);
+  for (std::string_view part : {"<1>", "<2>", "<3>"}) {
+    EXPECT_NE(mine.find(part), std::string::npos) << part;
+  }
+  // None of it moves the cursor: no origin mode, scroll region or address.
+  for (const std::string& bytes : {common, mine}) {
+    EXPECT_EQ(bytes.find("?6"), std::string::npos) << VisibleText(bytes);
+    EXPECT_EQ(bytes.find_first_of("rH"), std::string::npos) << VisibleText(bytes);
+  }
+  // xterm's entry has its own strings for most of them.
+  const RenderCaps xterm = LoadTermCaps("xterm-256color");
+  for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "cnorm", "Se", "BD"}) {
+    EXPECT_TRUE(xterm.mode_resets.contains(cap)) << cap;
+  }
 }
 
 TEST(TermCapsTest, TheLocaleDecidesWhetherTheOutputIsUtf8) {
