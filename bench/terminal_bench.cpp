@@ -151,6 +151,9 @@ void PrintLiveFigures() {
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
   const StartupFigures answered = MeasureStartup(runs, true);
   PrintTimes("  the same, the terminal answering its queries", answered.total);
+  PrintTimes("  yardstick, in turn with these", answered.yardstick);
+  std::printf("  %-44s %9s\n", "  first main screen / yardstick (medians)",
+              Ratio(answered.total.Median(), answered.yardstick.Median()).c_str());
   if (!answered.problem.empty()) std::printf("  start-up: %s\n", answered.problem.c_str());
   if (start.spoiled > 0)
     std::printf("  (%d start-up runs left out: %s)\n", start.spoiled, kSpoiled);
