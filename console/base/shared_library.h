@@ -30,4 +30,19 @@ class SharedLibrary {
   void* handle_;
 };
 
+// A library's table of functions (a struct of function pointers), bound by
+// bind from the library of that soname at the first call and kept; null,
+// then and afterwards, when the library is missing or bind finds a
+// function missing.
+template <class Table>
+const Table* LoadOnce(const char* soname, bool (*bind)(const SharedLibrary&, Table&)) {
+  static const std::optional<Table> loaded = [&]() -> std::optional<Table> {
+    const std::optional<SharedLibrary> library = SharedLibrary::Load(soname);
+    Table table;
+    if (!library || !bind(*library, table)) return std::nullopt;
+    return table;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
+
 }  // namespace codavert

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "console/base/error.h"
@@ -34,22 +33,20 @@ struct CupsLibrary {
 #undef CODAVERT_CUPS_POINTER
 };
 
+// Binds every function of the table; false when one is missing.
+bool BindCups(const SharedLibrary& library, CupsLibrary& cups) {
+  bool complete = true;
+#define CODAVERT_CUPS_BIND(name) complete = library.Bind(#name, cups.name) && complete;
+  CODAVERT_CUPS_FUNCTIONS(CODAVERT_CUPS_BIND)
+#undef CODAVERT_CUPS_BIND
+  return complete;
+}
+
 // libcups, loaded at the first call; null when it is missing or lacks a
 // function, which the destination reports as a printer that does not
 // answer.
 const CupsLibrary* Cups() {
-  static const std::optional<CupsLibrary> loaded = []() -> std::optional<CupsLibrary> {
-    const auto library = SharedLibrary::Load(CODAVERT_CUPS_SONAME);
-    if (!library) return std::nullopt;
-    CupsLibrary cups;
-    bool complete = true;
-#define CODAVERT_CUPS_BIND(name) complete = library->Bind(#name, cups.name) && complete;
-    CODAVERT_CUPS_FUNCTIONS(CODAVERT_CUPS_BIND)
-#undef CODAVERT_CUPS_BIND
-    if (!complete) return std::nullopt;
-    return cups;
-  }();
-  return loaded ? &*loaded : nullptr;
+  return LoadOnce<CupsLibrary>(CODAVERT_CUPS_SONAME, BindCups);
 }
 
 // How long to wait for the print server to accept the connection.

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <new>
 #include <numbers>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,21 +48,19 @@ struct AlsaLibrary {
 #undef CODAVERT_ALSA_POINTER
 };
 
+// Binds every function of the table; false when one is missing.
+bool BindAlsa(const SharedLibrary& library, AlsaLibrary& alsa) {
+  bool complete = true;
+#define CODAVERT_ALSA_BIND(name) complete = library.Bind(#name, alsa.name) && complete;
+  CODAVERT_ALSA_FUNCTIONS(CODAVERT_ALSA_BIND)
+#undef CODAVERT_ALSA_BIND
+  return complete;
+}
+
 // libasound, loaded at the first call; null when it is missing or lacks a
 // function, which makes the tones silent.
 const AlsaLibrary* Alsa() {
-  static const std::optional<AlsaLibrary> loaded = []() -> std::optional<AlsaLibrary> {
-    const auto library = SharedLibrary::Load(CODAVERT_ALSA_SONAME);
-    if (!library) return std::nullopt;
-    AlsaLibrary alsa;
-    bool complete = true;
-#define CODAVERT_ALSA_BIND(name) complete = library->Bind(#name, alsa.name) && complete;
-    CODAVERT_ALSA_FUNCTIONS(CODAVERT_ALSA_BIND)
-#undef CODAVERT_ALSA_BIND
-    if (!complete) return std::nullopt;
-    return alsa;
-  }();
-  return loaded ? &*loaded : nullptr;
+  return LoadOnce<AlsaLibrary>(CODAVERT_ALSA_SONAME, BindAlsa);
 }
 
 // ALSA reports its troubles on standard error, which is the user's screen;
