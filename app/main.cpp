@@ -161,10 +161,9 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
 // write (standard output closed, a full disk) is reported and fails.
 int RunQueryToStdout(const codavert::QueryRequest& q) {
   const codavert::QueryResult r = codavert::RunQuery(q, DataDir());
-  const bool written = std::fwrite(r.output.data(), 1, r.output.size(), stdout) == r.output.size();
-  const int write_errno = errno;
-  if (!written || std::fflush(stdout) != 0) {
-    Complain(std::string("standard output: ") + std::strerror(written ? errno : write_errno));
+  if (std::fwrite(r.output.data(), 1, r.output.size(), stdout) != r.output.size() ||
+      std::fflush(stdout) != 0) {
+    Complain(std::string("standard output: ") + std::strerror(errno));
     return kExitFailure;
   }
   for (const std::string& c : r.complaints) Complain(c);
