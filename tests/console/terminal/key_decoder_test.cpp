@@ -68,9 +68,18 @@ struct Case {
   bool timeout = false;
 };
 
+// Every case decodes on xterm; a case with timeout ends with nothing more
+// coming.
+void ExpectCases(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want) << c.name;
+  }
+}
+
 TEST(KeyDecoderTest, DecodesTerminalSequences) {
   const std::string nul(1, '\0');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       // xterm
       {"xterm F1", {"\x1bOP"}, {X(59)}},
       {"xterm F5", {"\x1b[15~"}, {X(63)}},
@@ -154,10 +163,7 @@ TEST(KeyDecoderTest, DecodesTerminalSequences) {
       {"split mouse report", {"\x1b[M", " !", "!w"}, {"<press left 1,1>", "w"}},
       {"split linux F2", {"\x1b[", "[", "B"}, {X(60)}},
   };
-  for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
-    EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want) << c.name;
-  }
+  ExpectCases(cases);
 }
 
 TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
@@ -193,15 +199,6 @@ TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
   d.Feed("[B");
   EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt}));
   EXPECT_FALSE(d.Pending());
-}
-
-// Every case decodes on xterm; a case with timeout ends with nothing more
-// coming.
-void ExpectCases(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
-    EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want) << c.name;
-  }
 }
 
 TEST(KeyDecoderTest, KeyboardProtocolKeysGiveTheKeyTextsOfTheirLegacyForms) {
