@@ -1,9 +1,9 @@
 // A wait that may last (a printer that takes nothing, a command that runs)
 // must not outlast a request to end the program that comes meanwhile (a
 // hang-up, SIGTERM or SIGINT from outside). Such a wait polls the watch's
-// descriptor beside its own and, when it turns readable, lets the watch
-// decide: the watch throws the exception that ends the program, and the
-// waiter's own objects undo their work on the way out.
+// descriptor beside its own and, when it turns readable, asks the watch;
+// when the program is to end, the waiter undoes its own work and lets the
+// watch end the program (by the exception that ends it).
 #pragma once
 
 namespace codavert {
@@ -13,9 +13,16 @@ class EndWatch {
   virtual ~EndWatch() = default;
   // Turns readable when a request to end may have come.
   virtual int fd() const = 0;
-  // Takes in what came; throws the exception that ends the program when it
-  // is to end, and returns otherwise (the descriptor is then drained).
-  virtual void EndIfAsked() = 0;
+  // Takes in what came (the descriptor is drained); true when the program
+  // is to end. Never throws, so that it may be asked from a library's
+  // callback.
+  virtual bool EndAsked() noexcept = 0;
+  // Ends the program by throwing; for after EndAsked said so.
+  [[noreturn]] virtual void EndProgram() = 0;
+  // Ends the program when it is to end.
+  void EndIfAsked() {
+    if (EndAsked()) EndProgram();
+  }
 };
 
 }  // namespace codavert

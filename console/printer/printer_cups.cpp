@@ -3,8 +3,10 @@
 // read before the job is created, and the mapping of CUPS failures to
 // printer error numbers.
 #include <cups/cups.h>
+#include <poll.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -24,7 +26,7 @@ namespace {
   X(cupsCreateJob) X(cupsEncryption) X(cupsFinishDocument) X(cupsFreeDests) \
   X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsServer) \
   X(cupsStartDocument) X(cupsWriteRequestData) X(httpClose) X(httpConnect2) \
-  X(httpError) X(ippPort)
+  X(httpError) X(httpSetTimeout) X(ippPort)
 // clang-format on
 
 struct CupsLibrary {
@@ -51,6 +53,13 @@ const CupsLibrary* Cups() {
 
 // How long to wait for the print server to accept the connection.
 constexpr int kConnectMsec = 5000;
+// How long libcups is asked to wait for the server at a time before it asks
+// whether to go on waiting, so that the printout ends on a request to end
+// the program or after the stall time. (libcups asks about once a second at
+// most, whatever is set here.)
+constexpr double kWaitSliceSeconds = 0.05;
+
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kJobTitle = "CODAVERT CHARACTER CONVERSION CHART";
 
@@ -93,7 +102,7 @@ std::string TextForCups(std::string_view cp437) {
 // line at a time.
 class CupsPort : public PrinterPort {
  public:
-  explicit CupsPort(std::string destination) {
+  CupsPort(std::string destination, PortWait wait) : wait_(wait) {
     const auto slash = destination.find('/');
     if (slash != std::string::npos) {
       instance_ = destination.substr(slash + 1);
@@ -118,6 +127,7 @@ class CupsPort : public PrinterPort {
     if (http_ == nullptr) return;
     if (!pending_.empty()) Write(pending_);
     pending_.clear();
+    Begin();
     if (cups_->cupsFinishDocument(http_, dest_name_.c_str()) != IPP_STATUS_OK) Fail();
     Close();
   }
@@ -126,6 +136,7 @@ class CupsPort : public PrinterPort {
     if (http_ == nullptr) return;
     // What was sent is kept: the document is finished, not cancelled.
     if (job_ != 0) {
+      Begin();
       if (!pending_.empty()) cups_->cupsWriteRequestData(http_, pending_.data(), pending_.size());
       cups_->cupsFinishDocument(http_, dest_name_.c_str());
     }
@@ -141,10 +152,13 @@ class CupsPort : public PrinterPort {
     http_ = cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
                                 cups_->cupsEncryption(), 1, kConnectMsec, nullptr);
     if (http_ == nullptr) throw ConsoleError(err::kDeviceTimeout);
+    cups_->httpSetTimeout(http_, kWaitSliceSeconds, &CupsPort::KeepWaiting, this);
+    Begin();
     cups_dest_t* dest = cups_->cupsGetNamedDest(http_, name_.empty() ? nullptr : name_.c_str(),
                                                 instance_.empty() ? nullptr : instance_.c_str());
     if (dest == nullptr) {
       Close();
+      EndIfEnding();
       throw ConsoleError(err::kDeviceTimeout);
     }
     const char* state = cups_->cupsGetOption("printer-state", dest->num_options, dest->options);
@@ -162,8 +176,10 @@ class CupsPort : public PrinterPort {
       Close();
       throw ConsoleError(number);
     }
+    Begin();
     job_ = cups_->cupsCreateJob(http_, dest_name_.c_str(), kJobTitle, 0, nullptr);
     if (job_ == 0) Fail();
+    Begin();
     if (cups_->cupsStartDocument(http_, dest_name_.c_str(), job_, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE) {
       Fail();
@@ -172,6 +188,7 @@ class CupsPort : public PrinterPort {
 
   // Streams UTF-8 text into the job's document.
   void Write(std::string_view text) {
+    Begin();
     if (cups_->cupsWriteRequestData(http_, text.data(), text.size()) != HTTP_STATUS_CONTINUE)
       Fail();
   }
@@ -180,7 +197,30 @@ class CupsPort : public PrinterPort {
   [[noreturn]] void Fail() {
     const int number = JobErrorNumber(*cups_, http_);
     Close();
+    EndIfEnding();
     throw ConsoleError(number);
+  }
+
+  // A call to the server starts: its stall time runs from now.
+  void Begin() { call_start_ = Clock::now(); }
+
+  // libcups asks after each slice of a wait whether to go on (1) or give
+  // the call up (0): on a request to end the program, and once the call has
+  // waited for the stall time. Once the program is ending, every wait is
+  // given up.
+  static int KeepWaiting(http_t*, void* data) {
+    auto& port = *static_cast<CupsPort*>(data);
+    if (!port.ending_ && port.wait_.end_watch != nullptr) {
+      pollfd p{port.wait_.end_watch->fd(), POLLIN, 0};
+      if (::poll(&p, 1, 0) > 0 && port.wait_.end_watch->EndAsked()) port.ending_ = true;
+    }
+    if (port.ending_) return 0;
+    return Clock::now() - port.call_start_ < port.wait_.stall ? 1 : 0;
+  }
+
+  // Ends the program when a call was given up for it.
+  void EndIfEnding() {
+    if (ending_) wait_.end_watch->EndProgram();
   }
 
   void Close() noexcept {
@@ -190,6 +230,9 @@ class CupsPort : public PrinterPort {
     pending_.clear();
   }
 
+  PortWait wait_;
+  Clock::time_point call_start_{};
+  bool ending_ = false;
   const CupsLibrary* cups_ = nullptr;  // set by the first Open
   std::string name_;
   std::string instance_;
@@ -231,8 +274,8 @@ int CupsStateErrorNumber(int state, bool accepting, std::string_view reasons) {
   return fault ? err::kDeviceFault : 0;
 }
 
-std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination) {
-  return std::make_unique<CupsPort>(std::move(destination));
+std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination, PortWait wait) {
+  return std::make_unique<CupsPort>(std::move(destination), wait);
 }
 
 }  // namespace codavert

@@ -150,8 +150,8 @@ std::unique_ptr<PrinterPort> OpenFilePort(std::string path, PortWait wait) {
 
 std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting, EndWatch* end_watch) {
   const PortWait wait{kDeviceStall, end_watch};
-  if (setting.empty() || setting == "cups") return OpenCupsPort("");
-  if (setting.starts_with("cups:")) return OpenCupsPort(std::string(setting.substr(5)));
+  if (setting.empty() || setting == "cups") return OpenCupsPort("", wait);
+  if (setting.starts_with("cups:")) return OpenCupsPort(std::string(setting.substr(5)), wait);
   if (setting.starts_with("file:")) return OpenFilePort(std::string(setting.substr(5)), wait);
   if (setting.starts_with("/")) return OpenDevicePort(std::string(setting), wait);
   return std::make_unique<MissingPort>();

@@ -30,8 +30,8 @@ class PrinterPort {
 // The destination a CODAVERT_PRINTER value names: "", "cups" or "cups:NAME"
 // a CUPS destination (the default one, or NAME), "file:PATH" a file, a path
 // starting with "/" a character device; anything else a printer that never
-// answers. A device or file destination waits on end_watch too (none:
-// nullptr; it must outlive the port).
+// answers. Every destination's waits watch end_watch too (none: nullptr;
+// only the port's jobs use it).
 std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting,
                                              EndWatch* end_watch = nullptr);
 
@@ -39,10 +39,12 @@ std::unique_ptr<PrinterPort> OpenPrinterPort(std::string_view setting,
 // not answering.
 inline constexpr std::chrono::milliseconds kDeviceStall{8000};
 
-// How a device or file destination waits. Its open, writes and close never
-// block: a FIFO that nobody reads is a printer that does not answer.
+// How a destination waits. A device's or a file's open, writes and close
+// never block (a FIFO that nobody reads is a printer that does not answer);
+// a print server is waited for in slices.
 struct PortWait {
-  // How long a write may make no progress before error 24.
+  // How long a write (a call to the print server) may make no progress
+  // before error 24.
   std::chrono::milliseconds stall = kDeviceStall;
   // Cuts a wait short when the program is asked to end (none: nullptr).
   EndWatch* end_watch = nullptr;
@@ -55,7 +57,7 @@ std::unique_ptr<PrinterPort> OpenDevicePort(std::string path, PortWait wait = {}
 std::unique_ptr<PrinterPort> OpenFilePort(std::string path, PortWait wait = {});
 // A CUPS destination ("" the default, "NAME" or "NAME/INSTANCE"); the chart
 // goes as UTF-8 text.
-std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination);
+std::unique_ptr<PrinterPort> OpenCupsPort(std::string destination, PortWait wait = {});
 
 // The printer error number for a failed device or file operation's errno.
 int DeviceErrorNumber(int errno_value);

@@ -234,14 +234,16 @@ struct TerminalConsole::Impl final : EndWatch {
   }
 
   // The end watch of the waits below the console (a printer, a command):
-  // the signals that came in are kept for HandleSignals, except one that
-  // ends the program, which ends it at once.
+  // the signals that came in are kept for HandleSignals, and one that ends
+  // the program ends it.
   int fd() const override { return signals.fd(); }
-  void EndIfAsked() override {
+  bool EndAsked() noexcept override {
     for (int sig : signals.Take()) held_signals.push_back(sig);
-    for (int sig : held_signals) {
-      if (EndsProgram(sig)) EndOn(sig);
-    }
+    return std::any_of(held_signals.begin(), held_signals.end(), EndsProgram);
+  }
+  [[noreturn]] void EndProgram() override {
+    const auto ending = std::find_if(held_signals.begin(), held_signals.end(), EndsProgram);
+    EndOn(ending != held_signals.end() ? *ending : SIGTERM);
   }
 
   static bool EndsProgram(int sig) { return sig == SIGHUP || sig == SIGTERM || sig == SIGINT; }
@@ -421,7 +423,7 @@ struct TerminalConsole::Impl final : EndWatch {
   InputModes modes;
   bool modes_on = false;
   int esc_wait_ms = EscWaitMs();
-  // Signals taken in by EndIfAsked, for HandleSignals.
+  // Signals taken in by EndAsked, for HandleSignals.
   std::vector<int> held_signals;
 };
 

@@ -17,9 +17,16 @@ PipeEndWatch::~PipeEndWatch() {
   ::close(fds_[1]);
 }
 
-void PipeEndWatch::EndIfAsked() {
+bool PipeEndWatch::EndAsked() noexcept {
   char request = 0;
-  if (::read(fds_[0], &request, 1) == 1 && request == 'E') throw EndedForTest{};
+  while (::read(fds_[0], &request, 1) == 1) {
+    if (request == 'E') ending_ = true;
+  }
+  return ending_;
+}
+
+void PipeEndWatch::EndProgram() {
+  throw EndedForTest{};
 }
 
 void PipeEndWatch::Post(char request) {

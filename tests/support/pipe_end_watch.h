@@ -17,14 +17,17 @@ class PipeEndWatch : public EndWatch {
   PipeEndWatch& operator=(const PipeEndWatch&) = delete;
 
   int fd() const override { return fds_[0]; }
-  // Takes in one request; throws EndedForTest on an ending one.
-  void EndIfAsked() override;
+  // Takes in the requests; true once an ending one came.
+  bool EndAsked() noexcept override;
+  // Throws EndedForTest.
+  [[noreturn]] void EndProgram() override;
   // Posts a request that leaves the program running ('W', as a resize
   // would) or one that ends it ('E'). Safe from any thread.
   void Post(char request);
 
  private:
   int fds_[2] = {-1, -1};
+  bool ending_ = false;
 };
 
 }  // namespace codavert

@@ -7,17 +7,21 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 #include "tests/support/pipe_end_watch.h"
@@ -232,6 +236,89 @@ TEST(PrinterPortTest, CupsWithoutAServerDoesNotAnswer) {
     auto port = OpenPrinterPort(setting);
     port->EndJob();  // no job yet: nothing to close, nothing to fail
     EXPECT_EQ(FirstByteError(*port), err::kDeviceTimeout) << setting;
+  }
+}
+
+// A print server that takes connections and requests and never answers,
+// on a socket in a directory of its own; it lets its connections go after
+// a while, so that a port that waits for it for good is let go then.
+class SilentPrintServer {
+ public:
+  explicit SilentPrintServer(std::chrono::milliseconds let_go) {
+    socket_path_ = dir_.path() / "cups.sock";
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket_path_.c_str());
+    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(::listen(listener_, 8), 0);
+    thread_ = std::thread([this, let_go] {
+      std::vector<int> clients;
+      const auto until = Clock::now() + let_go;
+      while (!done_ && Clock::now() < until) {
+        const int c = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (c >= 0) clients.push_back(c);
+        char buf[4096];
+        for (int fd : clients) {
+          while (::read(fd, buf, sizeof buf) > 0) {
+          }
+        }
+        std::this_thread::sleep_for(5ms);
+      }
+      for (int fd : clients) ::close(fd);
+    });
+    ::setenv("CUPS_SERVER", socket_path_.c_str(), 1);
+    cupsSetServer(nullptr);
+  }
+  ~SilentPrintServer() {
+    done_ = true;
+    thread_.join();
+    ::close(listener_);
+    NoPrintServer();
+  }
+  SilentPrintServer(const SilentPrintServer&) = delete;
+  SilentPrintServer& operator=(const SilentPrintServer&) = delete;
+
+ private:
+  TempDir dir_;
+  std::filesystem::path socket_path_;
+  int listener_ = -1;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST(PrinterPortTest, ACupsServerThatNeverAnswersTimesOutOrEndsOnRequest) {
+  {
+    SilentPrintServer server(5s);
+    auto port = OpenCupsPort("", {.stall = 500ms});
+    const auto start = Clock::now();
+    EXPECT_EQ(FirstByteError(*port), err::kDeviceTimeout);
+    EXPECT_LT(Clock::now() - start, 2s);
+  }
+  {
+    SilentPrintServer server(5s);
+    PipeEndWatch watch;
+    auto port = OpenCupsPort("", {.stall = 20s, .end_watch = &watch});
+    std::thread requests([&] {
+      std::this_thread::sleep_for(100ms);
+      watch.Post('W');
+      std::this_thread::sleep_for(200ms);
+      watch.Post('E');
+    });
+    const auto start = Clock::now();
+    bool ended = false;
+    try {
+      port->Send("x\r\n");
+    } catch (const EndedForTest&) {
+      ended = true;
+    } catch (const ConsoleError& e) {
+      ADD_FAILURE() << "error " << e.number();
+    }
+    const auto took = Clock::now() - start;
+    requests.join();
+    EXPECT_TRUE(ended);
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, 2s);
   }
 }
 
