@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace codavert {
@@ -31,6 +32,21 @@ void PipeEndWatch::EndProgram() {
 
 void PipeEndWatch::Post(char request) {
   if (::write(fds_[1], &request, 1) != 1) throw std::runtime_error("write");
+}
+
+LaterRequests::LaterRequests(PipeEndWatch& watch, std::function<bool()> ready)
+    : thread_([&watch, ready = std::move(ready)] {
+        using namespace std::chrono_literals;
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(100ms);
+        watch.Post('W');
+        while (ready && !ready()) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_until(start + 300ms);
+        watch.Post('E');
+      }) {}
+
+LaterRequests::~LaterRequests() {
+  thread_.join();
 }
 
 }  // namespace codavert

@@ -2,6 +2,9 @@
 // and the one that ends the program throws EndedForTest.
 #pragma once
 
+#include <functional>
+#include <thread>
+
 #include "console/base/end_watch.h"
 
 namespace codavert {
@@ -28,6 +31,20 @@ class PipeEndWatch : public EndWatch {
  private:
   int fds_[2] = {-1, -1};
   bool ending_ = false;
+};
+
+// The requests of a test, on a thread of their own: one that leaves the
+// program running 100 ms after the start, then one that ends it once
+// ready() holds (none: at once) and 300 ms have passed. Joined at the end.
+class LaterRequests {
+ public:
+  explicit LaterRequests(PipeEndWatch& watch, std::function<bool()> ready = {});
+  ~LaterRequests();
+  LaterRequests(const LaterRequests&) = delete;
+  LaterRequests& operator=(const LaterRequests&) = delete;
+
+ private:
+  std::thread thread_;
 };
 
 }  // namespace codavert

@@ -151,6 +151,41 @@ class FifoRescue {
   std::thread thread_;
 };
 
+// A FIFO in a directory of its own, rescued after a while; with an idle
+// reader, one that holds it open and never reads.
+struct TestFifo {
+  enum class Reader { kNone, kIdle };
+  TestFifo(Reader reader, std::chrono::milliseconds rescue_after)
+      : path(dir.path() / "fifo"), rescue(path, rescue_after) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    if (reader == Reader::kIdle) {
+      reader_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+      EXPECT_GE(reader_fd, 0);
+    }
+  }
+  ~TestFifo() {
+    if (reader_fd >= 0) ::close(reader_fd);
+  }
+  TestFifo(const TestFifo&) = delete;
+  TestFifo& operator=(const TestFifo&) = delete;
+
+  TempDir dir;
+  std::filesystem::path path;
+  FifoRescue rescue;
+  int reader_fd = -1;
+};
+
+// Sends bytes until the port fails; the error number (0: none).
+int ErrorOfAStream(PrinterPort& port) {
+  try {
+    for (int i = 0; i < 1000; ++i) port.Send(std::string(1000, 'x'));
+    port.EndJob();
+    return 0;
+  } catch (const ConsoleError& e) {
+    return e.number();
+  }
+}
+
 // A port on the FIFO in each of the two forms a setting can name it.
 struct FifoForm {
   const char* name;
@@ -161,11 +196,8 @@ constexpr FifoForm kFifoForms[] = {{"device", OpenDevicePort}, {"file:", OpenFil
 TEST(PrinterPortTest, AFifoThatNobodyReadsIsAPrinterThatDoesNotAnswer) {
   for (const FifoForm& form : kFifoForms) {
     SCOPED_TRACE(form.name);
-    TempDir dir;
-    const auto fifo = dir.path() / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    FifoRescue rescue(fifo, 3s);
-    auto port = form.open(fifo.string(), {.stall = 500ms});
+    TestFifo fifo(TestFifo::Reader::kNone, 3s);
+    auto port = form.open(fifo.path.string(), {.stall = 500ms});
     const auto start = Clock::now();
     EXPECT_EQ(FirstByteError(*port), err::kDeviceTimeout);
     EXPECT_LT(Clock::now() - start, 2s);
@@ -175,58 +207,41 @@ TEST(PrinterPortTest, AFifoThatNobodyReadsIsAPrinterThatDoesNotAnswer) {
 TEST(PrinterPortTest, AFifoWhoseReaderTakesNothingTimesOutAfterTheStall) {
   for (const FifoForm& form : kFifoForms) {
     SCOPED_TRACE(form.name);
-    TempDir dir;
-    const auto fifo = dir.path() / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    FifoRescue rescue(fifo, 3s);
-    auto port = form.open(fifo.string(), {.stall = 300ms});
+    TestFifo fifo(TestFifo::Reader::kIdle, 3s);
+    auto port = form.open(fifo.path.string(), {.stall = 300ms});
     const auto start = Clock::now();
-    int error = 0;
-    try {
-      for (int i = 0; i < 1000; ++i) port->Send(std::string(1000, 'x'));
-      port->EndJob();
-    } catch (const ConsoleError& e) {
-      error = e.number();
-    }
-    EXPECT_EQ(error, err::kDeviceTimeout);
+    EXPECT_EQ(ErrorOfAStream(*port), err::kDeviceTimeout);
     EXPECT_LT(Clock::now() - start, 2s);
-    ::close(reader);
   }
+}
+
+// How long the stream to a port takes to end on the requests of
+// LaterRequests (which end it 300 ms after they start).
+std::chrono::nanoseconds TimeToEnd(PrinterPort& port, PipeEndWatch& watch) {
+  const auto start = Clock::now();
+  bool ended = false;
+  {
+    LaterRequests requests(watch);
+    try {
+      ErrorOfAStream(port);
+    } catch (const EndedForTest&) {
+      ended = true;
+    }
+  }
+  EXPECT_TRUE(ended);
+  return Clock::now() - start;
 }
 
 TEST(PrinterPortTest, ARequestToEndCutsAStalledPrinterShort) {
   for (const FifoForm& form : kFifoForms) {
     SCOPED_TRACE(form.name);
-    TempDir dir;
-    const auto fifo = dir.path() / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    FifoRescue rescue(fifo, 5s);
+    TestFifo fifo(TestFifo::Reader::kIdle, 5s);
     PipeEndWatch watch;
-    auto port = form.open(fifo.string(), {.stall = 20s, .end_watch = &watch});
-    // A request that does not end the program leaves the wait going.
-    std::thread requests([&] {
-      std::this_thread::sleep_for(100ms);
-      watch.Post('W');
-      std::this_thread::sleep_for(200ms);
-      watch.Post('E');
-    });
-    const auto start = Clock::now();
-    bool ended = false;
-    try {
-      for (int i = 0; i < 1000; ++i) port->Send(std::string(1000, 'x'));
-    } catch (const EndedForTest&) {
-      ended = true;
-    }
-    const auto took = Clock::now() - start;
-    requests.join();
-    EXPECT_TRUE(ended);
+    auto port = form.open(fifo.path.string(), {.stall = 20s, .end_watch = &watch});
+    // The request that does not end the program leaves the wait going.
+    const auto took = TimeToEnd(*port, watch);
     EXPECT_GE(took, 250ms);
     EXPECT_LT(took, 2s);
-    ::close(reader);
   }
 }
 
@@ -299,24 +314,7 @@ TEST(PrinterPortTest, ACupsServerThatNeverAnswersTimesOutOrEndsOnRequest) {
     SilentPrintServer server(5s);
     PipeEndWatch watch;
     auto port = OpenCupsPort("", {.stall = 20s, .end_watch = &watch});
-    std::thread requests([&] {
-      std::this_thread::sleep_for(100ms);
-      watch.Post('W');
-      std::this_thread::sleep_for(200ms);
-      watch.Post('E');
-    });
-    const auto start = Clock::now();
-    bool ended = false;
-    try {
-      port->Send("x\r\n");
-    } catch (const EndedForTest&) {
-      ended = true;
-    } catch (const ConsoleError& e) {
-      ADD_FAILURE() << "error " << e.number();
-    }
-    const auto took = Clock::now() - start;
-    requests.join();
-    EXPECT_TRUE(ended);
+    const auto took = TimeToEnd(*port, watch);
     EXPECT_GE(took, 250ms);
     EXPECT_LT(took, 2s);
   }

@@ -169,22 +169,19 @@ TEST(CommandRunner, ARequestToEndHangsUpTheCommandThenKillsIt) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     PipeEndWatch watch;
-    std::thread requests([&] {
-      // A request that does not end the program leaves the command running.
-      std::this_thread::sleep_for(100ms);
-      watch.Post('W');
-      while (NumberIn(dir.path() / "group") == 0) std::this_thread::sleep_for(10ms);
-      watch.Post('E');
-    });
     const auto start = std::chrono::steady_clock::now();
     bool ended = false;
-    try {
-      RunCommandLine(c.line, {.interactive_shell = "", .capture = true, .end_watch = &watch});
-    } catch (const EndedForTest&) {
-      ended = true;
+    {
+      // The request that does not end the program leaves the command
+      // running; the one that ends it comes once the command runs.
+      LaterRequests requests(watch, [&] { return NumberIn(dir.path() / "group") != 0; });
+      try {
+        RunCommandLine(c.line, {.interactive_shell = "", .capture = true, .end_watch = &watch});
+      } catch (const EndedForTest&) {
+        ended = true;
+      }
     }
     const auto took = std::chrono::steady_clock::now() - start;
-    requests.join();
     EXPECT_TRUE(ended);
     EXPECT_LT(took, 2500ms);
     EXPECT_GE(took, c.least);
