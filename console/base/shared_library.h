@@ -30,16 +30,32 @@ class SharedLibrary {
   void* handle_;
 };
 
-// A library's table of functions (a struct of function pointers), bound by
-// bind from the library of that soname at the first call and kept; null,
-// then and afterwards, when the library is missing or bind finds a
-// function missing.
+// A library's table of functions: a struct Table with a pointer of the
+// right type for every function FUNCTIONS lists (an X-macro: FUNCTIONS(X)
+// expands to X(name) for each), and Table::Bind, which binds them all from
+// the library and is false when one is missing. The one list is both the
+// pointers and their binding, so the two cannot disagree.
+#define CODAVERT_LIBRARY_POINTER(name) decltype(&::name) name = nullptr;
+#define CODAVERT_LIBRARY_BIND(name) complete = library.Bind(#name, name) && complete;
+#define CODAVERT_LIBRARY_TABLE(Table, FUNCTIONS)          \
+  struct Table {                                          \
+    FUNCTIONS(CODAVERT_LIBRARY_POINTER)                   \
+    bool Bind(const ::codavert::SharedLibrary& library) { \
+      bool complete = true;                               \
+      FUNCTIONS(CODAVERT_LIBRARY_BIND)                    \
+      return complete;                                    \
+    }                                                     \
+  }
+
+// The library of that soname with its table of functions bound, loaded at
+// the first call and kept; null, then and afterwards, when the library is
+// missing or lacks one of the functions.
 template <class Table>
-const Table* LoadOnce(const char* soname, bool (*bind)(const SharedLibrary&, Table&)) {
+const Table* LoadOnce(const char* soname) {
   static const std::optional<Table> loaded = [&]() -> std::optional<Table> {
     const std::optional<SharedLibrary> library = SharedLibrary::Load(soname);
     Table table;
-    if (!library || !bind(*library, table)) return std::nullopt;
+    if (!library || !table.Bind(*library)) return std::nullopt;
     return table;
   }();
   return loaded ? &*loaded : nullptr;

@@ -29,26 +29,13 @@ namespace {
   X(httpError) X(httpSetTimeout) X(ippPort)
 // clang-format on
 
-struct CupsLibrary {
-#define CODAVERT_CUPS_POINTER(name) decltype(&::name) name = nullptr;
-  CODAVERT_CUPS_FUNCTIONS(CODAVERT_CUPS_POINTER)
-#undef CODAVERT_CUPS_POINTER
-};
-
-// Binds every function of the table; false when one is missing.
-bool BindCups(const SharedLibrary& library, CupsLibrary& cups) {
-  bool complete = true;
-#define CODAVERT_CUPS_BIND(name) complete = library.Bind(#name, cups.name) && complete;
-  CODAVERT_CUPS_FUNCTIONS(CODAVERT_CUPS_BIND)
-#undef CODAVERT_CUPS_BIND
-  return complete;
-}
+CODAVERT_LIBRARY_TABLE(CupsLibrary, CODAVERT_CUPS_FUNCTIONS);
 
 // libcups, loaded at the first call; null when it is missing or lacks a
 // function, which the destination reports as a printer that does not
 // answer.
 const CupsLibrary* Cups() {
-  return LoadOnce<CupsLibrary>(CODAVERT_CUPS_SONAME, BindCups);
+  return LoadOnce<CupsLibrary>(CODAVERT_CUPS_SONAME);
 }
 
 // How long to wait for the print server to accept the connection.

@@ -42,25 +42,12 @@ constexpr double kLeadSeconds = 0.02;
   X(snd_pcm_state) X(snd_pcm_wait) X(snd_pcm_writei)
 // clang-format on
 
-struct AlsaLibrary {
-#define CODAVERT_ALSA_POINTER(name) decltype(&::name) name = nullptr;
-  CODAVERT_ALSA_FUNCTIONS(CODAVERT_ALSA_POINTER)
-#undef CODAVERT_ALSA_POINTER
-};
-
-// Binds every function of the table; false when one is missing.
-bool BindAlsa(const SharedLibrary& library, AlsaLibrary& alsa) {
-  bool complete = true;
-#define CODAVERT_ALSA_BIND(name) complete = library.Bind(#name, alsa.name) && complete;
-  CODAVERT_ALSA_FUNCTIONS(CODAVERT_ALSA_BIND)
-#undef CODAVERT_ALSA_BIND
-  return complete;
-}
+CODAVERT_LIBRARY_TABLE(AlsaLibrary, CODAVERT_ALSA_FUNCTIONS);
 
 // libasound, loaded at the first call; null when it is missing or lacks a
 // function, which makes the tones silent.
 const AlsaLibrary* Alsa() {
-  return LoadOnce<AlsaLibrary>(CODAVERT_ALSA_SONAME, BindAlsa);
+  return LoadOnce<AlsaLibrary>(CODAVERT_ALSA_SONAME);
 }
 
 // ALSA reports its troubles on standard error, which is the user's screen;
