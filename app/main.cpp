@@ -44,7 +44,7 @@ struct FormatName {
 };
 // The first is the default.
 constexpr FormatName kScreenFormats[] = {
-    {"txt", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
+    {"text", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
 
 // What is wrong with --screen and --format; empty when they are good or
 // not given.

@@ -20,7 +20,7 @@ constexpr OptionSpec kOptions[] = {
     {"string", 's', "TEXT", "print the codes of the characters of TEXT",
      [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
-    {"format", 0, "FORMAT", "text, tsv or json; with --screen: txt, ansi or svg",
+    {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
      [](Options& o, std::string_view v) { o.format = v; }},
 };
 

@@ -36,7 +36,7 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
       {{"--screen=main", "--format=png"},
        2,
        "",
-       "codavert: unknown format 'png' (the formats: txt ansi svg)\n" + hint},
+       "codavert: unknown format 'png' (the formats: text ansi svg)\n" + hint},
       {{"--format=svg"},
        2,
        "",

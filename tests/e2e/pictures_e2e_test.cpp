@@ -53,7 +53,7 @@ TEST(PicturesE2eTest, TheScreenOptionPrintsAScreenOfTheTourInEachFormat) {
     const Screen screen = TourScreen(stop, testing::ShippedDataDir());
     const std::string option = "--screen=" + std::string(name);
     EXPECT_EQ(ProgramOutput(option), ScreenText(screen));
-    EXPECT_EQ(ProgramOutput(option + " --format=txt"), ScreenText(screen));
+    EXPECT_EQ(ProgramOutput(option + " --format=text"), ScreenText(screen));
     EXPECT_EQ(ProgramOutput(option + " --format=ansi"), ScreenText(screen, TextAttributes::kAnsi));
     EXPECT_EQ(ProgramOutput(option + " --format=svg"), TourPicture(stop, screen));
   }
