@@ -80,6 +80,15 @@ TerminalEntry CheckTerminal() {
   return entry;
 }
 
+// Whether to ask for mouse reports, from CODAVERT_MOUSE and whether the
+// program runs inside GNU screen (which sets STY). GNU screen 4 passes no
+// SGR mouse reports, and while mouse reporting is on it holds a lone Esc
+// until the next key arrives, so there the mouse is only on when asked for.
+bool MouseWanted(std::string_view setting, bool inside_gnu_screen) {
+  if (setting == "off") return false;
+  return !inside_gnu_screen || setting == "on";
+}
+
 }  // namespace
 
 struct TerminalConsole::Impl final : EndWatch {
@@ -90,7 +99,7 @@ struct TerminalConsole::Impl final : EndWatch {
   explicit Impl(const TerminalEntry& entry)
       : raw(kIn), signals(kOut), renderer(entry.caps), keys(entry.keys, LocaleCodeset()) {
     tone = OpenToneOutput(EnvSetting("CODAVERT_SOUND"), kOut);
-    modes.mouse = EnvSetting("CODAVERT_MOUSE") != "off";
+    modes.mouse = MouseWanted(EnvSetting("CODAVERT_MOUSE"), !EnvSetting("STY").empty());
     ReadSize();
   }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/terminal_harness.h"
@@ -160,13 +161,28 @@ TEST(InputE2eTest, FlagAndMouseAreOffWhileAShellCommandRuns) {
   EXPECT_EQ(LeftChanged(s), "") << s.Dump();
 }
 
-TEST(InputE2eTest, NoMouseReportsWithCodavertMouseOff) {
-  LaunchOptions o = ProtocolTerminal();
-  o.env.emplace_back("CODAVERT_MOUSE", "off");
-  PtySession s(o);
-  ASSERT_EQ(StartToMainScreen(s), "");
-  EXPECT_EQ(s.output().find(kMouseOn), std::string::npos);
-  EXPECT_NE(s.output().find(kPushFlag), std::string::npos);
+TEST(InputE2eTest, MouseReportsAsTheSettingAndTheTerminalAllow) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    bool mouse;
+  };
+  const Case cases[] = {
+      {{{"CODAVERT_MOUSE", "off"}}, false},
+      // GNU screen: no SGR reports, and a lone Esc held back while the mouse
+      // is on, so only an explicit setting turns it on.
+      {{{"STY", "4242.pts-1.host"}}, false},
+      {{{"STY", "4242.pts-1.host"}, {"CODAVERT_MOUSE", "on"}}, true},
+      {{{"CODAVERT_MOUSE", ""}}, true},
+  };
+  for (const Case& c : cases) {
+    LaunchOptions o = ProtocolTerminal();
+    for (const auto& e : c.env) o.env.push_back(e);
+    PtySession s(o);
+    ASSERT_EQ(StartToMainScreen(s), "");
+    EXPECT_EQ(s.output().find(kMouseOn) != std::string::npos, c.mouse)
+        << testing::PrintToString(c.env);
+    EXPECT_NE(s.output().find(kPushFlag), std::string::npos);
+  }
 }
 
 // A left click at row, col as the terminal reports it: press and release.
