@@ -1,3 +1,6 @@
+// query: the one-shot queries of the command line: values read as the entry
+// fields read them, and the records in text, TSV or JSON.
+//
 // The command-line query.
 #include "query/query.h"
 

@@ -2,8 +2,10 @@
 // the folders its files may include, bottom layer first) and every quoted
 // include of every source file in those folders, and fails on any include
 // the table does not allow. It also fails on a table that names a folder
-// above its own line (a cycle in the making) and on a source folder that is
-// in no layer, so that new code cannot slip past the table.
+// above its own line (a cycle in the making), on a source folder that is
+// in no layer, so that new code cannot slip past the table, and on a layer
+// whose first source file (by name) does not open with a comment that names
+// its folder and says what the folder holds ("// ui: what every screen ...").
 //
 // usage: check_layers ROOT [TABLE]   (TABLE defaults to ROOT/layers.txt)
 #include <algorithm>
@@ -114,6 +116,19 @@ void CheckFile(const fs::path& root, const fs::path& file, const Layer& layer,
   }
 }
 
+// The first source file of a layer says what the layer holds, in its first
+// line: "// FOLDER: ...".
+void CheckFolderComment(const fs::path& root, const fs::path& first, const Layer& layer) {
+  std::ifstream in(first);
+  std::string line;
+  std::getline(in, line);
+  const std::string want = "// " + layer.folder + ": ";
+  if (line.compare(0, want.size(), want) != 0 || line.size() == want.size()) {
+    Report(fs::relative(first, root).string() + ":1: the first file of " + layer.folder +
+           " does not open with \"" + want + "\" and what the folder holds");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +153,7 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) CheckFile(root, f, layer, known);
+    if (!files.empty()) CheckFolderComment(root, files.front(), layer);
   }
 
   // Every folder that holds sources is a layer, or lies outside the layers.

@@ -1,3 +1,7 @@
+// console/terminal: the console on a real terminal: raw mode and signals, the
+// one terminfo reader, the renderer (every sequence written), the key decoder
+// (every byte read), the minute timer and the terminal console.
+//
 // The key decoder: the sequence table (built-in xterm, VT220 and Linux-console
 // sequences, overlaid with the terminal's terminfo entry), the keyboard
 // protocol's CSI u keys, mouse reports and terminal replies, the scanner that

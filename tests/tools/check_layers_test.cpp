@@ -50,9 +50,12 @@ void RealTable(const TempDir& tree) {
 TEST(LayeringCheckTest, AllowedIncludesPass) {
   TempDir tree;
   RealTable(tree);
-  Plant(tree, "console/model/screen.h", "#include <vector>\n#include \"console/base/error.h\"\n");
+  Plant(tree, "console/model/screen.h",
+        "// console/model: the screen.\n#include <vector>\n#include \"console/base/error.h\"\n");
   Plant(tree, "screens/charts.cpp",
-        "#include \"screens/charts.h\"\n#include \"ui/draw.h\"\n#include \"codes/state.h\"\n");
+        "// screens: the screens.\n//\n// The charts.\n#include \"screens/charts.h\"\n"
+        "#include \"ui/draw.h\"\n#include \"codes/state.h\"\n");
+  Plant(tree, "screens/main_screen.cpp", "// The main screen.\n");
   Plant(tree, "tests/anything_test.cpp", "#include \"core/program.h\"\n");
   const Outcome o = Check(tree);
   EXPECT_EQ(o.status, 0) << o.errors;
@@ -76,6 +79,12 @@ TEST(LayeringCheckTest, PlantedIncludesThatBreakTheTableFail) {
        "includes \"tests/support/scripted_console.h\", which is in no layer console may include"},
       // A folder of sources that the table does not know.
       {"widgets/button.cpp", "int x;\n", "widgets/button.cpp: its folder widgets is in no layer"},
+      // A layer whose first file does not say what the folder holds.
+      {"ui/draw.cpp", "// Drawing helpers.\n",
+       "ui/draw.cpp:1: the first file of ui does not open with \"// ui: \" and what the folder "
+       "holds"},
+      {"core/a.cpp", "// core:\n",
+       "core/a.cpp:1: the first file of core does not open with \"// core: \""},
   };
   for (const Case& c : cases) {
     TempDir tree;
