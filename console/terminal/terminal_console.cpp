@@ -37,8 +37,6 @@ constexpr int kOut = STDOUT_FILENO;
 // it may set.
 constexpr int kEscWaitMs = 40;
 constexpr int kMaxEscWaitMs = 10000;
-// How long start-up waits for the terminal's answer to its queries.
-constexpr auto kQueryWait = std::chrono::milliseconds(100);
 
 // The lone ESC's wait: ESCDELAY when it is a whole number, else the default.
 int EscWaitMs() {
@@ -103,19 +101,23 @@ struct TerminalConsole::Impl final : EndWatch {
     ReadSize();
   }
 
-  // Asks whether the terminal has the keyboard protocol. Every terminal
-  // answers the device attributes query that follows, so a terminal without
-  // the protocol costs no more than that answer; one that answers nothing,
-  // kQueryWait. Keys typed meanwhile stay in the decoder.
-  void QueryTerminal() {
-    Send(kInputQueries);
-    const auto deadline = std::chrono::steady_clock::now() + kQueryWait;
-    for (;;) {
-      while (const auto reply = keys.TakeTerminalReply()) {
-        if (reply->kind == TerminalReply::Kind::kKeyboardFlags) modes.keyboard_protocol = true;
-        if (reply->kind == TerminalReply::Kind::kDeviceAttributes) return;
-      }
-      if (!ReadInputBefore(deadline)) return;
+  // Asks whether the terminal has the keyboard protocol, without waiting
+  // for the answer: the start goes on at once, and the answer is taken
+  // with the input whenever it comes (TakeReplies). Until then a lone ESC
+  // waits as on a terminal without the protocol.
+  void AskTerminal() { Send(kInputQueries); }
+
+  // Acts on the terminal's replies among the input read so far: the
+  // keyboard protocol's flags mean the terminal has it, and its
+  // disambiguate flag is pushed now if the input modes are on (else when
+  // they next go on). The device attributes need no action.
+  void TakeReplies() {
+    while (const auto reply = keys.TakeTerminalReply()) {
+      if (reply->kind != TerminalReply::Kind::kKeyboardFlags || modes.keyboard_protocol) continue;
+      modes.keyboard_protocol = true;
+      if (!modes_on) continue;
+      Send(InputModesOn({.keyboard_protocol = true, .mouse = false}));
+      signals.SetCrashResetExtra(InputModesOff(modes));
     }
   }
 
@@ -307,6 +309,7 @@ struct TerminalConsole::Impl final : EndWatch {
     ssize_t n = ::read(kIn, buf, sizeof buf);
     if (n > 0) {
       keys.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      TakeReplies();
       return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -343,6 +346,7 @@ struct TerminalConsole::Impl final : EndWatch {
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       keys.Feed(std::string_view(buf, static_cast<std::size_t>(got)));
+      TakeReplies();
       return true;
     }
   }
@@ -483,7 +487,7 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(CheckTerminal(
   // Start-up clears the terminal and shows the (blank) screen, then asks
   // what the terminal's keyboard can do.
   impl_->Flush(screen());
-  impl_->QueryTerminal();
+  impl_->AskTerminal();
   impl_->ModesOn();
 }
 

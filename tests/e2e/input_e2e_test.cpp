@@ -78,8 +78,27 @@ TEST(InputE2eTest, ATerminalThatAnswersNothingStillStarts) {
   EXPECT_EQ(LeftChanged(s), "") << s.Dump();
 }
 
-TEST(InputE2eTest, ASignalWhileStartUpAwaitsTheTerminalsAnswerEndsTheProgramByIt) {
-  PtySession s;  // answers nothing: start-up waits its longest
+TEST(InputE2eTest, AnAnswerThatComesLateStillTurnsTheProtocolOn) {
+  LaunchOptions o;  // answers nothing by itself: the test answers, late
+  o.env.emplace_back("ESCDELAY", "60000");
+  PtySession s(o);
+  // The start screen does not wait for the answer.
+  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+  EXPECT_EQ(s.output().find(kPushFlag), std::string::npos);
+  s.Send("\x1b[?0u\x1b[?62;c");
+  ASSERT_TRUE(s.WaitFor([&] { return s.output().find(kPushFlag) != std::string::npos; }))
+      << s.Dump();
+  s.Send(" X");
+  ASSERT_TRUE(s.WaitFor([&] { return HexChartShown(s); })) << s.Dump();
+  s.Send("\x1b[27u");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "X", "\x1b"})), "");
+  s.Send("Q");
+  ASSERT_TRUE(s.WaitExit()) << s.Dump();
+  EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+}
+
+TEST(InputE2eTest, ASignalBeforeTheTerminalAnswersEndsTheProgramByIt) {
+  PtySession s;  // answers nothing
   s.WaitFor([&] { return s.output().find("\x1b[?u") != std::string::npos; });
   s.SendSignal(SIGTERM);
   const auto st = s.WaitExit();
