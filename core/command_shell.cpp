@@ -48,13 +48,13 @@ void ShowBanner(Console& con) {
 // column. A prompt too long for the line to fit after it on the same row has
 // the line start on the next row.
 std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
-  con.Locate(std::nullopt, 1, true);
+  con.Locate(std::nullopt, 1, kCursorShown);
   con.PutText(prompt);
   if (con.screen().CursorCol() + kLineWidth - 1 > kCols) con.PutLine("");
   const int row = con.screen().CursorRow();
   const int col = con.screen().CursorCol();
   con.PutText(Console::RepeatText(kLineWidth, ' '));
-  con.Locate(row, col, true);
+  con.Locate(row, col, kCursorShown);
   return {row, col};
 }
 

@@ -88,7 +88,7 @@ bool Trap(Console& con, State& st, int number) {
 }  // namespace
 
 void DrawProgressBox(Console& con) {
-  con.Locate(21, 20, false);
+  con.Locate(21, 20, kCursorHidden);
   DrawBox(con, FilledBox(21, 20, 25, 59, kBarColors));
   // Its inner area and the inner area's shadow.
   UseColors(con, kHeadingColors);
@@ -103,7 +103,7 @@ void DrawProgressBox(Console& con) {
 
 void DrawStartScreen(Console& con) {
   for (int row = 1; row <= 25; ++row) WriteAt(con, row, 1, kShadeColors, Rep(80, "▒"));
-  con.Locate(1, 2, false);
+  con.Locate(1, 2, kCursorHidden);
   DrawBox(con, FilledBox(1, 2, 19, 79, kBarColors));
   con.PutLine("");
   for (int row = 3; row <= 17; ++row) WriteAt(con, row, 77, kBarColors, "█");

@@ -19,7 +19,7 @@ namespace codavert {
 namespace {
 
 // The row of the value panel, where every entry field lies.
-constexpr int kFieldRow = 20;
+constexpr int kFieldRow = kValuePanelRow;
 // An open field's labels blink in bright white.
 constexpr Colors kOpenLabelColors = Blinking({color::kWhite, color::kBlue});
 
@@ -67,7 +67,7 @@ void OpenField(Console& con, const Member& m) {
   // The character field is the one cell where the character stands.
   const int width = m.search != nullptr ? m.search->width : 1;
   con.PutText(Console::RepeatText(width, ' '));
-  con.Locate(kFieldRow, m.col, true);
+  con.Locate(kFieldRow, m.col, kCursorShown);
 }
 
 // Closes the field: the panel of the current code, the labels and the

@@ -80,7 +80,7 @@ void TableShadow(Console& con) {
 }  // namespace
 
 void DrawMainScreen(Console& con, State& st) {
-  con.Locate(1, 1, false);
+  con.Locate(1, 1, kCursorHidden);
 
   // Row 1: the top menu bar with its red command letters.
   Write(con, kBarColors, kTopMenuBar);

@@ -105,7 +105,7 @@ std::optional<std::string> SelectMnemonic(Console& con, State& st) {
   UseColors(con, kTypedNameColors);
   con.Locate(kFieldRow, kFieldCol);
   con.PutLine(Console::RepeatText(kFieldWidth, ' '));
-  con.Locate(kFieldRow, kFieldCol, true);
+  con.Locate(kFieldRow, kFieldCol, kCursorShown);
   for (;;) {
     WaitForKey(con, st);
     if (st.last_key.size() != 1) continue;
@@ -139,7 +139,7 @@ void CloseDefinitions(Console& con, State& st) {
 // centred title and the body up to the end marker or row 24.
 void ShowDefinition(Console& con, const std::string& name) {
   UseColors(con, kPageHeadingColors);
-  con.Locate(4, 41, false);
+  con.Locate(4, 41, kCursorHidden);
   con.PutLine(name);
   const std::string title = con.ReadField();
   con.Locate(3, TitleColumn(title.size()));
@@ -177,7 +177,7 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
     if (field == kListEnd) {
       CloseDefinitions(con, st);
       con.Beep();
-      con.Locate(12, 30, false);
+      con.Locate(12, 30, kCursorHidden);
       con.PutText("Could not Locate ");
       con.SetColor(kTypedNameColors.fg);
       con.PutText(wanted);

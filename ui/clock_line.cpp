@@ -59,7 +59,7 @@ std::string DateText(Console& con) {
 
 void ClockFrame(Console& con, State& st) {
   UseColors(con, kFrameColors);
-  con.Locate(11, 20);
+  con.Locate(kClockRow, kTimeCol);
   con.PutText(ReadTimeText(con, st));
   Write(con, kFrameColors, " ]" + Rep(18, "═") + "[ ");
   con.PutText(DateText(con));

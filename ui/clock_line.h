@@ -10,6 +10,12 @@
 
 namespace codavert {
 
+// Where the clock line's two fields stand: the time and the date, each of
+// 8 columns, on row 11 of the main screen.
+inline constexpr int kClockRow = 11;
+inline constexpr int kTimeCol = 20;
+inline constexpr int kDateCol = 50;
+
 // Sets the hour text from a ClockTime reading (HH:MM:SS) by the hour table;
 // a reading whose hour is in no row leaves it as it was.
 void SetHourText(State& st, std::string_view clock_time);

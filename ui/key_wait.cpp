@@ -78,10 +78,10 @@ void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
     st.last_key = ReadKeyOrMouse(con, st, mouse);
     std::string time = ReadTimeText(con, st);
     UseColors(con, kFrameColors);
-    con.Locate(11, 20);
+    con.Locate(kClockRow, kTimeCol);
     con.PutText(time);
     std::string date = DateText(con);
-    con.Locate(11, 50);
+    con.Locate(kClockRow, kDateCol);
     con.PutLine(date);
   } while (st.last_key.empty());
 }

@@ -7,7 +7,7 @@
 namespace codavert {
 
 void ShowValuePanel(Console& con, const State& st) {
-  con.Locate(20, 1, false);
+  con.Locate(kValuePanelRow, 1, kCursorHidden);
   for (int v = 1; v <= 7; ++v) {
     Write(con, kFrameColors, "║");
     Write(con, kBarColors, " ");

@@ -11,6 +11,10 @@
 
 namespace codavert {
 
+// The cursor's visibility, as Locate sets it.
+inline constexpr bool kCursorShown = true;
+inline constexpr bool kCursorHidden = false;
+
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
 
