@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "codes/code_table.h"
+#include "console/model/colors.h"
 #include "console/model/cp437.h"
 #include "core/command_shell.h"
 #include "core/error_trap.h"
@@ -170,7 +171,7 @@ void MainLoop(Console& con, State& st) {
 }
 
 std::optional<int> RunProgram(Console& con, State& st) {
-  con.SetColor(std::nullopt, 0);
+  con.SetColor(std::nullopt, color::kBlack);
   con.ClearScreen();
   st.current_code = 1;
   std::optional<int> error;
