@@ -70,16 +70,10 @@ TestTerminfo::TestTerminfo() {
     std::filesystem::remove_all(dir_);
     throw std::runtime_error("tic failed on the test terminal types");
   }
-  if (const char* v = std::getenv("TERMINFO")) previous_ = v;
-  ::setenv("TERMINFO", dir_.c_str(), 1);
+  terminfo_.emplace("TERMINFO", dir_.string());
 }
 
 TestTerminfo::~TestTerminfo() {
-  if (previous_) {
-    ::setenv("TERMINFO", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("TERMINFO");
-  }
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

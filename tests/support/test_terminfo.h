@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/scoped_env.h"
+
 namespace codavert::testing {
 
 // The made-up types:
@@ -39,7 +41,8 @@ class TestTerminfo {
 
  private:
   std::filesystem::path dir_;
-  std::optional<std::string> previous_;
+  // TERMINFO names the directory while the object lives.
+  std::optional<ScopedEnv> terminfo_;
 };
 
 }  // namespace codavert::testing

@@ -19,39 +19,19 @@
 #include "console/console.h"
 #include "tests/support/pipe_end_watch.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scoped_env.h"
 
 namespace codavert {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScopedEnv;
 using testing::TempDir;
 
 // Runs a line with its output captured.
 CommandOutcome RunCaptured(std::string_view line, std::string shell = "") {
   return RunCommandLine(line, {.interactive_shell = std::move(shell), .capture = true});
 }
-
-// An environment variable set for one test, put back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(CommandRunner, LinesRunInTheInterpreterAndTheirDirectoryHolds) {
   TempDir dir;

@@ -21,6 +21,7 @@
 
 #include "codes/state.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scripted_console.h"
 
 namespace codavert {
@@ -29,6 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::RunScript;
+using testing::ScopedEnv;
 using testing::TempDir;
 
 constexpr double kTicksPerSecond = 18.2;
@@ -40,32 +42,6 @@ std::string Fixture(const char* name) {
   return std::string(CODAVERT_SOURCE_DIR) + "/tests/console/sound/" + name;
 }
 
-// Sets (or, given nullopt, removes) an environment variable for a scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The sound environment of a test: ALSA's configuration, where the file
 // device writes, and whether the session looks like SSH.
 struct SoundEnv {
@@ -75,7 +51,7 @@ struct SoundEnv {
         connection("SSH_CONNECTION",
                    ssh ? std::optional<std::string>("10.0.0.1 5 10.0.0.2 22") : std::nullopt),
         tty("SSH_TTY", std::nullopt) {}
-  EnvVar config, file, connection, tty;
+  ScopedEnv config, file, connection, tty;
 };
 
 // Standard output and standard error sent to a file for a scope.

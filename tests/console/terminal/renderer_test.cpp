@@ -17,6 +17,7 @@
 #include "console/model/cp437.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
+#include "tests/support/scoped_env.h"
 
 namespace codavert {
 namespace {
@@ -832,16 +833,9 @@ TEST(TermCapsTest, TheLocaleDecidesWhetherTheOutputIsUtf8) {
       {"xx_YY.ISO-8859-15", false},
       {"xx_YY", false},
   };
-  const char* saved = std::getenv("LC_ALL");
-  const std::string before = saved != nullptr ? saved : "";
   for (const Case& c : cases) {
-    ::setenv("LC_ALL", c.lc_all, 1);
+    const testing::ScopedEnv lc_all("LC_ALL", c.lc_all);
     EXPECT_EQ(LocaleIsUtf8(), c.utf8) << c.lc_all;
-  }
-  if (saved != nullptr) {
-    ::setenv("LC_ALL", before.c_str(), 1);
-  } else {
-    ::unsetenv("LC_ALL");
   }
 }
 
