@@ -302,16 +302,23 @@ struct TerminalConsole::Impl final : EndWatch {
     }
   }
 
-  // Reads what the terminal sent into the key decoder; throws TerminalGone
-  // at the end of input or on a read error.
-  void ReadInput() {
+  // Reads once what the terminal sent into the key decoder, and acts on the
+  // terminal's replies among it; what read() returned.
+  ssize_t ReadOnce() {
     char buf[4096];
-    ssize_t n = ::read(kIn, buf, sizeof buf);
+    const ssize_t n = ::read(kIn, buf, sizeof buf);
     if (n > 0) {
       keys.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
       TakeReplies();
-      return;
     }
+    return n;
+  }
+
+  // Reads what the terminal sent into the key decoder; throws TerminalGone
+  // at the end of input or on a read error.
+  void ReadInput() {
+    const ssize_t n = ReadOnce();
+    if (n > 0) return;
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     end = End::kGone;
     throw TerminalGone();
@@ -341,13 +348,9 @@ struct TerminalConsole::Impl final : EndWatch {
       const int n = ::poll(&p, 1, static_cast<int>(left));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0 || (p.revents & POLLIN) == 0) return false;
-      char buf[256];
-      const ssize_t got = ::read(kIn, buf, sizeof buf);
+      const ssize_t got = ReadOnce();
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      keys.Feed(std::string_view(buf, static_cast<std::size_t>(got)));
-      TakeReplies();
-      return true;
+      return got > 0;
     }
   }
 
