@@ -96,8 +96,7 @@ pictures: build
 
 .PHONY: unicode-names
 unicode-names: build
-	./$(BUILD)/make_unicode_names /usr/share/unicode/UnicodeData.txt \
-	  $$(ls /usr/share/cargo/registry/entities-*/src/entities.rs | tail -n 1) codes/unicode_names.cpp
+	cmake --build $(BUILD) --target unicode_names
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
