@@ -51,6 +51,13 @@ int EscWaitMs() {
 // paste or a held key still shows progress.
 constexpr auto kFloodFrameInterval = std::chrono::milliseconds(50);
 
+// Whole milliseconds from now to the deadline; 0 or less once it has passed.
+long long MsUntil(std::chrono::steady_clock::time_point deadline) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                               std::chrono::steady_clock::now())
+      .count();
+}
+
 // Formats the local time with a strftime pattern. The clock is read as
 // the minute timer reads it: time() may run a few milliseconds behind, and
 // the wake-up at a new minute would still find the old one.
@@ -340,9 +347,7 @@ struct TerminalConsole::Impl final : EndWatch {
   // between two screens is no place to end the program.
   bool ReadInputBefore(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
+      const auto left = MsUntil(deadline);
       if (left <= 0 || end == End::kGone) return false;
       pollfd p{kIn, POLLIN, 0};
       const int n = ::poll(&p, 1, static_cast<int>(left));
@@ -391,9 +396,7 @@ struct TerminalConsole::Impl final : EndWatch {
     if (!keys.Pending()) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(esc_wait_ms);
     while (keys.Pending()) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
+      const auto left = MsUntil(deadline);
       if (left <= 0) {
         keys.Timeout();
         break;
