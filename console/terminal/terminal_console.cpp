@@ -215,15 +215,22 @@ struct TerminalConsole::Impl final : EndWatch {
   // (then the bytes after).
   void Leave(const Screen& screen, int row, int col, std::string_view after = {},
              std::optional<Attr> colours = std::nullopt) {
-    ModesOff();
     if (too_small) {
-      Send("\x1b[0m\x1b[?25h");
+      LeaveMessage();
       return;
     }
+    ModesOff();
     std::string bytes = renderer.Update(screen);
     bytes += renderer.Leave(row, col, colours);
     bytes += after;
     Send(bytes);
+  }
+
+  // Leaves the too-small message as it stands, with attributes reset and
+  // the cursor shown.
+  void LeaveMessage() {
+    ModesOff();
+    Send("\x1b[0m\x1b[?25h");
   }
 
   // The program ends while a command has the terminal (which the command
@@ -509,8 +516,7 @@ TerminalConsole::~TerminalConsole() {
       m.Leave(screen(), m.BottomRow(), 1, "\r\n");
       break;
     case Impl::End::kTooSmall:
-      m.ModesOff();
-      m.Send("\x1b[0m\x1b[?25h");
+      m.LeaveMessage();
       break;
     case Impl::End::kGone:
     case Impl::End::kGivenBack:
