@@ -6,9 +6,9 @@
 
 #include <cctype>
 #include <clocale>
-#include <cstdlib>
 #include <string>
 
+#include "console/base/environment.h"
 #include "console/terminal/renderer.h"
 
 // term.h defines many short macros; it stays in this file.
@@ -213,11 +213,8 @@ std::string LocaleCodeset() {
   // Not installed: the codeset is the part of the name after the dot.
   std::string_view name;
   for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') {
-      name = v;
-      break;
-    }
+    name = EnvSetting(var);
+    if (!name.empty()) break;
   }
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return "ANSI_X3.4-1968";
