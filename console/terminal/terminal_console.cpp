@@ -72,17 +72,24 @@ std::string LocalTime(const char* format) {
   return std::string(buf, n);
 }
 
+// The terminal's terminfo entry, and the locale's codeset its keys come in.
+struct CheckedTerminal {
+  TerminalEntry entry;
+  std::string codeset;
+};
+
 // Checks that both standard streams are a terminal we can draw on; returns
 // its terminfo entry, with the output encoding the locale asks for.
-TerminalEntry CheckTerminal() {
+CheckedTerminal CheckTerminal() {
   if (::isatty(kIn) == 0 || ::isatty(kOut) == 0) {
     throw TerminalUnavailable("standard input and output must be a terminal");
   }
-  TerminalEntry entry = LoadTerminalEntry(
-      EnvSetting("TERM"),
-      {.colorterm = EnvSetting("COLORTERM"), .no_color = !EnvSetting("NO_COLOR").empty()});
-  entry.caps.utf8 = LocaleIsUtf8();
-  return entry;
+  CheckedTerminal terminal{
+      .entry = LoadTerminalEntry(EnvSetting("TERM"), {.colorterm = EnvSetting("COLORTERM"),
+                                                      .no_color = !EnvSetting("NO_COLOR").empty()}),
+      .codeset = LocaleCodeset()};
+  terminal.entry.caps.utf8 = IsUtf8Codeset(terminal.codeset);
+  return terminal;
 }
 
 // Whether to ask for mouse reports, from CODAVERT_MOUSE and whether the
@@ -101,8 +108,11 @@ struct TerminalConsole::Impl final : EndWatch {
   // (kGivenBack: nothing more, it has been given back already).
   enum class End { kNormal, kSignal, kTooSmall, kGone, kGivenBack };
 
-  explicit Impl(const TerminalEntry& entry)
-      : raw(kIn), signals(kOut), renderer(entry.caps), keys(entry.keys, LocaleCodeset()) {
+  explicit Impl(const CheckedTerminal& terminal)
+      : raw(kIn),
+        signals(kOut),
+        renderer(terminal.entry.caps),
+        keys(terminal.entry.keys, terminal.codeset) {
     tone = OpenToneOutput(EnvSetting("CODAVERT_SOUND"), kOut);
     modes.mouse = MouseWanted(EnvSetting("CODAVERT_MOUSE"), !EnvSetting("STY").empty());
     ReadSize();
