@@ -14,6 +14,7 @@
 #include "console/model/cp437.h"
 #include "ui/command_letters.h"
 #include "ui/draw.h"
+#include "ui/key_wait.h"
 
 namespace codavert {
 
@@ -193,7 +194,7 @@ void PrintConversionChart(Console& con, State& st) {
   DrawBox(con, kDialogBox);
   DrawPieces(con, kDialog);
   do {
-    st.last_key = con.WaitKeyUntilNextMinute();
+    WaitForKey(con, st);
   } while (st.last_key != key::kEnter && st.last_key != key::kEsc);
   if (st.last_key == key::kEsc) return;
 
