@@ -29,4 +29,11 @@ void DrawFullFrame(Console& con, std::string_view title, int title_at, Colors in
   DrawPieces(con, kFrameShadow);
 }
 
+void BlankFrameInside(Console& con, int last_row) {
+  for (int row = 3; row <= last_row; ++row) {
+    con.Locate(row, 5);
+    con.PutText(Console::RepeatText(72, ' '));
+  }
+}
+
 }  // namespace codavert

@@ -16,4 +16,8 @@ namespace codavert {
 // colours, then the shadow. Ends in the colours of the menu bars.
 void DrawFullFrame(Console& con, std::string_view title, int title_at, Colors inside);
 
+// Blanks the frame's inside (columns 5..76) from row 3 to last_row, in the
+// current colours.
+void BlankFrameInside(Console& con, int last_row);
+
 }  // namespace codavert

@@ -14,21 +14,13 @@ namespace {
 constexpr int kPageCount = 6;
 constexpr Colors kPageNumberColors{color::kYellow, color::kCyan};
 
-// Blanks the inside of the frame, rows 3..24, in the current colours.
-void BlankFrameInside(Console& con) {
-  for (int row = 3; row <= 24; ++row) {
-    con.Locate(row, 5);
-    con.PutText(Console::RepeatText(72, ' '));
-  }
-}
-
 // Draws one page (1..6); page 1 draws the frame again as well.
 void DrawHelpPage(Console& con, int page) {
   DrawHelpPageTop(con);
   if (page == 1) {
     DrawFullFrame(con, "[ Help Screens ]", 28, kPageColors);
     UseColors(con, kPageHeadingColors);
-    BlankFrameInside(con);
+    BlankFrameInside(con, 24);
   }
   DrawPieces(con, kHelpPages[static_cast<std::size_t>(page - 1)]);
   WriteAt(con, 3, 65, kPageNumberColors, "Page " + std::to_string(page) + " of 6");
@@ -41,7 +33,7 @@ void DrawHelpPageTop(Console& con) {
   DrawKeyLine(con, kLetterColors, {kEscToMenu, {"N", "ext"}, {"P", "revious"}});
   con.PutLine("");
   UseColors(con, kPageHeadingColors);
-  BlankFrameInside(con);
+  BlankFrameInside(con, 24);
   con.SetColor(kPageHeadingColors.fg);
 }
 

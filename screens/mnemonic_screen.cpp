@@ -162,10 +162,7 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
   // Here the space after ESC is red too.
   DrawKeyLine(con, kLetterColors, {{"ESC ", "to Return to Menu"}});
   UseColors(con, kPageColors);
-  for (int row = 3; row <= 23; ++row) {
-    con.Locate(row, 5);
-    con.PutText(Console::RepeatText(72, ' '));
-  }
+  BlankFrameInside(con, 23);
   st.file_flag = FileFlag::kDefinitions;
   con.OpenInput(kDefinitionsFile);
   for (;;) {
