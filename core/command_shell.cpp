@@ -82,7 +82,8 @@ void CommandShell(Console& con, State& st) {
   for (;;) {
     ShowBanner(con);
     const auto [row, col] = ShowPrompt(con, Cp437(directory + ">"));
-    const std::string typed = EditField(con, st, row, col, kLineWidth, kCommandKeys);
+    // The command line has no cancel key: the edit ends with Enter and a text.
+    const std::string typed = *EditField(con, st, row, col, kLineWidth, kCommandKeys);
     if (typed == "EXIT" || typed == "exit") break;
     con.PutLine("");
     con.RunCommand(CommandLine(typed));

@@ -84,7 +84,8 @@ void EnterValue(Console& con, State& st, const Member& m) {
   OpenField(con, m);
   const ViewSearch& search = *m.search;
   const KeyRule rule{.accepted = search.accepted, .upper_case = search.upper_case};
-  const std::string typed = EditField(con, st, kFieldRow, m.col, search.width, rule);
+  // The rule has no cancel key: the edit ends with Enter and a text.
+  const std::string typed = *EditField(con, st, kFieldRow, m.col, search.width, rule);
   if (const std::optional<int> row = FindTyped(st, search, typed)) {
     st.current_code = *row;
   } else {

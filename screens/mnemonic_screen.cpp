@@ -7,6 +7,7 @@
 #include "screens/full_frame.h"
 #include "screens/reference.h"
 #include "ui/draw.h"
+#include "ui/field_editor.h"
 #include "ui/key_wait.h"
 
 namespace codavert {
@@ -84,11 +85,12 @@ void DrawChoiceScreen(Console& con, const State& st) {
   DrawMnemonicList(con, st);
 }
 
-// Shows the typed name in the field.
-void ShowEntry(Console& con, const std::string& entry) {
-  con.Locate(kFieldRow, kFieldCol);
-  con.PutText(entry);
-}
+// The name field takes letters, upper-cased, and the digits 1..4; 0 leaves
+// for the main menu.
+constexpr KeyRule kNameKeys{.accepted = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234",
+                            .upper_case = true,
+                            .colors = kTypedNameColors,
+                            .cancel = "0"};
 
 // The select state: the list in red and the name field. Returns the typed
 // name on Enter, nothing on 0.
@@ -101,32 +103,11 @@ std::optional<std::string> SelectMnemonic(Console& con, State& st) {
   con.PutLine(" Main Menu");
   DrawKeyLine(con, kBarColors, {});
   WriteAt(con, kFieldRow, 28, kPageColors, "Enter Mnemonic from List ->");
-  std::string entry;
   UseColors(con, kTypedNameColors);
   con.Locate(kFieldRow, kFieldCol);
   con.PutLine(Console::RepeatText(kFieldWidth, ' '));
   con.Locate(kFieldRow, kFieldCol, kCursorShown);
-  for (;;) {
-    WaitForKey(con, st);
-    if (st.last_key.size() != 1) continue;
-    char c = st.last_key[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    if ((c >= 'A' && c <= 'Z') || (c >= '1' && c <= '4')) {
-      // A fourth character takes the place of the third.
-      if (entry.size() == kFieldWidth) entry.pop_back();
-      entry += c;
-      ShowEntry(con, entry);
-    } else if (c == '0') {
-      return std::nullopt;
-    } else if (std::string_view(&c, 1) == key::kEnter) {
-      return entry;
-    } else if (std::string_view(&c, 1) == key::kBackspace) {
-      if (!entry.empty()) entry.pop_back();
-      con.Locate(kFieldRow, kFieldCol);
-      con.PutLine(Console::RepeatText(kFieldWidth, ' '));
-      ShowEntry(con, entry);
-    }
-  }
+  return EditField(con, st, kFieldRow, kFieldCol, kFieldWidth, kNameKeys);
 }
 
 // Closes the definitions file and clears the file flag.

@@ -26,7 +26,8 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-std::string EditField(Console& con, State& st, int row, int col, int width, const KeyRule& rule) {
+std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
+                                     const KeyRule& rule) {
   const auto w = static_cast<std::size_t>(std::max(width, 1));
   std::vector<std::string> typed;
   for (;;) {
@@ -42,6 +43,8 @@ std::string EditField(Console& con, State& st, int row, int col, int width, cons
       con.Locate(row, col);
       UseColors(con, rule.colors);
       con.PutText(Joined(typed));
+    } else if (!rule.cancel.empty() && k == rule.cancel) {
+      return std::nullopt;
     } else if (k == key::kEnter) {
       return Joined(typed);
     } else if (k == key::kBackspace) {

@@ -2,6 +2,7 @@
 // what keys it takes and how it draws what is typed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,15 @@ struct KeyRule {
   Colors colors = kFieldColors;
   // Backspace blanks the field with a line end after the spaces.
   bool blank_line_end = true;
+  // The one-character key that abandons the edit (after upper-casing);
+  // "": none.
+  std::string_view cancel = {};
 };
 
 // Edits the field of width characters at row, col until Enter and returns the
-// typed text; the caller has blanked the field and placed the cursor.
-std::string EditField(Console& con, State& st, int row, int col, int width, const KeyRule& rule);
+// typed text, or nothing on the rule's cancel key; the caller has blanked the
+// field and placed the cursor.
+std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
+                                     const KeyRule& rule);
 
 }  // namespace codavert
