@@ -57,13 +57,26 @@ std::string DateText(Console& con) {
   return d.substr(0, 2) + "/" + d.substr(3, 2) + "/" + d.substr(d.size() - 2);
 }
 
-void ClockFrame(Console& con, State& st) {
+namespace {
+// The time field, read now, in the frame colours.
+void WriteTime(Console& con, State& st) {
   UseColors(con, kFrameColors);
   con.Locate(kClockRow, kTimeCol);
   con.PutText(ReadTimeText(con, st));
+}
+}  // namespace
+
+void ClockFrame(Console& con, State& st) {
+  WriteTime(con, st);
   Write(con, kFrameColors, " ]" + Rep(18, "═") + "[ ");
   con.PutText(DateText(con));
   Write(con, kFrameColors, " ]═╝");
+}
+
+void RewriteClockTimes(Console& con, State& st) {
+  WriteTime(con, st);
+  con.Locate(kClockRow, kDateCol);
+  con.PutLine(DateText(con));
 }
 
 }  // namespace codavert

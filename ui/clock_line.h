@@ -31,5 +31,7 @@ std::string ReadTimeText(Console& con, State& st);
 std::string DateText(Console& con);
 // Draws row 11 from column 20 to 61: time, rules and date.
 void ClockFrame(Console& con, State& st);
+// Rewrites the clock line's time and date fields, the date with a line end.
+void RewriteClockTimes(Console& con, State& st);
 
 }  // namespace codavert

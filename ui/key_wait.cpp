@@ -5,7 +5,6 @@
 
 #include "console/model/colors.h"
 #include "ui/clock_line.h"
-#include "ui/draw.h"
 
 namespace codavert {
 
@@ -76,13 +75,7 @@ void WaitForEsc(Console& con, State& st, const MouseMap& mouse) {
 void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
   do {
     st.last_key = ReadKeyOrMouse(con, st, mouse);
-    std::string time = ReadTimeText(con, st);
-    UseColors(con, kFrameColors);
-    con.Locate(kClockRow, kTimeCol);
-    con.PutText(time);
-    std::string date = DateText(con);
-    con.Locate(kClockRow, kDateCol);
-    con.PutLine(date);
+    RewriteClockTimes(con, st);
   } while (st.last_key.empty());
 }
 
