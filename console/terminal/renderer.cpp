@@ -293,7 +293,11 @@ std::string Renderer::Update(const Screen& screen) {
       SetAttr(out, cell.attr);
       if (const int run = BlankRun(screen, r, c); run > 0) {
         // A run of blanks is erased in one go; the cursor stays put.
-        out += c + run > kCols ? std::string("\x1b[K") : "\x1b[" + std::to_string(run) + "X";
+        if (c + run > kCols) {
+          out += "\x1b[K";
+        } else {
+          Csi(out, run, 'X');
+        }
         for (int k = c; k < c + run; ++k) shown_[r - 1][k - 1] = screen.At(r, k);
         c += run - 1;
         continue;
