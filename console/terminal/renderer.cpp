@@ -384,7 +384,11 @@ std::string Renderer::ModesReset() const {
 }
 
 std::string Renderer::WholeScreenAt(int row, int col) {
-  return "\x1b[?6l\x1b[r\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  return "\x1b[?6l\x1b[r" + CursorAt(row, col);
+}
+
+std::string Renderer::CursorAt(int row, int col) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
 std::string Renderer::TooSmall(int rows, int cols) {

@@ -79,6 +79,8 @@ class Renderer {
   // Bytes that make the whole screen scroll again and give up origin mode,
   // then put the cursor at row, column of the screen.
   static std::string WholeScreenAt(int row, int col);
+  // Bytes that put the cursor at row, column, both given.
+  static std::string CursorAt(int row, int col);
   // Whether the terminal has a row below the screen, where the screen's
   // row below is shown; without one it is never sent.
   void SetRowBelow(bool present);

@@ -590,9 +590,6 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   Screen& s = screen();
   // A stop, resize or end that came in is acted on before the handover.
   m.HandleSignals(s);
-  const auto cursor_to = [](int row, int col) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-  };
   const bool drawn = !m.too_small;
 
   // The terminal handed over: the screen up to date, the current colours
@@ -602,8 +599,8 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   // cursor is, and the saved (cooked) modes back.
   const int from_row = s.CursorRow();
   const int from_col = s.CursorCol();
-  m.Release(s, from_row, from_col, drawn ? "\x1b[1;24r" + cursor_to(from_row, from_col) : "",
-            s.CurrentAttr());
+  m.Release(s, from_row, from_col,
+            drawn ? "\x1b[1;24r" + Renderer::CursorAt(from_row, from_col) : "", s.CurrentAttr());
   std::exception_ptr failure;
   try {
     RunCommandLine(line, {.interactive_shell = "", .capture = false, .end_watch = &m});
@@ -643,7 +640,7 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   } else {
     // No answer: the output is taken to end at the bottom, and a fresh row
     // is opened there.
-    m.Send(cursor_to(kRows - 1, 1) + "\n");
+    m.Send(Renderer::CursorAt(kRows - 1, 1) + "\n");
   }
   // Rows 1..25 scroll as a whole again and origin mode is off (both move
   // the cursor), and the cursor goes back to where the output ended. (A
