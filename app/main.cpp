@@ -49,14 +49,21 @@ struct FormatName {
 constexpr FormatName kScreenFormats[] = {
     {"text", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
 
-// What is wrong with --screen and --format; empty when they are good or
-// not given.
-std::string ScreenOptionError(const codavert::Options& o) {
+// The screen --screen asks for and the form to print it in.
+struct ScreenRequest {
+  const codavert::TourStop* stop = nullptr;
+  ScreenFormat format = kScreenFormats[0].format;
+};
+
+// Reads --screen and --format into the request; a usage error when they are
+// wrong. The request's stop stays empty when --screen is not given.
+std::string ReadScreenRequest(const codavert::Options& o, ScreenRequest& r) {
   if (o.screen.empty()) return "";
   if (!o.operands.empty() || !o.texts.empty() || o.table) {
     return "--screen prints a screen: give it no values, no --string and no --table";
   }
-  if (codavert::FindTourStop(o.screen) == nullptr) {
+  r.stop = codavert::FindTourStop(o.screen);
+  if (r.stop == nullptr) {
     std::string error = "unknown screen '" + o.screen + "' (the screens:";
     for (const codavert::TourStop& stop : codavert::ScreenTour()) {
       error += " " + std::string(stop.name);
@@ -65,24 +72,22 @@ std::string ScreenOptionError(const codavert::Options& o) {
   }
   if (o.format.empty()) return "";
   for (const FormatName& f : kScreenFormats) {
-    if (f.name == o.format) return "";
+    if (f.name == o.format) {
+      r.format = f.format;
+      return "";
+    }
   }
   std::string error = "unknown format '" + o.format + "' (the formats:";
   for (const FormatName& f : kScreenFormats) error += " " + std::string(f.name);
   return error + ")";
 }
 
-// Prints the screen --screen names, in the form --format names, to
-// standard output.
-void PrintScreen(const codavert::Options& o) {
-  const codavert::TourStop& stop = *codavert::FindTourStop(o.screen);
-  ScreenFormat format = kScreenFormats[0].format;
-  for (const FormatName& f : kScreenFormats) {
-    if (f.name == o.format) format = f.format;
-  }
+// Prints the requested screen to standard output.
+void PrintScreen(const ScreenRequest& r) {
+  const codavert::TourStop& stop = *r.stop;
   const codavert::Screen screen = codavert::TourScreen(stop, DataDir());
   std::string out;
-  switch (format) {
+  switch (r.format) {
     case ScreenFormat::kText:
       out = codavert::ScreenText(screen);
       break;
@@ -183,7 +188,8 @@ int main(int argc, char** argv) {
   if (usage_error.empty() && wants_query && !args.options.help && !args.options.version) {
     usage_error = ReadQuery(args.options, query);
   }
-  if (usage_error.empty()) usage_error = ScreenOptionError(args.options);
+  ScreenRequest screen;
+  if (usage_error.empty()) usage_error = ReadScreenRequest(args.options, screen);
   if (!usage_error.empty()) {
     Complain(usage_error);
     std::fputs(codavert::kUsageHint.data(), stderr);
@@ -197,9 +203,9 @@ int main(int argc, char** argv) {
     std::fputs(codavert::VersionText().c_str(), stdout);
     return 0;
   }
-  if (!args.options.screen.empty()) {
+  if (screen.stop != nullptr) {
     try {
-      PrintScreen(args.options);
+      PrintScreen(screen);
     } catch (const std::exception& e) {
       Complain(e.what());
       return kExitFailure;
