@@ -140,12 +140,7 @@ void Screen::PutText(std::string_view text) {
 
 void Screen::PutLine(std::string_view text) {
   PutText(text);
-  if (just_wrapped_) {
-    just_wrapped_ = false;
-  } else {
-    pending_wrap_ = false;
-    LineEnd();
-  }
+  PutChar('\n');
   ++generation_;
 }
 
