@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/base/environment.h"
 #include "console/base/error.h"
 
 extern char** environ;
@@ -160,10 +161,8 @@ std::vector<std::string> EnvironmentWithout(std::string_view name) {
 // where the shell has a way to run start-up commands of ours.
 Launch InteractiveLaunch(const CommandSetup& setup) {
   std::string shell = setup.interactive_shell;
-  if (shell.empty()) {
-    const char* from_env = std::getenv("SHELL");
-    shell = from_env != nullptr && *from_env != '\0' ? from_env : "/bin/sh";
-  }
+  if (shell.empty()) shell = EnvSetting("SHELL");
+  if (shell.empty()) shell = "/bin/sh";
   Launch l;
   l.path = shell;
   l.args = {shell};

@@ -6,9 +6,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "console/base/environment.h"
 
 namespace codavert {
 
@@ -48,11 +49,7 @@ class BellTone : public ToneOutput {
 // True when the session comes in over SSH, where the sound card belongs to
 // the server and not to the user.
 bool OverSsh() {
-  for (const char* name : {"SSH_CONNECTION", "SSH_TTY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+  return !EnvSetting("SSH_CONNECTION").empty() || !EnvSetting("SSH_TTY").empty();
 }
 
 // How late a tone may start and still count as following the one before.
