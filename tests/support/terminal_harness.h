@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "console/model/screen.h"
+#include "ui/clock_line.h"
 
 namespace codavert::e2e {
 
@@ -266,10 +267,8 @@ bool ExpectedBold(int dos, Palette palette);
 // The data files come from data_dir; empty: the shipped data.
 Screen ScriptedScreen(const std::vector<std::string>& keys, const std::string& data_dir = "");
 
-// The columns of the clock line's time and date fields (row 11).
-inline constexpr int kClockRow = 11;
-inline constexpr int kTimeCol = 20;
-inline constexpr int kDateCol = 50;
+// The width of the clock line's time and date fields, which stand where
+// kClockRow, kTimeCol and kDateCol place them.
 inline constexpr int kClockWidth = 8;
 
 // What a comparison of screens takes in.
