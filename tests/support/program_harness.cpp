@@ -18,23 +18,26 @@ std::string ShippedDataDir() {
   return std::string(CODAVERT_SOURCE_DIR) + "/data";
 }
 
+std::string ProcessStat(int pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // The name may hold spaces and parentheses; the last ')' ends it.
+  const std::size_t close_paren = stat.rfind(')');
+  if (close_paren == std::string::npos || close_paren + 2 > stat.size()) return "";
+  return stat.substr(close_paren + 2);
+}
+
 std::vector<int> LiveGroupMembers(int group) {
   std::vector<int> out;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // After the command's name: the state, the parent, the process group.
-    const std::size_t close_paren = stat.rfind(')');
-    if (close_paren == std::string::npos) continue;
+    const std::string stat = ProcessStat(std::stoi(name));
+    // The state, the parent, the process group.
     char state = 0;
     int parent = 0;
     int pgrp = 0;
-    if (std::sscanf(stat.c_str() + close_paren + 1, " %c %d %d", &state, &parent, &pgrp) != 3) {
-      continue;
-    }
+    if (std::sscanf(stat.c_str(), " %c %d %d", &state, &parent, &pgrp) != 3) continue;
     if (pgrp == group && state != 'Z' && state != 'X') out.push_back(std::stoi(name));
   }
   return out;

@@ -39,6 +39,10 @@ std::string ReadFile(const std::string& path);
 // view is "-", which no search finds.
 std::string SharedViewsFile();
 
+// The fields of a process's /proc/PID/stat after its command's name, from
+// its state on; "" when the process is gone.
+std::string ProcessStat(int pid);
+
 // The processes of a process group that have not ended (a zombie counts as
 // ended), read from /proc.
 std::vector<int> LiveGroupMembers(int group);

@@ -583,11 +583,8 @@ void PtySession::SendSignal(int sig) {
 }
 
 bool PtySession::Stopped() const {
-  std::ifstream in("/proc/" + std::to_string(job_pid_) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close_paren = stat.rfind(')');
-  return close_paren != std::string::npos && close_paren + 2 < stat.size() &&
-         (stat[close_paren + 2] == 'T' || stat[close_paren + 2] == 't');
+  const std::string stat = testing::ProcessStat(job_pid_);
+  return !stat.empty() && (stat[0] == 'T' || stat[0] == 't');
 }
 
 void PtySession::CloseTerminal() {
@@ -617,13 +614,11 @@ std::optional<ExitStatus> PtySession::WaitExit(std::chrono::milliseconds timeout
 }
 
 double PtySession::CpuSeconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t close_paren = stat.rfind(')');
-  if (close_paren == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close_paren + 2));
-  // After the name: state, ppid, pgrp, session, tty, tpgid, flags, minflt,
-  // cminflt, majflt, cmajflt, utime, stime.
+  const std::string stat = testing::ProcessStat(pid_);
+  if (stat.empty()) return -1;
+  std::istringstream fields(stat);
+  // State, ppid, pgrp, session, tty, tpgid, flags, minflt, cminflt, majflt,
+  // cmajflt, utime, stime.
   std::string skip;
   for (int i = 0; i < 11; ++i) fields >> skip;
   double utime = 0, stime = 0;
