@@ -1,9 +1,6 @@
 // console: the Console facade the program is written against: the screen
 // operations, file 1, the printer line, and the replaceable parts behind the
 // rest.
-//
-// The console facade: the screen model, file 1 and the printer's line
-// discipline; the rest is handed to the parts.
 #include "console/console.h"
 
 #include <string>

@@ -99,11 +99,9 @@ class Console {
   // scan code. Never waits for one.
   // A mouse event reads as no key.
   std::string ReadKey() { return keyboard_->ReadInput(KeyWait::kNone).key; }
-  // The next key, waiting for it until the clock's next minute at most: ""
-  // when the minute (or a setting of the clock) came first. Every loop that
-  // waits for a key reads through this.
-  std::string WaitKeyUntilNextMinute() { return WaitInputUntilNextMinute().key; }
-  // The same for a loop that also takes the mouse: a key or a mouse event.
+  // The next key or mouse event, waiting for it until the clock's next
+  // minute at most: no key when the minute (or a setting of the clock) came
+  // first. Every loop that waits for a key reads through this.
   Input WaitInputUntilNextMinute() { return keyboard_->ReadInput(KeyWait::kUntilNextMinute); }
   void Beep() { sound_->Beep(); }
   // Plays a tone of the given frequency for ticks of 1/18.2 s.
