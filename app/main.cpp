@@ -41,13 +41,21 @@ std::string DataDir() {
 // The forms --screen prints a screen in.
 enum class ScreenFormat { kText, kAnsi, kSvg };
 
-struct FormatName {
+struct ScreenFormatName {
   std::string_view name;
   ScreenFormat format;
 };
 // The first is the default.
-constexpr FormatName kScreenFormats[] = {
+constexpr ScreenFormatName kScreenFormats[] = {
     {"text", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
+
+// The usage error of a --format value that names none of the formats.
+template <typename Names>
+std::string UnknownFormat(const std::string& value, const Names& formats) {
+  std::string error = "unknown format '" + value + "' (the formats:";
+  for (const auto& f : formats) error += " " + std::string(f.name);
+  return error + ")";
+}
 
 // The screen --screen asks for and the form to print it in.
 struct ScreenRequest {
@@ -71,15 +79,13 @@ std::string ReadScreenRequest(const codavert::Options& o, ScreenRequest& r) {
     return error + ")";
   }
   if (o.format.empty()) return "";
-  for (const FormatName& f : kScreenFormats) {
+  for (const ScreenFormatName& f : kScreenFormats) {
     if (f.name == o.format) {
       r.format = f.format;
       return "";
     }
   }
-  std::string error = "unknown format '" + o.format + "' (the formats:";
-  for (const FormatName& f : kScreenFormats) error += " " + std::string(f.name);
-  return error + ")";
+  return UnknownFormat(o.format, kScreenFormats);
 }
 
 // Prints the requested screen to standard output.
@@ -153,7 +159,7 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
   }
   if (!o.format.empty()) {
     const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
-    if (!f) return "unknown format '" + o.format + "' (the formats: text tsv json)";
+    if (!f) return UnknownFormat(o.format, codavert::kFormatNames);
     q.format = *f;
   }
   if (o.table && (!o.operands.empty() || !o.texts.empty())) {

@@ -191,9 +191,9 @@ Record RecordOf(const State& st, int code) {
 }
 
 std::optional<Format> ParseFormat(std::string_view name) {
-  if (name == "text") return Format::kText;
-  if (name == "tsv") return Format::kTsv;
-  if (name == "json") return Format::kJson;
+  for (const FormatName& f : kFormatNames) {
+    if (f.name == name) return f.format;
+  }
   return std::nullopt;
 }
 

@@ -36,7 +36,16 @@ Record RecordOf(const State& st, int code);
 
 enum class Format { kText, kTsv, kJson };
 
-// The format of a --format value: text, tsv or json.
+// A format and its --format name.
+struct FormatName {
+  std::string_view name;
+  Format format;
+};
+// Every format, in the order a usage error lists them.
+inline constexpr FormatName kFormatNames[] = {
+    {"text", Format::kText}, {"tsv", Format::kTsv}, {"json", Format::kJson}};
+
+// The format of a --format value, by its name in kFormatNames.
 std::optional<Format> ParseFormat(std::string_view name);
 
 // The records in a format; as_table asks for the line-per-code layout of
