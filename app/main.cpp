@@ -21,6 +21,7 @@
 #include "console/base/visible_text.h"
 #include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
 #include "core/program.h"

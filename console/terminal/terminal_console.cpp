@@ -20,6 +20,7 @@
 #include "console/shell/command_runner.h"
 #include "console/sound/tones.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/minute_timer.h"
 #include "console/terminal/raw_mode.h"
 #include "console/terminal/renderer.h"
@@ -112,7 +113,7 @@ struct TerminalConsole::Impl final : EndWatch {
       : raw(kIn),
         signals(kOut),
         renderer(terminal.entry.caps),
-        keys(terminal.entry.keys, terminal.codeset) {
+        keys(terminal.entry.keys, terminal.codeset, std::chrono::milliseconds(EscWaitMs())) {
     tone = OpenToneOutput(EnvSetting("CODAVERT_SOUND"), kOut);
     modes.mouse = MouseWanted(EnvSetting("CODAVERT_MOUSE"), !EnvSetting("STY").empty());
     ReadSize();
@@ -332,7 +333,8 @@ struct TerminalConsole::Impl final : EndWatch {
     char buf[4096];
     const ssize_t n = ::read(kIn, buf, sizeof buf);
     if (n > 0) {
-      keys.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      keys.Feed(std::string_view(buf, static_cast<std::size_t>(n)),
+                std::chrono::steady_clock::now());
       TakeReplies();
     }
     return n;
@@ -406,16 +408,15 @@ struct TerminalConsole::Impl final : EndWatch {
     return false;
   }
 
-  // The next decoded key or mouse event; after a lone ESC waits briefly
-  // for the rest of its sequence.
+  // The next decoded key or mouse event; after a lone ESC or an unfinished
+  // sequence waits briefly for the rest, the wait counting from the last
+  // byte that came.
   std::optional<Input> NextInput(const Screen& screen) {
     if (auto k = keys.NextInput()) return k;
-    if (!keys.Pending()) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(esc_wait_ms);
-    while (keys.Pending()) {
-      const auto left = MsUntil(deadline);
+    while (const auto settle = keys.SettleTime()) {
+      const auto left = MsUntil(*settle);
       if (left <= 0) {
-        keys.Timeout();
+        keys.Settle();
         break;
       }
       if (Wait(screen, static_cast<int>(left))) {
@@ -458,7 +459,6 @@ struct TerminalConsole::Impl final : EndWatch {
   // The input modes the terminal gets, and whether they are on now.
   InputModes modes;
   bool modes_on = false;
-  int esc_wait_ms = EscWaitMs();
   // Signals taken in by EndAsked, for HandleSignals.
   std::vector<int> held_signals;
 };
@@ -627,10 +627,10 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
 
   // Where the output ended: asked of the terminal (a cursor position report),
   // with keys typed meanwhile kept for the key decoder.
-  m.keys.AwaitCursorReport();
+  m.keys.ExpectCursorReport(true);
   m.Send(kCursorQuery);
   const std::optional<CursorReport> reported = m.AwaitCursorReport();
-  m.keys.AwaitCursorReport(false);
+  m.keys.ExpectCursorReport(false);
 
   int row = kRows - 1;
   int col = 1;

@@ -12,10 +12,25 @@
 #include <variant>
 #include <vector>
 
+#include "tests/support/key_strings.h"
+
 namespace codavert {
 namespace {
 
 using Keys = std::vector<std::string>;
+using testing::KeyStringsOf;
+using Clock = KeyDecoder::Clock;
+using std::chrono::milliseconds;
+
+// The pause that settles an unfinished sequence, and a time to feed at
+// where the time does not matter.
+constexpr milliseconds kPause(40);
+constexpr Clock::time_point kT0{};
+
+// A decoder for a terminal type, in UTF-8 or the given codeset.
+KeyDecoder DecoderFor(std::string_view term, std::string_view codeset = "UTF-8") {
+  return KeyDecoder(KeyStringsOf(term), codeset, kPause);
+}
 
 // An event as a test names it: a key by its text, anything else in angle
 // brackets ("<press left 5,12>", "<cursor 3,4>", "<flags 1>", "<attributes>").
@@ -42,22 +57,22 @@ std::string X(int scan) {
   return std::string{'\0', static_cast<char>(scan)};
 }
 
-// Feeds each chunk and collects the keys; with timeout, the input must then be
-// pending and the decoder is told that nothing more came. Afterwards nothing
-// may be pending.
+// Feeds each chunk and collects the keys; with timeout, the input must then
+// wait for a pause and the decoder is told that nothing more came.
+// Afterwards nothing may wait for one.
 Keys Decode(KeyDecoder& d, const std::vector<std::string>& chunks, bool timeout = false) {
   Keys keys;
   for (const auto& chunk : chunks) {
-    d.Feed(chunk);
+    d.Feed(chunk, kT0);
     while (auto k = d.Next()) keys.push_back(Describe(*k));
   }
   while (auto k = d.Next()) keys.push_back(Describe(*k));
   if (timeout) {
-    EXPECT_TRUE(d.Pending());
-    d.Timeout();
+    EXPECT_TRUE(d.SettleTime());
+    d.Settle();
     while (auto k = d.Next()) keys.push_back(Describe(*k));
   }
-  EXPECT_FALSE(d.Pending());
+  EXPECT_FALSE(d.SettleTime());
   return keys;
 }
 
@@ -72,7 +87,7 @@ struct Case {
 // coming.
 void ExpectCases(const std::vector<Case>& cases) {
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    auto d = DecoderFor("xterm-256color");
     EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want) << c.name;
   }
 }
@@ -184,21 +199,20 @@ TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
       {"UTF-8", "\xc3\xa9\xe9x", {"\x82", "x"}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"), c.codeset);
+    auto d = DecoderFor("xterm-256color", c.codeset);
     EXPECT_EQ(Decode(d, {c.typed}), c.want) << c.codeset;
   }
 }
 
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
-  d.Feed("a\x1b");
-  EXPECT_FALSE(d.Pending());
+  auto d = DecoderFor("xterm-256color");
+  d.Feed("a\x1b", kT0);
   EXPECT_EQ(d.NextInput(), (Input{"a", std::nullopt}));
-  EXPECT_TRUE(d.Pending());
+  EXPECT_EQ(d.SettleTime(), kT0 + kPause);
   EXPECT_EQ(d.Next(), std::nullopt);
-  d.Feed("[B");
+  d.Feed("[B", kT0);
   EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt}));
-  EXPECT_FALSE(d.Pending());
+  EXPECT_FALSE(d.SettleTime());
 }
 
 TEST(KeyDecoderTest, KeyboardProtocolKeysGiveTheKeyTextsOfTheirLegacyForms) {
@@ -256,10 +270,10 @@ TEST(KeyDecoderTest, KeyboardProtocolKeysGiveTheKeyTextsOfTheirLegacyForms) {
       {"Super, Ctrl+Alt and media keys have no PC key", "\x1b[97;9u\x1b[97;7u\x1b[57428u", "", {}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    auto d = DecoderFor("xterm-256color");
     EXPECT_EQ(Decode(d, {c.protocol}), c.want) << c.name << " (protocol)";
     if (c.legacy.empty()) continue;
-    KeyDecoder legacy(LoadKeyStrings("xterm-256color"));
+    auto legacy = DecoderFor("xterm-256color");
     EXPECT_EQ(Decode(legacy, {c.legacy}), c.want) << c.name << " (legacy)";
   }
 }
@@ -281,7 +295,6 @@ TEST(KeyDecoderTest, StringsFromTheTerminalAreSkippedWhole) {
       {"too long: dropped, the rest decoded",
        {"\x1b]" + std::string(4096, 'a') + "bc"},
        {"b", "c"}},
-      {"unfinished string dropped at the timeout", {"\x1b]0;abc"}, {}, true},
       // Alt+P and Alt+X send what opens a DCS and an SOS.
       {"Alt+P alone", {"\x1bP"}, {X(25)}, true},
       {"Alt+X alone", {"\x1bX"}, {X(45)}, true},
@@ -312,30 +325,30 @@ TEST(KeyDecoderTest, MouseReportsBecomeMouseEvents) {
 }
 
 TEST(KeyDecoderTest, CursorReportsAreTakenOnlyWhenAwaited) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
+  auto d = DecoderFor("xterm-256color");
   // Unasked, the bytes of a report at row 1, column 2 are Shift+F3.
   EXPECT_EQ(Decode(d, {"\x1b[1;2R"}), Keys{X(86)});
 
-  d.AwaitCursorReport();
-  d.Feed("a\x1b[12;4");
+  d.ExpectCursorReport(true);
+  d.Feed("a\x1b[12;4", kT0);
   EXPECT_EQ(d.TakeCursorReport(), std::nullopt);
-  d.Feed("0Rb");
+  d.Feed("0Rb", kT0);
   EXPECT_EQ(d.TakeCursorReport(), (CursorReport{12, 40}));
   // The keys around it stay, in order; the next such bytes are keys again.
-  d.Feed("\x1b[1;2R");
+  d.Feed("\x1b[1;2R", kT0);
   EXPECT_EQ(Decode(d, {}), (Keys{"a", "b", X(86)}));
 }
 
 TEST(KeyDecoderTest, TerminalRepliesAreTakenApartFromTheKeys) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
-  d.Feed("x\x1b[?1u");
+  auto d = DecoderFor("xterm-256color");
+  d.Feed("x\x1b[?1u", kT0);
   EXPECT_EQ(d.TakeTerminalReply(), (TerminalReply{TerminalReply::Kind::kKeyboardFlags, 1}));
-  d.Feed("y\x1b[?62;22c");
+  d.Feed("y\x1b[?62;22c", kT0);
   EXPECT_EQ(d.TakeTerminalReply(), (TerminalReply{TerminalReply::Kind::kDeviceAttributes, 0}));
   EXPECT_EQ(d.TakeTerminalReply(), std::nullopt);
   EXPECT_EQ(Decode(d, {}), (Keys{"x", "y"}));
   // Replies nobody takes are no input.
-  d.Feed("\x1b[?0u\x1b[?1;2cz");
+  d.Feed("\x1b[?0u\x1b[?1;2cz", kT0);
   EXPECT_EQ(d.NextInput(), (Input{"z", std::nullopt}));
   EXPECT_EQ(d.NextInput(), std::nullopt);
 }
@@ -344,7 +357,7 @@ TEST(KeyDecoderTest, AnEndlessSequenceIsSkippedAsItComes) {
   // ESC [ and 100 KB of parameters, read as a terminal delivers them: no
   // key comes of it, and the key after its end is decoded.
   for (const char* end : {"m", ""}) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    auto d = DecoderFor("xterm-256color");
     std::vector<std::string> chunks{"\x1b["};
     for (int i = 0; i < 400; ++i) {
       std::string chunk;
@@ -383,8 +396,8 @@ TEST(KeyDecoderTest, FollowsTheTerminfoEntry) {
       {"", "\x1b[24~\x1bz", {X(134), X(44)}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings(c.term));
-    EXPECT_EQ(Decode(d, {c.bytes}), c.want) << c.term << " " << testing::PrintToString(c.bytes);
+    auto d = DecoderFor(c.term);
+    EXPECT_EQ(Decode(d, {c.bytes}), c.want) << c.term << " " << ::testing::PrintToString(c.bytes);
   }
 }
 

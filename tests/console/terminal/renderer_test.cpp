@@ -17,7 +17,6 @@
 #include "console/model/cp437.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
-#include "tests/support/scoped_env.h"
 
 namespace codavert {
 namespace {
@@ -810,32 +809,6 @@ TEST(RendererTest, ModesAreResetThroughTheEntrysOwnStringsElseTheCommonOnes) {
   const RenderCaps xterm = LoadTermCaps("xterm-256color");
   for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "cnorm", "Se", "BD"}) {
     EXPECT_TRUE(xterm.mode_resets.contains(cap)) << cap;
-  }
-}
-
-TEST(TermCapsTest, TheLocaleDecidesWhetherTheOutputIsUtf8) {
-  for (std::string_view codeset : {"UTF-8", "utf8", "utf-8"}) {
-    EXPECT_TRUE(IsUtf8Codeset(codeset)) << codeset;
-  }
-  for (std::string_view codeset : {"ANSI_X3.4-1968", "ISO-8859-1", "UTF-16", ""}) {
-    EXPECT_FALSE(IsUtf8Codeset(codeset)) << codeset;
-  }
-  struct Case {
-    const char* lc_all;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {"C.UTF-8", true},
-      {"C", false},
-      {"POSIX", false},
-      // Not installed: judged by the name.
-      {"xx_YY.UTF-8@euro", true},
-      {"xx_YY.ISO-8859-15", false},
-      {"xx_YY", false},
-  };
-  for (const Case& c : cases) {
-    const testing::ScopedEnv lc_all("LC_ALL", c.lc_all);
-    EXPECT_EQ(LocaleIsUtf8(), c.utf8) << c.lc_all;
   }
 }
 
