@@ -125,9 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (keys.Next()) Fail("settling made an event though nothing waited");
     }
     if ((control & 0x20) != 0) SettleAndType(keys, now);
-    // An old-style mouse report takes the next three bytes whatever they are.
-    if ((control & 0x40) != 0 && fed.find("\x1b[M") == std::string::npos) {
-      keys.Feed("\r");
+    // An old-style mouse report takes the next three bytes whatever they
+    // are, with the 7-bit CSI or the 8-bit one.
+    const bool x10 =
+        fed.find("\x1b[M") != std::string::npos || fed.find("\x9bM") != std::string::npos;
+    if ((control & 0x40) != 0 && !x10) {
+      keys.Feed("\r", now);
       fed += '\r';
       if (Drain(keys)[1] != "\r") Fail("an Enter after unfinished input did not come out");
     }

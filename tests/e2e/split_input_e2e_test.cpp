@@ -14,29 +14,32 @@
 namespace codavert::e2e {
 namespace {
 
-// Sends the pieces with a pause before each but the first.
-void SendPaced(PtySession& s, const std::vector<std::string>& pieces,
-               std::chrono::milliseconds pause) {
+// Starts the program with the given ESCDELAY (empty: its own), sends the
+// pieces with the pause before each but the first, then N: the screen must
+// be the main screen after the keys given and N, so no byte of the pieces
+// was taken for a key of its own.
+void ExpectPacedInput(const char* escdelay, const std::vector<std::string>& pieces,
+                      std::chrono::milliseconds pause, std::vector<std::string> keys) {
+  LaunchOptions o;
+  if (*escdelay != '\0') o.env.emplace_back("ESCDELAY", escdelay);
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (i > 0) s.Pump(pause);
     s.Send(pieces[i]);
   }
+  s.Send("N");
+  keys.insert(keys.begin(), " ");
+  keys.emplace_back("N");
+  ASSERT_EQ(WaitForScreen(s, ScriptedScreen(keys)), "");
 }
 
 TEST(SplitInputE2eTest, AColourReplySplitByAPauseTypesNoKeys) {
-  PtySession s;
-  ASSERT_EQ(StartToMainScreen(s), "");
   // Over a slow link: the rest of the string comes long after ESCDELAY.
-  SendPaced(s, {"\x1b]11;", "rgb:0000/0000/0000\a"}, 300ms);
-  s.Send("N");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "N"})), "");
+  ExpectPacedInput("", {"\x1b]11;", "rgb:0000/0000/0000\a"}, 300ms, {});
 }
 
 TEST(SplitInputE2eTest, ALongSequenceInPiecesTypesNoKeys) {
-  LaunchOptions o;
-  o.env.emplace_back("ESCDELAY", "300");
-  PtySession s(o);
-  ASSERT_EQ(StartToMainScreen(s), "");
   // ESC [ and 100 KB of parameters in 4 KB pieces, each well within
   // ESCDELAY of the one before, the whole four times as long; then its
   // final byte, which is also the M command in lower case.
@@ -45,21 +48,13 @@ TEST(SplitInputE2eTest, ALongSequenceInPiecesTypesNoKeys) {
   std::vector<std::string> pieces{"\x1b["};
   pieces.insert(pieces.end(), 25, piece);
   pieces.emplace_back("m");
-  SendPaced(s, pieces, 50ms);
-  s.Send("N");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "N"})), "");
+  ExpectPacedInput("300", pieces, 50ms, {});
 }
 
 TEST(SplitInputE2eTest, AMouseReportInPiecesIsAClick) {
-  LaunchOptions o;
-  o.env.emplace_back("ESCDELAY", "400");
-  PtySession s(o);
-  ASSERT_EQ(StartToMainScreen(s), "");
   // A click on the Help letter, its report in pieces 200 ms apart: its
-  // final M is no Mnemonic command.
-  SendPaced(s, {"\x1b[<0;", "4;", "1", "M"}, 200ms);
-  s.Send("\x1b[<0;4;1m");
-  ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" ", "L"})), "");
+  // final M is no Mnemonic command. N then turns the help's page.
+  ExpectPacedInput("400", {"\x1b[<0;", "4;", "1", "M", "\x1b[<0;4;1m"}, 200ms, {"L"});
 }
 
 // The row's text with its trailing spaces cut.

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "tests/support/input_names.h"
+
 namespace codavert {
 namespace {
 
@@ -29,8 +31,7 @@ std::string ParamsText(const CsiParams& p) {
 }
 
 // A token as a test names it: 'a', U+00E9, "esc x", "csi 1;5 A",
-// "ss3 5 P", "literal ...", "<press left 5,12>", "<cursor 3,4>",
-// "<flags 1>", "<attributes>".
+// "ss3 5 P", "literal ...", and the events in angle brackets.
 std::string Describe(const Token& token) {
   if (const auto* c = std::get_if<CharToken>(&token)) {
     if (c->cp > 0x20 && c->cp < 0x7f) return std::string("'") + static_cast<char>(c->cp) + "'";
@@ -44,21 +45,9 @@ std::string Describe(const Token& token) {
     return kind + ParamsText(s->params) + " " + s->final;
   }
   if (const auto* l = std::get_if<LiteralToken>(&token)) return "literal " + std::string(l->text);
-  if (const auto* m = std::get_if<MouseEvent>(&token)) {
-    constexpr const char* kActions[] = {"press", "release", "wheel-up", "wheel-down"};
-    constexpr const char* kButtons[] = {"left", "middle", "right", "none"};
-    return std::string("<") + kActions[static_cast<int>(m->action)] + " " +
-           kButtons[static_cast<int>(m->button)] + " " + std::to_string(m->row) + "," +
-           std::to_string(m->col) + ">";
-  }
-  if (const auto* r = std::get_if<CursorReport>(&token)) {
-    return "<cursor " + std::to_string(r->row) + "," + std::to_string(r->col) + ">";
-  }
-  const auto& reply = std::get<TerminalReply>(token);
-  if (reply.kind == TerminalReply::Kind::kKeyboardFlags) {
-    return "<flags " + std::to_string(reply.value) + ">";
-  }
-  return "<attributes>";
+  if (const auto* m = std::get_if<MouseEvent>(&token)) return testing::NameOf(*m);
+  if (const auto* r = std::get_if<CursorReport>(&token)) return testing::NameOf(*r);
+  return testing::NameOf(std::get<TerminalReply>(token));
 }
 
 // rxvt's Delete with Shift, which the grammar alone would cut otherwise.
@@ -181,7 +170,10 @@ TEST(InputGrammarTest, APauseSettlesSequencesButNoString) {
       {"an unfinished CSI is dropped", {"\x1b[1;5"}, {}, true},
       {"an unfinished character is dropped", {"\xe2\x95"}, {}, true},
       {"an 8-bit opener is dropped", {"\x8f"}, {}, true, "ISO-8859-1"},
-      {"a long CSI is skipped to its final byte", {"\x1b[" + std::string(100, '1'), "2z"}, {}, false},
+      {"a long CSI is skipped to its final byte",
+       {"\x1b[" + std::string(100, '1'), "2z"},
+       {},
+       false},
   });
   InputGrammar g(kLiterals, InputCodeset("UTF-8"));
   EXPECT_EQ(g.Held(), InputGrammar::Unfinished::kNothing);

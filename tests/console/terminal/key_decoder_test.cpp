@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "tests/support/input_names.h"
 #include "tests/support/key_strings.h"
 
 namespace codavert {
@@ -33,23 +35,17 @@ KeyDecoder DecoderFor(std::string_view term, std::string_view codeset = "UTF-8")
 }
 
 // An event as a test names it: a key by its text, anything else in angle
-// brackets ("<press left 5,12>", "<cursor 3,4>", "<flags 1>", "<attributes>").
+// brackets.
 std::string Describe(const InputEvent& event) {
-  if (const auto* k = std::get_if<KeyEvent>(&event)) return k->text;
-  if (const auto* m = std::get_if<MouseEvent>(&event)) {
-    constexpr const char* kActions[] = {"press", "release", "wheel-up", "wheel-down"};
-    constexpr const char* kButtons[] = {"left", "middle", "right", "none"};
-    return std::string("<") + kActions[static_cast<int>(m->action)] + " " +
-           kButtons[static_cast<int>(m->button)] + " " + std::to_string(m->row) + "," +
-           std::to_string(m->col) + ">";
-  }
-  if (const auto* c = std::get_if<CursorReport>(&event)) {
-    return "<cursor " + std::to_string(c->row) + "," + std::to_string(c->col) + ">";
-  }
-  const auto& r = std::get<TerminalReply>(event);
-  if (r.kind == TerminalReply::Kind::kKeyboardFlags)
-    return "<flags " + std::to_string(r.value) + ">";
-  return "<attributes>";
+  return std::visit(
+      [](const auto& e) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(e)>, KeyEvent>) {
+          return e.text;
+        } else {
+          return testing::NameOf(e);
+        }
+      },
+      event);
 }
 
 // The text of an extended key: code 0 and the scan code.
