@@ -4,7 +4,9 @@
 #include "console/terminal/key_decoder.h"
 
 #include <deque>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "console/terminal/locale_codeset.h"
 #include "console/terminal/pc_keys.h"
@@ -44,6 +46,8 @@ struct KeyDecoder::Impl {
         std::move(token));
   }
 
+  // The grammar keeps a reference to the meaning's literal sequences, so
+  // the meaning comes first.
   PcKeys meaning;
   InputGrammar grammar;
   std::chrono::milliseconds pause;
