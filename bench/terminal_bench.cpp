@@ -67,7 +67,7 @@ std::string Ratio(double a, double b) {
 // bytes really show the screens.
 void PrintOutputBytes() {
   const std::vector<SessionStep> steps = ScriptedSession();
-  const std::vector<std::string> ours = RendererOutput(steps, LoadTermCaps(kTerm));
+  const std::vector<std::string> ours = RendererOutput(steps, LoadTerminalEntry(kTerm).caps);
   const std::vector<std::string> naive = NaiveOutput(steps);
   std::vector<std::string> curses;
   std::string curses_problem;
@@ -99,7 +99,7 @@ void PrintOutputBytes() {
 
   // The same renderer without the synchronized-update framing around each
   // update, which ncurses does not send.
-  RenderCaps unframed = LoadTermCaps(kTerm);
+  RenderCaps unframed = LoadTerminalEntry(kTerm).caps;
   unframed.sync = false;
   std::size_t total_unframed = 0;
   for (const std::string& b : RendererOutput(steps, unframed)) total_unframed += b.size();
