@@ -23,13 +23,8 @@ bool EndsProgram(int sig) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(TerminalFds fds, RenderCaps caps, bool mouse,
-                                 const Screen& screen)
-    : fds_(fds),
-      screen_(screen),
-      signals_(fds.out),
-      raw_(fds.in),
-      renderer_(std::move(caps)) {
+TerminalSession::TerminalSession(TerminalFds fds, RenderCaps caps, bool mouse, const Screen& screen)
+    : fds_(fds), screen_(screen), signals_(fds.out), raw_(fds.in), renderer_(std::move(caps)) {
   modes_.mouse = mouse;
   ReadSize();
 }
@@ -118,8 +113,7 @@ int TerminalSession::BottomRow() const {
   return renderer_.HasRowBelow() ? kRows + 1 : kRows;
 }
 
-void TerminalSession::Leave(int row, int col, std::string_view after,
-                            std::optional<Attr> colours) {
+void TerminalSession::Leave(int row, int col, std::string_view after, std::optional<Attr> colours) {
   if (too_small_) {
     LeaveMessage();
     return;
