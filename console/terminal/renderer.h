@@ -1,6 +1,6 @@
 // The renderer: turns the screen model into the bytes a terminal needs to
 // show it, sending only what changed since the last update. It writes every
-// escape sequence the program sends, and keeps what it believes the terminal
+// escape sequence the terminal console sends, and keeps what it believes the terminal
 // shows (cells, cursor, attribute, character set) to send the difference;
 // it does no I/O itself: the model and the terminal's capabilities go in,
 // bytes come out.
@@ -183,6 +183,10 @@ std::string InputModesOff(InputModes modes);
 inline constexpr std::string_view kInputQueries = "\x1b[?u\x1b[c";
 // Bytes that ask for the cursor's position.
 inline constexpr std::string_view kCursorQuery = "\x1b[6n";
+// Bytes the crash handler writes before the program dies: they end a
+// synchronized update, leave the line-drawing set, reset the attributes and
+// show the cursor again, whatever the renderer last sent.
+inline constexpr std::string_view kCrashReset = "\x1b[?2026l\x0f\x1b(B\x1b[0m\x1b[?25h\r\n";
 // The terminal's bell.
 inline constexpr std::string_view kBell = "\a";
 
