@@ -449,6 +449,36 @@ TEST(RendererTest, RunsOfBlanksGoOutAsOneEraseWhereTheTerminalHasIt) {
   }
 }
 
+TEST(RendererTest, AfterForgetShownOnlyCellsWrittenSinceAreSentEvenWithWhatTheyHeld) {
+  RenderCaps caps{ColorMode::kAnsi16, true, true};
+  caps.erase_blanks = true;
+  Renderer r(caps);
+  MiniTerm t;
+  Screen s;
+  s.Locate(24, 1);
+  s.PutText("C:\\>ls");
+  t.Play(r.Update(s));
+  // Another program writes over the terminal.
+  t.Play("\x1b[24;1Hhello world\x1b[10;1H" + std::string(12, 'f') + "foreign");
+  r.ForgetShown(s, 10, 20);
+  // The same prompt written again, and a run of blanks beside the other
+  // program's text.
+  s.Locate(24, 1);
+  s.PutText("C:\\>");
+  s.Locate(10, 1);
+  s.PutText(std::string(12, ' '));
+  t.Play(r.Update(s));
+  std::string row24, row10;
+  for (int c = 1; c <= 11; ++c) row24 += t.At(24, c).glyph;
+  for (int c = 1; c <= 19; ++c) row10 += t.At(10, c).glyph;
+  EXPECT_EQ(row24, "C:\\>o world");
+  EXPECT_EQ(row10, std::string(12, ' ') + "foreign");
+  // A clear ends it: everything is painted again.
+  r.Invalidate();
+  t.Play(r.Update(s));
+  ExpectShows(t, s, ColorMode::kAnsi16);
+}
+
 TEST(RendererTest, CellContentNeverActsAsAControlSequence) {
   // A value file holding ESC [ 2 J, BEL and a line feed shows glyphs only.
   Screen s;
