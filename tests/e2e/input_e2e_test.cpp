@@ -126,6 +126,22 @@ TEST(InputE2eTest, ASignalAsRawModeIsSetStillGetsTheTerminalBack) {
   }
 }
 
+TEST(InputE2eTest, AMouseReportThatArrivesInPiecesIsOneEvent) {
+  // Pieces 200 ms apart, 400 ms in all: longer than the lone ESC's wait,
+  // though no gap reaches it. Cut, its final m would open the mnemonic
+  // entry; whole, a release does nothing.
+  LaunchOptions o;
+  o.env.emplace_back("ESCDELAY", "300");
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  for (std::string_view piece : {"\x1b[<0;40;", "12", "m"}) {
+    s.Send(piece);
+    s.Pump(200ms);
+  }
+  s.WaitQuiet();
+  EXPECT_EQ(ScreenDifferences(s, ScriptedScreen({" "})), "") << s.Dump();
+}
+
 TEST(InputE2eTest, FlagAndMouseAreGivenBackOnSignals) {
   // SIGQUIT is one of the crash signals: the handler gives them back.
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
