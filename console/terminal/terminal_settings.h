@@ -14,13 +14,13 @@ inline constexpr int kEscWaitMs = 40;
 inline constexpr int kMaxEscWaitMs = 10000;
 
 struct TerminalSettings {
-  std::string term;       // TERM
-  std::string colorterm;  // COLORTERM
-  bool no_color = false;  // NO_COLOR set and not empty
+  std::string term{};       // TERM
+  std::string colorterm{};  // COLORTERM
+  bool no_color = false;    // NO_COLOR set and not empty
   // The locale's codeset, as nl_langinfo names it (LC_ALL, LC_CTYPE, LANG).
-  std::string codeset;
+  std::string codeset{};
   // CODAVERT_SOUND, as the tone output reads it.
-  std::string sound;
+  std::string sound{};
   // ESCDELAY when it is a whole number (at most kMaxEscWaitMs), else
   // kEscWaitMs.
   int esc_wait_ms = kEscWaitMs;
