@@ -1,8 +1,3 @@
-// console/terminal: the console on a real terminal: raw mode and signals, the
-// one terminfo reader, the renderer (every sequence written), the key decoder
-// (every byte read: the input grammar, the PC keys and the locale's codeset),
-// the minute timer and the terminal console.
-//
 // The grammar of terminal input: byte classes, CSI and SS3 sequences and
 // their parameters, the strings skipped whole, mouse reports, the replies
 // to the program's queries, and the 8-bit forms of the introducers.

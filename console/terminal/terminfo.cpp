@@ -177,8 +177,4 @@ TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings) {
   return entry;
 }
 
-RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings) {
-  return LoadTerminalEntry(term, settings).caps;
-}
-
 }  // namespace codavert

@@ -54,7 +54,4 @@ struct TerminalEntry {
 // current before (if any) stays current.
 TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings = {});
 
-// The renderer's part of that entry.
-RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings = {});
-
 }  // namespace codavert
