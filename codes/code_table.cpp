@@ -50,6 +50,17 @@ std::string ValueFileErrorReport(const Console& con, int number) {
   return line;
 }
 
+std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, State& st) {
+  Console con;
+  con.SetDataDir(std::string(data_dir));
+  try {
+    LoadCodeTable(con, st);
+  } catch (const ConsoleError& e) {
+    return ValueFileErrorReport(con, e.number());
+  }
+  return std::nullopt;
+}
+
 std::optional<int> FindRow(const State& st, View column, std::string_view text, int last_row) {
   std::optional<int> found;
   for (int row = 1; row <= std::min(last_row, kLastCodeRow); ++row) {
