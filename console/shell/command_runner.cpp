@@ -42,8 +42,13 @@ constexpr int kFallbackPollMs = 20;
 // How often a hung-up command is looked at until it has ended.
 constexpr int kHangUpPollMs = 10;
 
-// Reports the directory the shell ends in, on descriptor 9.
-constexpr std::string_view kReportTrap = "trap 'pwd -P >&9 2>/dev/null' EXIT\n";
+// Reports the directory the shell ends in, on descriptor 9, ended by a NUL:
+// a directory's name may hold line feeds, never a NUL. The "." keeps the
+// name's own trailing line feeds from the command substitution, which
+// strips them; it goes again with pwd's line feed.
+constexpr std::string_view kReportTrap = R"(trap 'codavert_dir=$(pwd -P 2>/dev/null && echo .) && )"
+                                         R"(printf "%s\0" "${codavert_dir%??}" >&9' EXIT)"
+                                         "\n";
 
 // Runs the line in the interpreter's own process, as typed at its prompt,
 // with the report descriptor closed for the line itself.
@@ -455,12 +460,14 @@ int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWat
   }
 }
 
-// The directory in the report: the last line written.
+// The directory in the report: the last one ended by its NUL (whatever
+// the line feeds in it).
 std::optional<std::string> ReportedDirectory(std::string report) {
-  if (!report.empty() && report.back() == '\n') report.pop_back();
-  if (report.empty()) return std::nullopt;
-  std::size_t nl = report.rfind('\n');
-  if (nl != std::string::npos) report.erase(0, nl + 1);
+  const std::size_t end = report.rfind('\0');
+  if (end == std::string::npos) return std::nullopt;
+  report.erase(end);
+  const std::size_t start = report.rfind('\0');
+  if (start != std::string::npos) report.erase(0, start + 1);
   if (report.empty() || report.front() != '/') return std::nullopt;
   return report;
 }

@@ -62,6 +62,27 @@ TEST(CommandRunner, LinesRunInTheInterpreterAndTheirDirectoryHolds) {
   EXPECT_EQ(content, "data\n");
 }
 
+// A directory's name may hold line feeds: the whole name holds, not its
+// last line (here the path of an existing directory, the test's own), and
+// so do names that end in line feeds or are nothing but one.
+TEST(CommandRunner, ADirectoryWithLineFeedsInItsNameHoldsWhole) {
+  TempDir dir;
+  const std::string names[] = {"evil\n" + dir.path().string(), "trailing\n\n", "\n"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    fs::current_path(dir.path());
+    fs::create_directories(dir.path() / name);
+    RunCaptured("cd '" + name + "'");
+    EXPECT_EQ(fs::current_path(), dir.path() / name);
+    // The interactive shell's report too.
+    fs::current_path(dir.path());
+    testing::ScopedEnv env("ENV", (dir.path() / "shrc").string());
+    dir.Write("shrc", "cd '" + name + "'\n");
+    RunCaptured("", "/bin/sh");
+    EXPECT_EQ(fs::current_path(), dir.path() / name);
+  }
+}
+
 TEST(CommandRunner, ReturnsWhenTheInterpreterEndsEvenIfItsChildrenRunOn) {
   TempDir dir;
   CommandOutcome out = RunCaptured("(sleep 1; echo late) & echo early");
