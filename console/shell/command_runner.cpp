@@ -418,11 +418,27 @@ void DrainSignals(int fd) {
   }
 }
 
+// Continues a command that a signal stopped (Ctrl+Z, SIGSTOP, bash's
+// suspend, or touching the terminal from the background): with no job
+// control there is no fg to bring it back later, and a stopped command
+// would hold the terminal with nobody reading it. A stop for touching the
+// terminal (SIGTTIN, SIGTTOU) means its group lost the foreground: the
+// foreground is given back first, as fg does, when the program has it to
+// give. The whole group goes on, with the processes it stopped with.
+void ContinueStopped(pid_t pid, int stop_signal, bool holds_foreground) {
+  if (holds_foreground && (stop_signal == SIGTTIN || stop_signal == SIGTTOU)) {
+    SetForeground(STDIN_FILENO, pid);
+  }
+  if (::kill(-pid, SIGCONT) != 0) ::kill(pid, SIGCONT);
+}
+
 // Waits for the child to end, collecting its output from output_fd (-1:
 // none), and watching end_watch (none: nullptr), which ends the wait by
-// throwing. A command stopped by Ctrl+Z is continued: with no job control
-// there would be no way back to it. Returns the wait status.
-int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWatch* end_watch) {
+// throwing. A stopped command is continued (ContinueStopped); the program
+// holds the terminal's foreground to give when holds_foreground. Returns
+// the wait status.
+int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWatch* end_watch,
+                 bool holds_foreground) {
   const pid_t pid = group.pid();
   if (output_fd >= 0) SetNonBlocking(output_fd);
   int reading_fd = output_fd;
@@ -436,7 +452,7 @@ int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWat
     const pid_t r = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
     if (r == pid) {
       if (WIFSTOPPED(status)) {
-        if (WSTOPSIG(status) == SIGTSTP && ::kill(-pid, SIGCONT) != 0) ::kill(pid, SIGCONT);
+        ContinueStopped(pid, WSTOPSIG(status), holds_foreground);
         continue;
       }
       group.Reaped();
@@ -523,7 +539,8 @@ CommandOutcome RunCommandLine(std::string_view line, const CommandSetup& setup) 
   } while (n < 0 && errno == EINTR);
 
   CommandOutcome outcome;
-  outcome.status = WaitForChild(group, output_r.get(), outcome.output, setup.end_watch);
+  outcome.status =
+      WaitForChild(group, output_r.get(), outcome.output, setup.end_watch, foreground.held());
   if (n == static_cast<ssize_t>(sizeof exec_error)) StartFailed(exec_error);
 
   SetNonBlocking(report_r.get());

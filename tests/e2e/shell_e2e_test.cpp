@@ -145,5 +145,89 @@ TEST(ShellE2eTest, ACommandsModesArePutBackWhenTheProgramTakesTheTerminalBack) {
   EXPECT_EQ(s.RowText(25).substr(0, 4), "qXb ");
 }
 
+// The row whose text, trailing spaces cut, is the text, from the bottom up;
+// 0 when none is.
+int RowOf(const PtySession& s, std::string_view text) {
+  for (int row = kRows; row >= 1; --row) {
+    if (Trimmed(s, row) == text) return row;
+  }
+  return 0;
+}
+
+// A command that a signal stops never leaves the program waiting for it:
+// it goes on, its output shows, and the shell's next prompt and EXIT work.
+// One that lost the terminal's foreground and stops on reading it gets the
+// foreground back and reads what is typed; bash's suspend goes back to bash.
+TEST(ShellE2eTest, AStoppedCommandGoesOnAndNeverHangsTheProgram) {
+  // What is awaited (seen so many times on the screen or standard error,
+  // where bash writes its prompt; none: a quiet while), then typed.
+  struct Step {
+    std::string seen;
+    int times;
+    std::string keys;
+  };
+  struct Case {
+    const char* name;
+    std::string line;  // typed at the prompt, Enter after it
+    std::vector<Step> steps;
+  };
+  // The foreground given to the program's own group (the interpreter's
+  // parent), then a read of the terminal: SIGTTIN. In a file, as the line
+  // takes 40 characters at most; sourced, so that the interpreter itself
+  // reads.
+  const std::string give_away =
+      "python3 -c 'import os,sys; os.tcsetpgrp(0, os.getpgid(int(sys.argv[1])))' $PPID\n"
+      "read x; echo \"got $x\"\n";
+  const Case cases[] = {
+      {"SIGSTOP", "kill -STOP $$; echo resumed", {{"resumed", 1, ""}}},
+      {"SIGTTIN", "kill -TTIN $$; echo resumed", {{"resumed", 1, ""}}},
+      {"SIGTTOU", "kill -TTOU 0; echo resumed", {{"resumed", 1, ""}}},
+      {"a read from the background", ". ./away.sh", {{"", 0, "hello\r"}, {"got hello", 1, ""}}},
+      {"bash's suspend",
+       "",
+       {{"$ ", 1, "suspend\r"}, {"$ ", 2, "echo resumed; exit\r"}, {"resumed", 1, ""}}},
+  };
+  // How often a text occurs in another.
+  const auto count = [](std::string_view text, std::string_view part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+      ++n;
+    }
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchOptions options;
+    options.answer_queries = true;
+    options.env = {{"SHELL", "/bin/bash"}};
+    // HOME is the working directory: bash's prompt is "$ ".
+    options.files = {{"away.sh", give_away}, {".bashrc", "PS1='$ '\n"}};
+    PtySession s(options);
+    ASSERT_EQ(StartToMainScreen(s), "");
+    const std::string prompt = s.workdir().string() + ">";
+    s.Send("R");
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+    s.Send(c.line + "\r");
+    for (const Step& step : c.steps) {
+      if (step.seen.empty()) {
+        s.WaitQuiet();
+      } else {
+        ASSERT_TRUE(s.WaitFor([&] {
+          return count(s.ScreenText() + s.errors(), step.seen) >= step.times;
+        })) << "awaiting '"
+            << step.seen << "'\n"
+            << s.Dump();
+      }
+      s.Send(step.keys);
+    }
+    ASSERT_TRUE(s.WaitFor([&] { return RowOf(s, prompt) > 3; })) << s.Dump();
+    s.Send("EXIT\r");
+    EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find("HeLp") != std::string::npos; }))
+        << s.Dump();
+    EXPECT_EQ(s.CurrentModes().c_lflag & (ICANON | ECHO), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace codavert::e2e
