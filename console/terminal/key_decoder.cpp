@@ -9,8 +9,6 @@
 // and the PC scan codes the program's extended keys carry.
 #include "console/terminal/key_decoder.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -26,6 +24,7 @@
 
 #include "console/base/key_codes.h"
 #include "console/model/cp437.h"
+#include "console/terminal/locale_charset.h"
 #include "console/terminal/terminfo.h"
 
 namespace codavert {
@@ -486,40 +485,6 @@ struct KeyDecoder::Impl {
   // The bytes not yet decoded.
   std::string_view Rest() const { return std::string_view(buffer).substr(start); }
 };
-
-namespace {
-
-// The CP437 codes of the bytes 0x80..0xFF of a single-byte codeset. Empty
-// when the codeset has no characters there (ASCII, or a name iconv does not
-// know): such bytes are then read as UTF-8, as a terminal most likely sends
-// them.
-std::vector<std::uint8_t> HighByteCodes(std::string_view codeset) {
-  std::vector<std::uint8_t> codes(128, 0);
-  bool any = false;
-  iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  for (int b = 0x80; b <= 0xff; ++b) {
-    char in = static_cast<char>(b);
-    unsigned char out[8];
-    char* inp = &in;
-    char* outp = reinterpret_cast<char*>(out);
-    std::size_t inleft = 1, outleft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) ||
-        sizeof out - outleft != 4) {
-      continue;
-    }
-    const char32_t cp =
-        out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-    any = true;
-    if (const auto code = Cp437FromUnicode(cp)) codes[b - 0x80] = *code;
-  }
-  iconv_close(cd);
-  if (!any) codes.clear();
-  return codes;
-}
-
-}  // namespace
 
 // Built-in sequences first, so the terminal's own entry wins where they differ.
 KeyDecoder::Impl::Impl(const KeyStrings& keys, std::string_view codeset) {

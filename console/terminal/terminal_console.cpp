@@ -20,6 +20,7 @@
 #include "console/shell/command_runner.h"
 #include "console/sound/tones.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/locale_charset.h"
 #include "console/terminal/minute_timer.h"
 #include "console/terminal/raw_mode.h"
 #include "console/terminal/renderer.h"
@@ -588,6 +589,15 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
   Impl& m = *impl_;
   m.CheckGone();
   Screen& s = screen();
+  // The line as typed goes to the interpreter in the locale's character
+  // set; one the set cannot write is not run, not run with a stand-in.
+  const std::string codeset = LocaleCodeset();
+  const CodesetText typed = InCodeset(line, codeset);
+  if (typed.missing) {
+    PutLine("The character set " + codeset + " has no " + std::string(1, char(*typed.missing)) +
+            ": the line is not run.");
+    return;
+  }
   // A stop, resize or end that came in is acted on before the handover.
   m.HandleSignals(s);
   const bool drawn = !m.too_small;
@@ -603,7 +613,7 @@ void TerminalConsole::RunCommandOnTerminal(std::string_view line) {
             drawn ? "\x1b[1;24r" + Renderer::CursorAt(from_row, from_col) : "", s.CurrentAttr());
   std::exception_ptr failure;
   try {
-    RunCommandLine(line, {.interactive_shell = "", .capture = false, .end_watch = &m});
+    RunCommandLine(typed.text, {.interactive_shell = "", .capture = false, .end_watch = &m});
   } catch (const TerminalGone&) {
     m.GiveBackAfterCommand();
     throw;

@@ -145,6 +145,40 @@ TEST(ShellE2eTest, ACommandsModesArePutBackWhenTheProgramTakesTheTerminalBack) {
   EXPECT_EQ(s.RowText(25).substr(0, 4), "qXb ");
 }
 
+// A command line goes to the interpreter in the locale's character set, as
+// typed: the bytes a command sees are the locale's for the characters the
+// line shows (from Python's codecs: 'é½☺ü'.encode('utf-8'), 'é½ü' in
+// Latin-1), never their CP437 codes; a character the set lacks (☺ in
+// Latin-1, typed as Ctrl+A) leaves the line unrun, saying so.
+TEST(ShellE2eTest, ACommandLineReachesTheInterpreterInTheLocalesCharacterSet) {
+  struct Case {
+    const char* lang;
+    std::string typed;   // after "printf %s " and before " | od -An -tx1"
+    std::string output;  // the row after the line
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\xc3\xa9\xc2\xbd\xe2\x98\xba\xc3\xbc", " c3 a9 c2 bd e2 98 ba c3 bc"},
+      // Not installed: the character set is the name's.
+      {"xx_YY.ISO-8859-1", "\xe9\xbd\xfc", " e9 bd fc"},
+      {"xx_YY.ISO-8859-1", "\x01", "The character set ISO-8859-1 has no "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang + (" " + c.output));
+    LaunchOptions options;
+    options.answer_queries = true;
+    options.env = {{"LANG", c.lang}};
+    PtySession s(options);
+    ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+    s.Send(" ");
+    const std::string prompt = s.workdir().string() + ">";
+    s.Send("R");
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+    s.Send("printf %s " + c.typed + " | od -An -tx1\r");
+    EXPECT_TRUE(s.WaitFor([&] { return s.RowText(4).starts_with(c.output); })) << s.Dump();
+    EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
+  }
+}
+
 // The row whose text, trailing spaces cut, is the text, from the bottom up;
 // 0 when none is.
 int RowOf(const PtySession& s, std::string_view text) {
