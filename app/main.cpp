@@ -89,8 +89,29 @@ std::string ReadScreenRequest(const codavert::Options& o, ScreenRequest& r) {
   return UnknownFormat(o.format, kScreenFormats);
 }
 
-// Prints the requested screen to standard output.
-void PrintScreen(const ScreenRequest& r) {
+// Writes a one-line message to standard error. The message may carry text
+// from the environment (TERM), a file or the command line, so it goes out
+// in visible form.
+void Complain(std::string_view message) {
+  const auto charset =
+      codavert::LocaleIsUtf8() ? codavert::VisibleCharset::kUtf8 : codavert::VisibleCharset::kAscii;
+  const std::string line = "codavert: " + codavert::VisibleText(message, charset) + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+// Writes text to standard output and sees that it got there; a failed
+// write (standard output closed, a full disk) is reported. False then.
+bool PrintOut(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    Complain(std::string("standard output: ") + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// Prints the requested screen to standard output; false when that failed
+// (and was reported).
+bool PrintScreen(const ScreenRequest& r) {
   const codavert::TourStop& stop = *r.stop;
   const codavert::Screen screen = codavert::TourScreen(stop, DataDir());
   std::string out;
@@ -105,17 +126,7 @@ void PrintScreen(const ScreenRequest& r) {
       out = codavert::TourPicture(stop, screen);
       break;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-}
-
-// Writes a one-line message to standard error. The message may carry text
-// from the environment (TERM), a file or the command line, so it goes out
-// in visible form.
-void Complain(std::string_view message) {
-  const auto charset =
-      codavert::LocaleIsUtf8() ? codavert::VisibleCharset::kUtf8 : codavert::VisibleCharset::kAscii;
-  const std::string line = "codavert: " + codavert::VisibleText(message, charset) + "\n";
-  std::fputs(line.c_str(), stderr);
+  return PrintOut(out);
 }
 
 // How a run on the terminal ended.
@@ -176,11 +187,7 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
 // write (standard output closed, a full disk) is reported and fails.
 int RunQueryToStdout(const codavert::QueryRequest& q) {
   const codavert::QueryResult r = codavert::RunQuery(q, DataDir());
-  if (std::fwrite(r.output.data(), 1, r.output.size(), stdout) != r.output.size() ||
-      std::fflush(stdout) != 0) {
-    Complain(std::string("standard output: ") + std::strerror(errno));
-    return kExitFailure;
-  }
+  if (!PrintOut(r.output)) return kExitFailure;
   for (const std::string& c : r.complaints) Complain(c);
   return r.status;
 }
@@ -202,22 +209,15 @@ int main(int argc, char** argv) {
     std::fputs(codavert::kUsageHint.data(), stderr);
     return kExitUsage;
   }
-  if (args.options.help) {
-    std::fputs(codavert::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (args.options.version) {
-    std::fputs(codavert::VersionText().c_str(), stdout);
-    return 0;
-  }
+  if (args.options.help) return PrintOut(codavert::HelpText()) ? 0 : kExitFailure;
+  if (args.options.version) return PrintOut(codavert::VersionText()) ? 0 : kExitFailure;
   if (screen.stop != nullptr) {
     try {
-      PrintScreen(screen);
+      return PrintScreen(screen) ? 0 : kExitFailure;
     } catch (const std::exception& e) {
       Complain(e.what());
       return kExitFailure;
     }
-    return 0;
   }
 
   if (wants_query) {

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace codavert {
+#include "console/model/screen.h"
 
-namespace {
-// Codes whose character the console acts on instead of showing it.
-constexpr int kActedOnCodes[] = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
-}  // namespace
+namespace codavert {
 
 void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code) {
   st.file_flag = FileFlag::kValues;
@@ -30,6 +27,7 @@ void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& 
   }
   con.CloseAll();
   st.file_flag = FileFlag::kNone;
+  // The screen would act on these codes instead of showing them.
   for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
 }
 
@@ -48,6 +46,17 @@ std::string ValueFileErrorReport(const Console& con, int number) {
     line += places[i];
   }
   return line;
+}
+
+std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, State& st) {
+  Console con;
+  con.SetDataDir(std::string(data_dir));
+  try {
+    LoadCodeTable(con, st);
+  } catch (const ConsoleError& e) {
+    return ValueFileErrorReport(con, e.number());
+  }
+  return std::nullopt;
 }
 
 std::optional<int> FindRow(const State& st, View column, std::string_view text, int last_row) {

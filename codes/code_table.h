@@ -26,6 +26,11 @@ void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& 
 // line in visible form.
 std::string ValueFileErrorReport(const Console& con, int number);
 
+// Fills the code table from the value file of the current directory or of
+// data_dir, on a console of files alone (no screen, keys or printer); the
+// error's report (ValueFileErrorReport) when the file cannot be read.
+std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, State& st);
+
 // The last of rows 1..last_row whose view equals text; none when no row does.
 std::optional<int> FindRow(const State& st, View column, std::string_view text, int last_row);
 

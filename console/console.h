@@ -71,7 +71,8 @@ class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
   // Runs a command line (an empty line: an interactive shell) and waits
-  // for it.
+  // for it. The line is CP437 as typed on the screen; the interpreter gets
+  // the characters it shows (ShownCharacter) in its own character set.
   virtual void Run(std::string_view line) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/visible_text.h"
 #include "console/model/cp437.h"
 #include "ui/draw.h"
 #include "ui/field_editor.h"
@@ -58,6 +59,13 @@ std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
   return {row, col};
 }
 
+// The prompt for a directory. Its name may hold any byte but NUL: a line
+// feed or an escape in it is shown as an escape (\n, \e), not acted on, so
+// that the prompt is the directory's whole name on one row.
+std::string PromptText(std::string_view directory) {
+  return Cp437(VisibleText(directory, VisibleCharset::kUtf8) + ">");
+}
+
 // The line as handed to the interpreter: extended keys (code 0 and a scan
 // code) cannot be part of a command and are left out.
 std::string CommandLine(std::string_view typed) {
@@ -81,7 +89,7 @@ void CommandShell(Console& con, State& st) {
   std::string directory = saved;
   for (;;) {
     ShowBanner(con);
-    const auto [row, col] = ShowPrompt(con, Cp437(directory + ">"));
+    const auto [row, col] = ShowPrompt(con, PromptText(directory));
     // The command line has no cancel key: the edit ends with Enter and a text.
     const std::string typed = *EditField(con, st, row, col, kLineWidth, kCommandKeys);
     if (typed == "EXIT" || typed == "exit") break;

@@ -5,9 +5,9 @@
 #include "query/query.h"
 
 #include <optional>
+#include <utility>
 
 #include "codes/code_table.h"
-#include "console/console.h"
 #include "query/query_value.h"
 
 namespace codavert {
@@ -15,18 +15,10 @@ namespace codavert {
 QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
   QueryResult result;
   State st;
-  {
-    // A console of files alone: no keyboard, screen output or printer is
-    // ever asked of it.
-    Console con;
-    con.SetDataDir(std::string(data_dir));
-    try {
-      LoadCodeTable(con, st);
-    } catch (const ConsoleError& e) {
-      result.status = 1;
-      result.complaints.push_back(ValueFileErrorReport(con, e.number()));
-      return result;
-    }
+  if (std::optional<std::string> report = LoadCodeTableFrom(data_dir, st)) {
+    result.status = 1;
+    result.complaints.push_back(std::move(*report));
+    return result;
   }
   std::vector<Record> records;
   const auto add = [&](std::optional<int> code, const std::string& what) {

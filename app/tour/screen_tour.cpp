@@ -4,7 +4,10 @@
 #include "app/tour/screen_tour.h"
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
+#include "codes/code_table.h"
 #include "codes/state.h"
 #include "console/base/key_codes.h"
 #include "console/model/screen_picture.h"
@@ -77,6 +80,12 @@ const TourStop* FindTourStop(std::string_view name) {
 
 Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string_view directory) {
   InDirectory in(directory);
+  // Without the value file every screen would be the error box's way out:
+  // the run is refused with the file's report instead.
+  State loaded;
+  if (std::optional<std::string> report = LoadCodeTableFrom(data_dir, loaded)) {
+    throw std::runtime_error(*report);
+  }
   OffscreenConsole con(stop.keys);
   con.SetDataDir(data_dir);
   State st;

@@ -36,7 +36,8 @@ inline constexpr std::string_view kPictureDirectory = "/";
 
 // The screen at a stop, with the data files of data_dir, the clock at 12:00
 // on 01-01-2026 and no printer. The run takes place in directory (the
-// current one when empty), which is made current again afterwards.
+// current one when empty), which is made current again afterwards. Throws
+// std::runtime_error with the value file's report when it cannot be read.
 Screen TourScreen(const TourStop& stop, const std::string& data_dir,
                   std::string_view directory = "");
 

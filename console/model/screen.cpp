@@ -3,7 +3,19 @@
 
 #include <algorithm>
 
+#include "console/model/cp437.h"
+
 namespace codavert {
+
+char32_t ShownCharacter(std::uint8_t code) {
+  return ActsOnScreen(code) ? char32_t{code} : CodePoint(code);
+}
+
+std::string ShownUtf8(std::string_view cp437) {
+  std::string out;
+  for (char ch : cp437) AppendUtf8(out, ShownCharacter(static_cast<std::uint8_t>(ch)));
+  return out;
+}
 
 Screen::Screen() = default;
 

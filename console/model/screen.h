@@ -26,6 +26,26 @@ struct Attr {
   friend bool operator==(const Attr&, const Attr&) = default;
 };
 
+// The codes PutText acts on instead of showing their glyphs: bell, tab,
+// line feed, cursor home, clear screen, carriage return, and cursor right,
+// left, up and down.
+inline constexpr std::array<std::uint8_t, 10> kActedOnCodes = {7,  9,  10, 11, 12,
+                                                               13, 28, 29, 30, 31};
+constexpr bool ActsOnScreen(std::uint8_t code) {
+  for (std::uint8_t c : kActedOnCodes) {
+    if (c == code) return true;
+  }
+  return false;
+}
+
+// The character a code written with PutText stands for, as the screen
+// shows it: its glyph's, or for a code the screen acts on the control
+// character itself.
+char32_t ShownCharacter(std::uint8_t code);
+// CP437 text (a command line typed on the screen) as the UTF-8 text of
+// the characters it stands for.
+std::string ShownUtf8(std::string_view cp437);
+
 // One character cell: a CP437 code and its attribute.
 struct Cell {
   std::uint8_t code = ' ';

@@ -36,9 +36,10 @@ class OffscreenConsole : public Console {
   class CommandsOnScreen;
 };
 
-// Runs the command line with its output captured, then writes the output
-// onto the console's screen from the cursor (scrolling rows 1..24 as a
-// console does), as the terminal would have shown it.
+// Runs the command line (CP437, as typed) in UTF-8 with its output
+// captured, then writes the output onto the console's screen from the
+// cursor (scrolling rows 1..24 as a console does), as the terminal would
+// have shown it.
 void RunCommandOnScreen(Console& con, std::string_view line, const std::string& interactive_shell);
 
 }  // namespace codavert

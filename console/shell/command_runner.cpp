@@ -42,8 +42,13 @@ constexpr int kFallbackPollMs = 20;
 // How often a hung-up command is looked at until it has ended.
 constexpr int kHangUpPollMs = 10;
 
-// Reports the directory the shell ends in, on descriptor 9.
-constexpr std::string_view kReportTrap = "trap 'pwd -P >&9 2>/dev/null' EXIT\n";
+// Reports the directory the shell ends in, on descriptor 9, ended by a NUL:
+// a directory's name may hold line feeds, never a NUL. The "." keeps the
+// name's own trailing line feeds from the command substitution, which
+// strips them; it goes again with pwd's line feed.
+constexpr std::string_view kReportTrap = R"(trap 'codavert_dir=$(pwd -P 2>/dev/null && echo .) && )"
+                                         R"(printf "%s\0" "${codavert_dir%??}" >&9' EXIT)"
+                                         "\n";
 
 // Runs the line in the interpreter's own process, as typed at its prompt,
 // with the report descriptor closed for the line itself.
@@ -413,11 +418,27 @@ void DrainSignals(int fd) {
   }
 }
 
+// Continues a command that a signal stopped (Ctrl+Z, SIGSTOP, bash's
+// suspend, or touching the terminal from the background): with no job
+// control there is no fg to bring it back later, and a stopped command
+// would hold the terminal with nobody reading it. A stop for touching the
+// terminal (SIGTTIN, SIGTTOU) means its group lost the foreground: the
+// foreground is given back first, as fg does, when the program has it to
+// give. The whole group goes on, with the processes it stopped with.
+void ContinueStopped(pid_t pid, int stop_signal, bool holds_foreground) {
+  if (holds_foreground && (stop_signal == SIGTTIN || stop_signal == SIGTTOU)) {
+    SetForeground(STDIN_FILENO, pid);
+  }
+  if (::kill(-pid, SIGCONT) != 0) ::kill(pid, SIGCONT);
+}
+
 // Waits for the child to end, collecting its output from output_fd (-1:
 // none), and watching end_watch (none: nullptr), which ends the wait by
-// throwing. A command stopped by Ctrl+Z is continued: with no job control
-// there would be no way back to it. Returns the wait status.
-int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWatch* end_watch) {
+// throwing. A stopped command is continued (ContinueStopped); the program
+// holds the terminal's foreground to give when holds_foreground. Returns
+// the wait status.
+int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWatch* end_watch,
+                 bool holds_foreground) {
   const pid_t pid = group.pid();
   if (output_fd >= 0) SetNonBlocking(output_fd);
   int reading_fd = output_fd;
@@ -431,7 +452,7 @@ int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWat
     const pid_t r = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
     if (r == pid) {
       if (WIFSTOPPED(status)) {
-        if (WSTOPSIG(status) == SIGTSTP && ::kill(-pid, SIGCONT) != 0) ::kill(pid, SIGCONT);
+        ContinueStopped(pid, WSTOPSIG(status), holds_foreground);
         continue;
       }
       group.Reaped();
@@ -455,12 +476,14 @@ int WaitForChild(CommandGroup& group, int output_fd, std::string& output, EndWat
   }
 }
 
-// The directory in the report: the last line written.
+// The directory in the report: the last one ended by its NUL (whatever
+// the line feeds in it).
 std::optional<std::string> ReportedDirectory(std::string report) {
-  if (!report.empty() && report.back() == '\n') report.pop_back();
-  if (report.empty()) return std::nullopt;
-  std::size_t nl = report.rfind('\n');
-  if (nl != std::string::npos) report.erase(0, nl + 1);
+  const std::size_t end = report.rfind('\0');
+  if (end == std::string::npos) return std::nullopt;
+  report.erase(end);
+  const std::size_t start = report.rfind('\0');
+  if (start != std::string::npos) report.erase(0, start + 1);
   if (report.empty() || report.front() != '/') return std::nullopt;
   return report;
 }
@@ -516,7 +539,8 @@ CommandOutcome RunCommandLine(std::string_view line, const CommandSetup& setup) 
   } while (n < 0 && errno == EINTR);
 
   CommandOutcome outcome;
-  outcome.status = WaitForChild(group, output_r.get(), outcome.output, setup.end_watch);
+  outcome.status =
+      WaitForChild(group, output_r.get(), outcome.output, setup.end_watch, foreground.held());
   if (n == static_cast<ssize_t>(sizeof exec_error)) StartFailed(exec_error);
 
   SetNonBlocking(report_r.get());

@@ -47,8 +47,9 @@ inline constexpr int kDirectoryReportFd = 9;
 // runs the program ignores SIGQUIT and SIGTSTP, and SIGINT too unless the
 // command's group holds the terminal's foreground (the terminal's Ctrl+C
 // then reaches the command alone, and a SIGINT that reaches the program
-// comes from outside). Afterwards the program changes to the directory the
-// command reported. Throws ConsoleError 7 when memory is short for the
+// comes from outside). A command that a signal stops is continued, never
+// waited for while stopped. Afterwards the program changes to the directory
+// the command reported. Throws ConsoleError 7 when memory is short for the
 // interpreter, 5 when it cannot be started for any other reason.
 CommandOutcome RunCommandLine(std::string_view line, const CommandSetup& setup = {});
 

@@ -13,11 +13,20 @@
 #include <optional>
 
 #include "console/shell/command_runner.h"
+#include "console/terminal/locale_codeset.h"
 
 namespace codavert {
 
 void CommandHandover::Run(std::string_view line) {
   session_.CheckGone();
+  // The line as typed goes to the interpreter in the locale's character
+  // set; one the set cannot write is not run, not run with a stand-in.
+  const CodesetText typed = InCodeset(line, codeset_);
+  if (typed.missing) {
+    screen_.PutLine("The character set " + codeset_ + " has no " +
+                    std::string(1, static_cast<char>(*typed.missing)) + ": the line is not run.");
+    return;
+  }
   // A stop, resize or end that came in is acted on before the handover.
   session_.HandleSignals();
   const bool drawn = !session_.too_small();
@@ -33,7 +42,7 @@ void CommandHandover::Run(std::string_view line) {
                    screen_.CurrentAttr());
   std::exception_ptr failure;
   try {
-    RunCommandLine(line, {.interactive_shell = "", .capture = false, .end_watch = &session_});
+    RunCommandLine(typed.text, {.interactive_shell = "", .capture = false, .end_watch = &session_});
   } catch (const TerminalGone&) {
     session_.GiveBackAfterCommand();
     throw;

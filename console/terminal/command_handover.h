@@ -3,7 +3,9 @@
 // screen model's cursor where the command's output ended.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/model/screen.h"
@@ -14,9 +16,10 @@ namespace codavert {
 
 class CommandHandover final : public CommandRunner {
  public:
-  // All three outlive the runner's runs.
-  CommandHandover(TerminalSession& session, InputPump& pump, Screen& screen)
-      : session_(session), pump_(pump), screen_(screen) {}
+  // All three outlive the runner's runs. A line goes to the interpreter in
+  // codeset, the locale's (iconv's names).
+  CommandHandover(TerminalSession& session, InputPump& pump, Screen& screen, std::string codeset)
+      : session_(session), pump_(pump), screen_(screen), codeset_(std::move(codeset)) {}
   void Run(std::string_view line) override;
 
  private:
@@ -28,6 +31,7 @@ class CommandHandover final : public CommandRunner {
   TerminalSession& session_;
   InputPump& pump_;
   Screen& screen_;
+  std::string codeset_;
 };
 
 }  // namespace codavert

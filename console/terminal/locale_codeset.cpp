@@ -10,6 +10,7 @@
 
 #include "console/base/environment.h"
 #include "console/model/cp437.h"
+#include "console/model/screen.h"
 
 namespace codavert {
 
@@ -86,6 +87,32 @@ CodedChar InputCodeset::Read(std::string_view bytes) const {
       break;
   }
   return {CodedChar::Kind::kInvalid, ch.length};
+}
+
+std::optional<char> InputCodeset::ByteOf(char32_t cp) const {
+  if (utf8_) return std::nullopt;
+  for (std::size_t i = 0; i < high_.size(); ++i) {
+    if (high_[i] == cp) return static_cast<char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+CodesetText InCodeset(std::string_view cp437, std::string_view codeset) {
+  const InputCodeset set(codeset);
+  if (set.IsUtf8()) return {ShownUtf8(cp437), std::nullopt};
+  CodesetText out;
+  for (char ch : cp437) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    const char32_t shown = ShownCharacter(code);
+    if (shown < 0x80) {
+      out.text += static_cast<char>(shown);
+      continue;
+    }
+    const std::optional<char> byte = set.ByteOf(shown);
+    if (!byte) return {"", code};
+    out.text += *byte;
+  }
+  return out;
 }
 
 }  // namespace codavert

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,10 +58,29 @@ class InputCodeset {
   // CP1252) has no C1 controls.
   CodedChar Read(std::string_view bytes) const;
 
+  // True when the bytes above 127 are read as UTF-8.
+  bool IsUtf8() const { return utf8_; }
+  // The set's byte above 127 for a character; none when the set lacks it
+  // (and always none when the set is read as UTF-8).
+  std::optional<char> ByteOf(char32_t cp) const;
+
  private:
   bool utf8_ = true;
   // The Unicode character of each byte 0x80..0xFF (0: none).
   std::array<char32_t, 128> high_{};
 };
+
+// CP437 text written in a codeset.
+struct CodesetText {
+  std::string text;
+  // The first code whose character the codeset lacks; text is then empty.
+  std::optional<std::uint8_t> missing;
+};
+
+// The characters CP437 text stands for on the screen (ShownCharacter) in
+// the codeset: UTF-8, or the bytes of a single-byte set, read back through
+// the table the typed bytes are read by. A codeset without characters above
+// ASCII gets UTF-8, as the typed bytes are read.
+CodesetText InCodeset(std::string_view cp437, std::string_view codeset);
 
 }  // namespace codavert

@@ -159,9 +159,14 @@ void Renderer::Invalidate() {
   }
 }
 
-Attr Renderer::Visible(Attr attr) const {
+Attr Renderer::Visible(const Cell& cell) const {
+  const Attr attr = cell.attr;
   if (caps_.color != ColorMode::kNone) return attr;
-  return Attr{static_cast<std::uint8_t>(attr.fg >= 8 ? 15 : 7), 0, attr.blink};
+  int fg = attr.fg >= 8 ? color::kWhite : color::kGrey;
+  if (attr.fg == kUnderlinedInMonochrome && glyphs_[cell.code].bytes != " ") {
+    fg = kUnderlinedInMonochrome;
+  }
+  return Attr{static_cast<std::uint8_t>(fg), 0, attr.blink};
 }
 
 void Renderer::SetCharset(std::string& out, bool alt) {
@@ -184,8 +189,7 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
       for (int c = col_; c < col && cheap; ++c) {
         const Cell& cell = shown_[row - 1][c - 1];
         const GlyphBytes& g = glyphs_[cell.code];
-        cheap = cell != kUnknown && Visible(cell.attr) == *attr_ && g.bytes.size() == 1 &&
-                alt_ == g.alt;
+        cheap = cell != kUnknown && Visible(cell) == *attr_ && g.bytes.size() == 1 && alt_ == g.alt;
       }
       if (cheap) {
         for (int c = col_; c < col; ++c) out += glyphs_[shown_[row - 1][c - 1].code].bytes;
@@ -212,10 +216,12 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
   col_ = col;
 }
 
-void Renderer::SetAttr(std::string& out, Attr attr) {
-  attr = Visible(attr);
+void Renderer::SetAttr(std::string& out, const Cell& cell) {
+  const Attr attr = Visible(cell);
   if (attr_ && *attr_ == attr) return;
   const bool eight = caps_.color == ColorMode::kAnsi8 || caps_.color == ColorMode::kNone;
+  const bool mono = caps_.color == ColorMode::kNone;
+  const auto underlined = [mono](const Attr& a) { return mono && a.fg == kUnderlinedInMonochrome; };
   std::string p;
   if (!attr_) {
     Param(p, 0);
@@ -223,6 +229,7 @@ void Renderer::SetAttr(std::string& out, Attr attr) {
     Background(p, caps_.color, attr.bg);
     if (attr.blink) Param(p, 5);
     if (eight && attr.fg >= 8) Param(p, 1);
+    if (underlined(attr)) Param(p, 4);
   } else {
     const Attr& was = *attr_;
     if (eight) {
@@ -233,6 +240,7 @@ void Renderer::SetAttr(std::string& out, Attr attr) {
     }
     if (was.bg != attr.bg) Background(p, caps_.color, attr.bg);
     if (was.blink != attr.blink) Param(p, attr.blink ? 5 : 25);
+    if (underlined(was) != underlined(attr)) Param(p, underlined(attr) ? 4 : 24);
   }
   out += "\x1b[";
   out += p;
@@ -294,7 +302,7 @@ std::string Renderer::Update(const Screen& screen) {
       if (cell == shown) continue;
       if (Foreign(screen, r, c)) continue;
       MoveTo(out, r, c);
-      SetAttr(out, cell.attr);
+      SetAttr(out, cell);
       if (const int run = BlankRun(screen, r, c); run > 0) {
         // A run of blanks is erased in one go; the cursor stays put.
         if (c + run > kCols) {
@@ -360,7 +368,7 @@ std::string Renderer::Leave(int row, int col, std::optional<Attr> colours) {
   std::string out;
   attr_.reset();
   if (colours) {
-    SetAttr(out, *colours);  // from a reset: no attribute of the program's stays
+    SetAttr(out, Cell{' ', *colours});  // from a reset: no attribute of the program's stays
     // What the other program does to the attributes is not known.
     attr_.reset();
   } else {

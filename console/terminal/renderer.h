@@ -12,10 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/model/colors.h"
 #include "console/model/screen.h"
 #include "console/terminal/terminal_description.h"
 
 namespace codavert {
+
+// The foreground that shows underlined where the terminal has no colours:
+// the red of the command letters, which marks every key to press (the menu
+// bars, the key lines, the help pages' keys), so that the keys stand out
+// in monochrome too. Bold is taken: it shows the bright colours.
+inline constexpr int kUnderlinedInMonochrome = color::kRed;
 
 // How a code is shown where the terminal has no UTF-8: one printable ASCII
 // character, sent in the line-drawing set when alt is set.
@@ -112,8 +119,8 @@ class Renderer {
   // Length of the run of blanks of one attribute from row, col that is
   // worth erasing in one go; 0 when spaces are cheaper or erasing is off.
   int BlankRun(const Screen& screen, int row, int col) const;
-  // Appends the attribute changes that make attr the current one.
-  void SetAttr(std::string& out, Attr attr);
+  // Appends the attribute changes that make the cell's the current one.
+  void SetAttr(std::string& out, const Cell& cell);
   // Appends the terminal's scrolling of rows 1..24 by n rows.
   void Scroll(std::string& out, std::uint64_t n);
   // Appends the switch into or out of the line-drawing set.
@@ -121,8 +128,10 @@ class Renderer {
   // Whether the model's cell stands for what another program left (see
   // foreign_until_).
   bool Foreign(const Screen& screen, int row, int col) const;
-  // The attribute as the terminal can show it (no colours: bold and blink).
-  Attr Visible(Attr attr) const;
+  // The cell's attribute as the terminal can show it. Without colours: the
+  // bright foregrounds bold, the command letters' red (kUnderlinedInMonochrome)
+  // underlined where the cell shows a glyph, and blink.
+  Attr Visible(const Cell& cell) const;
 
   // The bytes of one code's glyph, and whether they go in the line-drawing
   // set.

@@ -39,7 +39,8 @@ TerminalConsole::TerminalConsole(TerminalFds fds, const TerminalSettings& settin
   SetKeyboard(std::make_unique<TerminalKeyboard>(*session_, *pump_));
   SetClock(std::make_unique<LocalClock>());
   SetSound(std::make_unique<TerminalSound>(*session_, settings.sound, fds.out));
-  SetCommandRunner(std::make_unique<CommandHandover>(*session_, *pump_, screen()));
+  SetCommandRunner(
+      std::make_unique<CommandHandover>(*session_, *pump_, screen(), settings.codeset));
   // Asks what the terminal's keyboard can do; the first frame (the start
   // screen) clears the terminal.
   session_->AskTerminal();

@@ -205,6 +205,24 @@ TEST_F(RealCommands, CdHoldsForTheNextCommandsAndExitRestoresTheStart) {
   EXPECT_NO_THROW(con.OpenInput("ascii.mne"));
 }
 
+// In a directory whose name holds a line feed, the prompt shows the whole
+// name on its row, the line feed as \n, and commands run there, not in the
+// directory its last line names (here the test's own).
+TEST_F(RealCommands, ALineFeedInTheDirectorysNameShowsAndMisleadsNothing) {
+  const std::string name = "evil\n" + dir.path().string();
+  fs::create_directories(dir.path() / name);
+  Type(con, "cd '" + name + "'");
+  Type(con, "pwd | tr '\\n' '|'; echo");
+  RunShell(con, st);
+  // The prompt too long for the line after it: the line starts on the next
+  // row.
+  const std::string shown = (dir.path() / "evil\\n").string() + dir.path().string() + ">";
+  EXPECT_EQ(Trimmed(con, 7), shown) << con.ScreenText();
+  EXPECT_EQ(Trimmed(con, 9), (dir.path() / "evil|").string() + dir.path().string() + "|");
+  EXPECT_EQ(Trimmed(con, 12), shown);
+  EXPECT_EQ(fs::current_path(), dir.path() / name);
+}
+
 TEST_F(RealCommands, WritesNoFileAndLeavesAFileNamedListAlone) {
   const std::string bytes = "the user's own list\r\n\x1a";
   dir.Write("list", bytes);

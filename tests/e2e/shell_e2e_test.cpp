@@ -145,5 +145,123 @@ TEST(ShellE2eTest, ACommandsModesArePutBackWhenTheProgramTakesTheTerminalBack) {
   EXPECT_EQ(s.RowText(25).substr(0, 4), "qXb ");
 }
 
+// A command line goes to the interpreter in the locale's character set, as
+// typed: the bytes a command sees are the locale's for the characters the
+// line shows (from Python's codecs: 'é½☺ü'.encode('utf-8'), 'é½ü' in
+// Latin-1), never their CP437 codes; a character the set lacks (☺ in
+// Latin-1, typed as Ctrl+A) leaves the line unrun, saying so.
+TEST(ShellE2eTest, ACommandLineReachesTheInterpreterInTheLocalesCharacterSet) {
+  struct Case {
+    const char* lang;
+    std::string typed;   // after "printf %s " and before " | od -An -tx1"
+    std::string output;  // the row after the line
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\xc3\xa9\xc2\xbd\xe2\x98\xba\xc3\xbc", " c3 a9 c2 bd e2 98 ba c3 bc"},
+      // Not installed: the character set is the name's.
+      {"xx_YY.ISO-8859-1", "\xe9\xbd\xfc", " e9 bd fc"},
+      {"xx_YY.ISO-8859-1", "\x01", "The character set ISO-8859-1 has no "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang + (" " + c.output));
+    LaunchOptions options;
+    options.answer_queries = true;
+    options.env = {{"LANG", c.lang}};
+    PtySession s(options);
+    ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+    s.Send(" ");
+    const std::string prompt = s.workdir().string() + ">";
+    s.Send("R");
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+    s.Send("printf %s " + c.typed + " | od -An -tx1\r");
+    EXPECT_TRUE(s.WaitFor([&] { return s.RowText(4).starts_with(c.output); })) << s.Dump();
+    EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
+  }
+}
+
+// The row whose text, trailing spaces cut, is the text, from the bottom up;
+// 0 when none is.
+int RowOf(const PtySession& s, std::string_view text) {
+  for (int row = kRows; row >= 1; --row) {
+    if (Trimmed(s, row) == text) return row;
+  }
+  return 0;
+}
+
+// A command that a signal stops never leaves the program waiting for it:
+// it goes on, its output shows, and the shell's next prompt and EXIT work.
+// One that lost the terminal's foreground and stops on reading it gets the
+// foreground back and reads what is typed; bash's suspend goes back to bash.
+TEST(ShellE2eTest, AStoppedCommandGoesOnAndNeverHangsTheProgram) {
+  // What is awaited (seen so many times on the screen or standard error,
+  // where bash writes its prompt; none: a quiet while), then typed.
+  struct Step {
+    std::string seen;
+    int times;
+    std::string keys;
+  };
+  struct Case {
+    const char* name;
+    std::string line;  // typed at the prompt, Enter after it
+    std::vector<Step> steps;
+  };
+  // The foreground given to the program's own group (the interpreter's
+  // parent), then a read of the terminal: SIGTTIN. In a file, as the line
+  // takes 40 characters at most; sourced, so that the interpreter itself
+  // reads.
+  const std::string give_away =
+      "python3 -c 'import os,sys; os.tcsetpgrp(0, os.getpgid(int(sys.argv[1])))' $PPID\n"
+      "read x; echo \"got $x\"\n";
+  const Case cases[] = {
+      {"SIGSTOP", "kill -STOP $$; echo resumed", {{"resumed", 1, ""}}},
+      {"SIGTTIN", "kill -TTIN $$; echo resumed", {{"resumed", 1, ""}}},
+      {"SIGTTOU", "kill -TTOU 0; echo resumed", {{"resumed", 1, ""}}},
+      {"a read from the background", ". ./away.sh", {{"", 0, "hello\r"}, {"got hello", 1, ""}}},
+      {"bash's suspend",
+       "",
+       {{"$ ", 1, "suspend\r"}, {"$ ", 2, "echo resumed; exit\r"}, {"resumed", 1, ""}}},
+  };
+  // How often a text occurs in another.
+  const auto count = [](std::string_view text, std::string_view part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+      ++n;
+    }
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchOptions options;
+    options.answer_queries = true;
+    options.env = {{"SHELL", "/bin/bash"}};
+    // HOME is the working directory: bash's prompt is "$ ".
+    options.files = {{"away.sh", give_away}, {".bashrc", "PS1='$ '\n"}};
+    PtySession s(options);
+    ASSERT_EQ(StartToMainScreen(s), "");
+    const std::string prompt = s.workdir().string() + ">";
+    s.Send("R");
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+    s.Send(c.line + "\r");
+    for (const Step& step : c.steps) {
+      if (step.seen.empty()) {
+        s.WaitQuiet();
+      } else {
+        ASSERT_TRUE(s.WaitFor([&] {
+          return count(s.ScreenText() + s.errors(), step.seen) >= step.times;
+        })) << "awaiting '"
+            << step.seen << "'\n"
+            << s.Dump();
+      }
+      s.Send(step.keys);
+    }
+    ASSERT_TRUE(s.WaitFor([&] { return RowOf(s, prompt) > 3; })) << s.Dump();
+    s.Send("EXIT\r");
+    EXPECT_TRUE(s.WaitFor([&] { return s.RowText(1).find("HeLp") != std::string::npos; }))
+        << s.Dump();
+    EXPECT_EQ(s.CurrentModes().c_lflag & (ICANON | ECHO), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace codavert::e2e

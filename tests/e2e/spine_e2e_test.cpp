@@ -93,6 +93,35 @@ TEST(SpineE2eTest, MainScreenColoursOnEachKindOfTerminal) {
   }
 }
 
+// The underlined glyphs of a row, in order.
+std::string UnderlinedOn(const PtySession& s, int row) {
+  std::string out;
+  for (int col = 1; col <= kCols; ++col) {
+    if (s.Cell(row, col).underline) out += s.Cell(row, col).glyph;
+  }
+  return out;
+}
+
+// Under NO_COLOR the command letters, red in colour, are underlined, and
+// nothing else is; dimmed while an entry field is open, they are plain, and
+// underlined again after it; a screen's key line marks its keys the same way.
+TEST(SpineE2eTest, UnderNoColorTheCommandLettersAreUnderlined) {
+  LaunchOptions o;
+  o.env = {{"NO_COLOR", "1"}};
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s, {.palette = Palette::kNone}), "");
+  EXPECT_EQ(UnderlinedOn(s, 1), "LDHBECMTQ");
+  EXPECT_EQ(UnderlinedOn(s, kRows), "XINPFR");
+  for (int row = 2; row < kRows; ++row) EXPECT_EQ(UnderlinedOn(s, row), "") << row;
+  s.Send("D");
+  EXPECT_TRUE(s.WaitFor([&] { return UnderlinedOn(s, 1).empty(); })) << s.Dump();
+  EXPECT_EQ(UnderlinedOn(s, kRows), "");
+  s.Send("65\r");
+  EXPECT_TRUE(s.WaitFor([&] { return UnderlinedOn(s, 1) == "LDHBECMTQ"; })) << s.Dump();
+  s.Send("X");
+  EXPECT_TRUE(s.WaitFor([&] { return UnderlinedOn(s, 1) == "ESC"; })) << s.Dump();
+}
+
 // Keys of the main loop that are no command: each redraws the main screen
 // and changes nothing. Each is followed by N, so the screen shows the next
 // code only once the key was read as one key: read as its separate bytes,

@@ -23,21 +23,33 @@ struct ProgramRun {
   std::string err;
 };
 
+// Where the program's standard output goes.
+enum class Output { kPipe, kClosed, kFull };
+
 // Runs the program with the arguments, standard input from /dev/null,
-// standard output and error into pipes (or standard output closed), TERM
-// unset and the data directory given; gives up after 10 s.
+// standard output and error into pipes (or standard output closed, or on
+// /dev/full), TERM unset and the data directory given; gives up after 10 s.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& data_dir,
-                      bool close_stdout = false) {
+                      Output output = Output::kPipe) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_RDONLY);
     ::dup2(null, 0);
-    if (close_stdout) {
-      ::close(1);
-    } else {
-      ::dup2(out[1], 1);
+    switch (output) {
+      case Output::kPipe:
+        ::dup2(out[1], 1);
+        break;
+      case Output::kClosed:
+        ::close(1);
+        break;
+      case Output::kFull: {
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+        ::close(full);
+        break;
+      }
     }
     ::dup2(err[1], 2);
     for (int fd : {out[0], out[1], err[0], err[1], null}) ::close(fd);
@@ -132,7 +144,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
 
 TEST(QueryProgramTest, ClosedOutputOrMissingValueFileFailsWithOneLine) {
   testing::TempDir dir;
-  ProgramRun r = RunProgram({"65"}, testing::ShippedDataDir(), true);
+  ProgramRun r = RunProgram({"65"}, testing::ShippedDataDir(), Output::kClosed);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "codavert: standard output: Bad file descriptor\n");
   r = RunProgram({"65"}, (dir.path() / "nowhere").string());
@@ -141,6 +153,41 @@ TEST(QueryProgramTest, ClosedOutputOrMissingValueFileFailsWithOneLine) {
   EXPECT_EQ(r.err, "codavert: ascii.val: error 53, file not found; looked for in " +
                        dir.path().string() + "/ascii.val, then " + dir.path().string() +
                        "/nowhere/ascii.val\n");
+}
+
+// Every output but the full screen fails as the query does: the screen
+// printout without a value file, with the value file's line, and a failed
+// write of the printout, the help or the version, with the write's error.
+TEST(QueryProgramTest, TheScreenPrintoutHelpAndVersionFailAsTheQueryDoes) {
+  testing::TempDir dir;
+  const std::string nowhere = (dir.path() / "nowhere").string();
+  const ProgramRun query = RunProgram({"65"}, nowhere);
+  ASSERT_EQ(query.status, 1);
+  const std::string data = testing::ShippedDataDir();
+  const std::string closed = "codavert: standard output: Bad file descriptor\n";
+  const std::string full = "codavert: standard output: No space left on device\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string data_dir;
+    Output output;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--screen=main"}, nowhere, Output::kPipe, query.err},
+      {{"--screen=start", "--format=svg"}, nowhere, Output::kPipe, query.err},
+      {{"--screen=main", "--format=svg"}, data, Output::kFull, full},
+      {{"--screen=help"}, data, Output::kClosed, closed},
+      {{"--help"}, data, Output::kFull, full},
+      {{"--version"}, data, Output::kClosed, closed},
+      {{"-V"}, data, Output::kFull, full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    const ProgramRun r = RunProgram(c.args, c.data_dir, c.output);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 }  // namespace

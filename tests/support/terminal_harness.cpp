@@ -107,6 +107,7 @@ std::string Describe(const TermCell& c) {
   std::string out = "'" + c.glyph + "' " + Describe(c.fg) + " on " + Describe(c.bg);
   if (c.blink) out += " blink";
   if (c.bold) out += " bold";
+  if (c.underline) out += " underline";
   return out;
 }
 
@@ -494,6 +495,7 @@ TermCell PtySession::Cell(int row, int col) const {
   out.bg = ColorOf(c.bg, false);
   out.blink = c.attrs.blink != 0;
   out.bold = c.attrs.bold != 0;
+  out.underline = c.attrs.underline != 0;
   return out;
 }
 
@@ -677,6 +679,11 @@ bool ExpectedBold(int dos, Palette palette) {
   return (palette == Palette::kAnsi8 || palette == Palette::kNone) && dos >= 8;
 }
 
+bool ExpectedUnderline(int dos, Palette palette) {
+  // Without colours, the command letters' red.
+  return palette == Palette::kNone && dos == color::kRed;
+}
+
 Screen ScriptedScreen(const std::vector<std::string>& keys, const std::string& data_dir) {
   ScriptedConsole con;
   con.SetDataDir(data_dir.empty() ? testing::ShippedDataDir() : data_dir);
@@ -704,13 +711,14 @@ std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compa
       exp.bg = ExpectedBg(want.attr.bg, palette);
       exp.blink = want.attr.blink;
       exp.bold = ExpectedBold(want.attr.fg, palette);
+      exp.underline = ExpectedUnderline(want.attr.fg, palette);
       const TermCell got = s.Cell(row, col);
       bool same;
       if (IsBlank(exp.glyph)) {
         same = IsBlank(got.glyph) && got.bg == exp.bg;
       } else {
         same = got.glyph == exp.glyph && got.fg == exp.fg && got.bg == exp.bg &&
-               got.blink == exp.blink && got.bold == exp.bold;
+               got.blink == exp.blink && got.bold == exp.bold && got.underline == exp.underline;
       }
       if (!same && ++count <= 20) {
         out << "row " << row << " col " << col << ": " << Describe(got) << ", expected "

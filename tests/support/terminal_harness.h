@@ -68,6 +68,7 @@ struct TermCell {
   TermColor bg;
   bool blink = false;
   bool bold = false;
+  bool underline = false;
 };
 
 // How a session starts its program.
@@ -261,6 +262,8 @@ TermColor ExpectedFg(int dos, Palette palette);
 TermColor ExpectedBg(int dos, Palette palette);
 // Whether a cell of the DOS foreground shows bold.
 bool ExpectedBold(int dos, Palette palette);
+// Whether a cell of the DOS foreground that shows a glyph is underlined.
+bool ExpectedUnderline(int dos, Palette palette);
 
 // The screen the program draws on the scripted console (clock at 12:00 on
 // 01-01-2026) when it is given these keys and then waits, or after it ends.
@@ -284,8 +287,9 @@ struct Compare {
 };
 
 // The cells where the emulated screen differs from the expected one, as
-// text; empty when they agree. Glyphs, colours, blink and bold are compared
-// (only the background for blank cells, whose foreground cannot be seen).
+// text; empty when they agree. Glyphs, colours, blink, bold and underline
+// are compared (only the background for blank cells, whose foreground
+// cannot be seen).
 std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compare how = {});
 // Reads output until the screen agrees with the expected one; the
 // differences (and a dump) when it never does.

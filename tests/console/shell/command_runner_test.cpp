@@ -62,6 +62,27 @@ TEST(CommandRunner, LinesRunInTheInterpreterAndTheirDirectoryHolds) {
   EXPECT_EQ(content, "data\n");
 }
 
+// A directory's name may hold line feeds: the whole name holds, not its
+// last line (here the path of an existing directory, the test's own), and
+// so do names that end in line feeds or are nothing but one.
+TEST(CommandRunner, ADirectoryWithLineFeedsInItsNameHoldsWhole) {
+  TempDir dir;
+  const std::string names[] = {"evil\n" + dir.path().string(), "trailing\n\n", "\n"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    fs::current_path(dir.path());
+    fs::create_directories(dir.path() / name);
+    RunCaptured("cd '" + name + "'");
+    EXPECT_EQ(fs::current_path(), dir.path() / name);
+    // The interactive shell's report too.
+    fs::current_path(dir.path());
+    testing::ScopedEnv env("ENV", (dir.path() / "shrc").string());
+    dir.Write("shrc", "cd '" + name + "'\n");
+    RunCaptured("", "/bin/sh");
+    EXPECT_EQ(fs::current_path(), dir.path() / name);
+  }
+}
+
 TEST(CommandRunner, ReturnsWhenTheInterpreterEndsEvenIfItsChildrenRunOn) {
   TempDir dir;
   CommandOutcome out = RunCaptured("(sleep 1; echo late) & echo early");
@@ -117,14 +138,24 @@ TEST(CommandRunner, KeyboardSignalsAreTheCommandsWhileItRuns) {
       RunCaptured("kill -INT $PPID; kill -QUIT $PPID; kill -TSTP $PPID; echo survived");
   EXPECT_EQ(out.output, "survived\n");
   EXPECT_EQ(g_interrupts, 0);
-  // A command stopped by Ctrl+Z is continued rather than waited for forever.
-  out = RunCaptured("kill -TSTP 0; echo resumed");
-  EXPECT_EQ(out.output, "resumed\n");
 
   // The program's own handler is back afterwards.
   ::raise(SIGINT);
   EXPECT_EQ(g_interrupts, 1);
   ::sigaction(SIGINT, &before, nullptr);
+}
+
+// A stopped command is continued rather than waited for forever, whatever
+// stopped it: Ctrl+Z's SIGTSTP, SIGSTOP (kill -STOP, bash's suspend), or
+// the background's SIGTTIN and SIGTTOU; sent to the interpreter itself or
+// to its whole group.
+TEST(CommandRunner, AStoppedCommandIsContinuedWhateverStoppedIt) {
+  TempDir dir;
+  for (const char* line : {"kill -TSTP 0", "kill -STOP $$", "kill -TTIN $$", "kill -TTOU 0"}) {
+    SCOPED_TRACE(line);
+    const CommandOutcome out = RunCaptured(std::string(line) + "; echo resumed");
+    EXPECT_NE(out.output.find("resumed\n"), std::string::npos) << out.output;
+  }
 }
 
 // The number in a file, 0 while there is none.

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/base/visible_text.h"
+#include "console/model/colors.h"
 #include "console/model/cp437.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
@@ -27,6 +28,7 @@ struct Pen {
   std::string bg;
   bool bold = false;
   bool blink = false;
+  bool underline = false;
   friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -208,6 +210,10 @@ class MiniTerm {
         pen.blink = true;
       } else if (v == 25) {
         pen.blink = false;
+      } else if (v == 4) {
+        pen.underline = true;
+      } else if (v == 24) {
+        pen.underline = false;
       } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
         pen.fg = std::to_string(v);
       } else if (v >= 40 && v <= 47) {
@@ -268,8 +274,9 @@ constexpr std::array<std::string_view, 16> kVga = {
     "255;85;85", "255;85;255",  "255;255;85", "255;255;255",
 };
 
-// The pen a model attribute must get in a colour mode.
-Pen Expected(ColorMode mode, Attr a) {
+// The pen a model attribute must get in a colour mode, on a cell that shows
+// a glyph (not blank) or not.
+Pen Expected(ColorMode mode, Attr a, bool blank) {
   Pen p;
   p.blink = a.blink;
   switch (mode) {
@@ -287,7 +294,9 @@ Pen Expected(ColorMode mode, Attr a) {
       p.bg = "48;2;" + std::string(kVga[a.bg]);
       break;
     case ColorMode::kNone:
+      // The command letters' red, underlined where there is a glyph.
       p.bold = a.fg >= 8;
+      p.underline = a.fg == 4 && !blank;
       break;
   }
   return p;
@@ -315,10 +324,13 @@ void ExpectShows(const MiniTerm& t, const Screen& s, ColorMode mode, const Glyph
       if (cell.code == 0 || cell.code == 255) glyph = " ";
       if (glyph_of) glyph = glyph_of(cell.code);
       const TermCell& got = t.At(r, c);
-      if ((got.glyph != glyph || !(got.pen == Expected(mode, cell.attr))) && ++bad <= 5) {
+      const Pen want = Expected(mode, cell.attr, glyph == " ");
+      if ((got.glyph != glyph || !(got.pen == want)) && ++bad <= 5) {
         ADD_FAILURE() << "cell " << r << "," << c << " shows '" << got.glyph << "' fg "
-                      << got.pen.fg << " bg " << got.pen.bg << ", model has code " << int(cell.code)
-                      << " fg " << int(cell.attr.fg) << " bg " << int(cell.attr.bg);
+                      << got.pen.fg << " bg " << got.pen.bg
+                      << (got.pen.underline ? " underlined" : "") << ", model has code "
+                      << int(cell.code) << " fg " << int(cell.attr.fg) << " bg "
+                      << int(cell.attr.bg);
       }
     }
   }
@@ -398,6 +410,41 @@ TEST(RendererTest, BoldAndBlinkAreSwitchedOffAgainForTheNextCell) {
   ExpectShows(t, s, ColorMode::kAnsi8);
   EXPECT_FALSE(t.At(2, 2).pen.bold);
   EXPECT_FALSE(t.At(2, 2).pen.blink);
+}
+
+// Without colours the command letters' red shows underlined, and only
+// there: not the letters around it, not a red blank, not a bright red (bold).
+TEST(RendererTest, InMonochromeTheCommandLettersAreUnderlined) {
+  Screen s;
+  const Attr bar{color::kBlack, color::kGrey, false};
+  const Attr letter{color::kRed, color::kGrey, false};
+  const char* const text = "HeLp RED  x";
+  const Attr attrs[] = {bar,
+                        bar,
+                        letter,
+                        bar,
+                        bar,
+                        letter,
+                        letter,
+                        letter,
+                        letter,
+                        letter,
+                        Attr{color::kLightRed, 0, false}};
+  for (int i = 0; text[i] != '\0'; ++i) {
+    s.SetCell(1, i + 1, static_cast<std::uint8_t>(text[i]), attrs[i]);
+  }
+  Renderer r({ColorMode::kNone, true, true});
+  MiniTerm t;
+  t.Play(r.Update(s));
+  std::string underlined;
+  for (int c = 1; c <= 11; ++c) underlined += t.At(1, c).pen.underline ? 'u' : '.';
+  EXPECT_EQ(underlined, "..u..uuu...");
+  EXPECT_TRUE(t.At(1, 11).pen.bold);
+  // A screen in colour gets no underline.
+  Renderer colour({ColorMode::kAnsi16, true, true});
+  MiniTerm in_colour;
+  in_colour.Play(colour.Update(s));
+  for (int c = 1; c <= 11; ++c) EXPECT_FALSE(in_colour.At(1, c).pen.underline) << c;
 }
 
 TEST(RendererTest, LaterUpdatesSendOnlyTheChangedCells) {
