@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "codes/code_table.h"
-#include "console/base/codeset.h"
+#include "console/base/locale_text.h"
 #include "console/console.h"
-#include "query/names.h"
+#include "query/search_by_name.h"
 #include "query/query_value.h"
 
 namespace codavert {
@@ -61,7 +61,7 @@ class Reports {
 // What a value that names no code is told.
 std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r) {
   const std::string head = "no code matches '" + value + "'";
-  if (!r) return head + "; " + std::string(ValueForms());
+  if (!r) return head + " (" + std::string(ValueForms()) + ")";
   switch (r->notation) {
     case Notation::kDecimal:
       return head + ": decimal runs 0-255, without leading zeros";

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/base/byte_streams.h"
+#include "console/base/file_streams.h"
 #include "query/records.h"
 
 namespace codavert {

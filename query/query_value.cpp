@@ -11,7 +11,7 @@
 #include "codes/unicode.h"
 #include "codes/unicode_names.h"
 #include "console/model/cp437.h"
-#include "query/names.h"
+#include "query/search_by_name.h"
 
 namespace codavert {
 
@@ -318,11 +318,8 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
 }
 
 std::string_view ValueForms() {
-  return "a value is decimal 0-255 (65), hex (0x41, 41h), binary (0b1000001), octal (0o101), "
-         "EBCDIC (e:C1), a character (A, c:5), a mnemonic (ESC, m:SP), a control key (^[, "
-         "Alt130), a code point (U+263A), a C escape (\\n, \\x1b, \\u263A), an HTML reference "
-         "(&amp;, &#65;), a Unicode name or alias (ESCAPE, NL) or a range of one of these "
-         "(0x41..0x45)";
+  return "the forms: 65 0x41 41h 0b1000001 0o101 e:C1 A c:5 ESC m:SP ^[ Alt130 U+263A \\n \\x1b "
+         "\\033 \\u263A &amp; &#65; &#x41; ESCAPE NL, and ranges A..B of one form";
 }
 
 }  // namespace codavert

@@ -24,7 +24,7 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
     {"name", 'n', "PATTERN", "print the codes whose name, alias or mnemonic matches PATTERN",
      [](Options& o, std::string_view v) { o.names.emplace_back(v); }},
-    {"hex", 'x', "HEX", "print the code of each byte written in hex (4869c8, 48:69:c8)",
+    {"bytes-hex", 'x', "HEX", "print the code of each byte written in hex (4869c8, 48:69:c8)",
      [](Options& o, std::string_view v) { o.hex_bytes.emplace_back(v); }},
     {"bytes", 0, "FILE", "print the code of each byte of FILE (-: standard input)",
      [](Options& o, std::string_view v) { o.byte_files.emplace_back(v); }},

@@ -95,7 +95,13 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--format=json", "ESC"}, 0, "\"name\": \"LEFTWARDS ARROW\"", ""},
       {{"--format", "tsv", "-s", "Hi"}, 0, "\n105\t105\t69\t", ""},
       {{"--table"}, 0, "\n255 ", ""},
-      {{"65", "zz"}, 1, "LATIN CAPITAL LETTER A", "codavert: no code matches 'zz'\n"},
+      {{"65", "zz"},
+       1,
+       "LATIN CAPITAL LETTER A",
+       "codavert: no code matches 'zz' (the forms: 65 0x41 41h 0b1000001 0o101 e:C1 A c:5 ESC "
+       "m:SP ^[ Alt130 U+263A \\\\n \\\\x1b \\\\033 \\\\u263A &amp; &#65; &#x41; ESCAPE NL, and "
+       "ranges A..B of one form)\n"},
+      {{"999"}, 1, "", "codavert: no code matches '999': decimal runs 0-255, without leading zeros\n"},
       {{"--format=xml", "65"},
        2,
        "",

@@ -1,5 +1,5 @@
 // Reading files in pieces and buffered writing to a file descriptor.
-#include "console/base/byte_streams.h"
+#include "console/base/file_streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

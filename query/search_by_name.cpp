@@ -1,5 +1,5 @@
 // Names of the codes and their search.
-#include "query/names.h"
+#include "query/search_by_name.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/base/byte_streams.h"
+#include "console/base/file_streams.h"
 
 namespace codavert {
 

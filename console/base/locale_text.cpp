@@ -1,5 +1,5 @@
 // Conversions between the locale's code set and UTF-8 through iconv.
-#include "console/base/codeset.h"
+#include "console/base/locale_text.h"
 
 #include <algorithm>
 #include <cctype>
