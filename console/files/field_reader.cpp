@@ -10,7 +10,9 @@
 namespace codavert {
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
+// The data files are some kilobytes: a larger buffer only costs a one-shot
+// query the pages it clears at start.
+constexpr std::size_t kBufferSize = 1 << 14;
 }
 
 FieldReader::FieldReader(int fd) : fd_(fd), buf_(kBufferSize) {}
