@@ -28,8 +28,8 @@ using codavert::fuzz::MemoryFile;
 }
 
 // The records in a format.
-codavert::QueryResult Ask(const codavert::QueryRequest& base, Format format,
-                          const std::string& dir, const std::string& bytes) {
+codavert::QueryResult Ask(const codavert::QueryRequest& base, Format format, const std::string& dir,
+                          const std::string& bytes) {
   codavert::QueryRequest q = base;
   q.format = format;
   codavert::StringInput in(bytes, 3);

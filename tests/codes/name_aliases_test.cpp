@@ -22,8 +22,8 @@ TEST(NameAliasesTest, GeneratedTableIsWhatTheGeneratorWrites) {
       << CODAVERT_NAME_ALIASES << " is missing: install unicode-data (make deps)";
   testing::TempDir dir;
   const std::string out = (dir.path() / "name_aliases.cpp").string();
-  const std::string cmd = std::string(MAKE_NAME_ALIASES) + " " + CODAVERT_NAME_ALIASES + " " +
-                          out + " 2>/dev/null";
+  const std::string cmd =
+      std::string(MAKE_NAME_ALIASES) + " " + CODAVERT_NAME_ALIASES + " " + out + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   EXPECT_EQ(testing::ReadFile(out),
             testing::ReadFile(std::string(CODAVERT_SOURCE_DIR) + "/codes/name_aliases.cpp"))

@@ -82,43 +82,100 @@ TEST(NotationsTest, EachFormFindsItsCodeAndTheEarlierFormWins) {
   };
   const Case cases[] = {
       // C escapes: bytes, each byte a code.
-      {"\\n", 10}, {"\\t", 9}, {"\\r", 13}, {"\\0", 0}, {"\\a", 7}, {"\\b", 8},
-      {"\\e", 27}, {"\\f", 12}, {"\\v", 11}, {"\\\\", 92}, {"\\x1b", 27}, {"\\x1B", 27},
-      {"\\xC8", 200}, {"\\x7", 7}, {"\\033", 27}, {"\\377", 255}, {"\\01", 1},
+      {"\\n", 10},
+      {"\\t", 9},
+      {"\\r", 13},
+      {"\\0", 0},
+      {"\\a", 7},
+      {"\\b", 8},
+      {"\\e", 27},
+      {"\\f", 12},
+      {"\\v", 11},
+      {"\\\\", 92},
+      {"\\x1b", 27},
+      {"\\x1B", 27},
+      {"\\xC8", 200},
+      {"\\x7", 7},
+      {"\\033", 27},
+      {"\\377", 255},
+      {"\\01", 1},
       // ... and code points, the code whose glyph or control it is.
-      {"\\u263A", 1}, {"\\u263a", 1}, {"\\u000A", 10}, {"\\U0001F600", kNone},
-      {"\\U00002302", 127}, {"\\u00C8", kNone},
+      {"\\u263A", 1},
+      {"\\u263a", 1},
+      {"\\u000A", 10},
+      {"\\U0001F600", kNone},
+      {"\\U00002302", 127},
+      {"\\u00C8", kNone},
       // Malformed escapes.
-      {"\\x", kNone}, {"\\x1G", kNone}, {"\\x123", kNone}, {"\\400", kNone}, {"\\8", kNone},
-      {"\\u263", kNone}, {"\\u263A0", kNone}, {"\\U263A", kNone}, {"\\q", kNone},
+      {"\\x", kNone},
+      {"\\x1G", kNone},
+      {"\\x123", kNone},
+      {"\\400", kNone},
+      {"\\8", kNone},
+      {"\\u263", kNone},
+      {"\\u263A0", kNone},
+      {"\\U263A", kNone},
+      {"\\q", kNone},
       {"\\nn", kNone},
       // HTML references: the names the program gives, and numbers.
-      {"&amp;", 38}, {"&lt;", 60}, {"&hearts;", 3}, {"&eacute;", 130}, {"&#65;", 65},
-      {"&#x41;", 65}, {"&#X41;", 65}, {"&#9786;", 1}, {"&#10;", 10}, {"&#x110000;", kNone},
-      {"&#200;", kNone}, {"&AMP;", kNone}, {"&amp", kNone}, {"&;", kNone}, {"&#;", kNone},
-      {"&#x;", kNone}, {"&nosuch;", kNone},
+      {"&amp;", 38},
+      {"&lt;", 60},
+      {"&hearts;", 3},
+      {"&eacute;", 130},
+      {"&#65;", 65},
+      {"&#x41;", 65},
+      {"&#X41;", 65},
+      {"&#9786;", 1},
+      {"&#10;", 10},
+      {"&#x110000;", kNone},
+      {"&#200;", kNone},
+      {"&AMP;", kNone},
+      {"&amp", kNone},
+      {"&;", kNone},
+      {"&#;", kNone},
+      {"&#x;", kNone},
+      {"&nosuch;", kNone},
       // Unicode names and aliases, in any case.
-      {"LATIN SMALL LETTER E WITH ACUTE", 130}, {"latin small letter e with acute", 130},
-      {"WHITE SMILING FACE", 1}, {"escape", 27}, {"ESCAPE", 27}, {"NEW LINE", 10},
-      {"line feed", 10}, {"NL", 10}, {"EOL", 10}, {"TAB", 9}, {"SPACE", 32}, {"ALERT", 7},
-      {"DELETE", 127}, {"NBSP", 255}, {"NO-BREAK SPACE", 255}, {"HOUSE", 127},
-      {"END OF MEDIUM", 25}, {"EOM", 25}, {"LATIN SMALL LETTER", kNone},
-      {"LATIN  SMALL LETTER E WITH ACUTE", kNone}, {"BELL", kNone},
+      {"LATIN SMALL LETTER E WITH ACUTE", 130},
+      {"latin small letter e with acute", 130},
+      {"WHITE SMILING FACE", 1},
+      {"escape", 27},
+      {"ESCAPE", 27},
+      {"NEW LINE", 10},
+      {"line feed", 10},
+      {"NL", 10},
+      {"EOL", 10},
+      {"TAB", 9},
+      {"SPACE", 32},
+      {"ALERT", 7},
+      {"DELETE", 127},
+      {"NBSP", 255},
+      {"NO-BREAK SPACE", 255},
+      {"HOUSE", 127},
+      {"END OF MEDIUM", 25},
+      {"EOM", 25},
+      {"LATIN SMALL LETTER", kNone},
+      {"LATIN  SMALL LETTER E WITH ACUTE", kNone},
+      {"BELL", kNone},
       // The control-key view as printed, in any case.
-      {"Alt130", 130}, {"alt255", 255}, {"Space", 32}, {"Sh+'", 34}, {"Alt256", kNone},
+      {"Alt130", 130},
+      {"alt255", 255},
+      {"Space", 32},
+      {"Sh+'", 34},
+      {"Alt256", kNone},
       {"Alt", kNone},
       // Ambiguities: the earlier reading stays.
-      {"\\", 92},     // a character, not an escape
-      {"&", 38},      // a character, not a reference
-      {"SP", 32},     // the mnemonic (and the alias agrees)
-      {"BS", 8},      // the mnemonic
-      {"EM", 25},     // the mnemonic
-      {"A", 65},      // the character, not the control-key view of 65
-      {"a", 97},      // the character: the control-key view "a" is 97 too
-      {"!", 33},      // the character
-      {"FF", 12},     // the mnemonic, not hex
-      {"0x1b", 27},   // hex
-      {"1Bh", 27},    // hex with a suffix, not a name
+      {"\\", 92},    // a character, not an escape
+      {"&", 38},     // a character, not a reference
+      {"SP", 32},    // the mnemonic (and the alias agrees)
+      {"BS", 8},     // the mnemonic
+      {"EM", 25},    // the mnemonic
+      {"A", 65},     // the character, not the control-key view of 65
+      {"a", 97},     // the character: the control-key view "a" is 97 too
+      {"!", 33},     // the character
+      {"FF", 12},    // the mnemonic, not hex
+      {"0x1b", 27},  // hex
+      {"1Bh", 27},   // hex with a suffix, not a name
   };
   const State st = ShippedTable();
   for (const Case& c : cases) {
@@ -167,8 +224,8 @@ TEST(NotationsTest, RangesOfCharactersAndCodePointsAgreeWithPython) {
   const std::string want = Python(script, "41 5A\n2550 256C\n7A 61\n00A0 00FF\n2500 25FF\n");
   std::istringstream lines(want);
   std::string line;
-  for (const char* range : {"A..Z", "U+2550..U+256C", "z..a", "U+00A0..U+00FF",
-                            "\\u2500..\\u25FF"}) {
+  for (const char* range :
+       {"A..Z", "U+2550..U+256C", "z..a", "U+00A0..U+00FF", "\\u2500..\\u25FF"}) {
     ASSERT_TRUE(std::getline(lines, line)) << want;
     // Python's codec maps 0..31 and 127 to the controls, not to their
     // glyphs (the glyph table's test checks those).
@@ -225,9 +282,12 @@ TEST(NotationsTest, NameSearchAgreesWithPython) {
     std::string kind, pattern;
   };
   const Case cases[] = {
-      {"words", "box drawings double"}, {"words", "Latin small letter e"},
-      {"words", "arrow"},               {"words", "right-pointing"},
-      {"regex", "^greek .* letter (alpha|beta)$"}, {"regex", "with (acute|grave)"},
+      {"words", "box drawings double"},
+      {"words", "Latin small letter e"},
+      {"words", "arrow"},
+      {"words", "right-pointing"},
+      {"regex", "^greek .* letter (alpha|beta)$"},
+      {"regex", "with (acute|grave)"},
       {"regex", "sign$"},
   };
   std::string input;

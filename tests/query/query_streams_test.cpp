@@ -66,8 +66,8 @@ TEST(QueryStreamsTest, BytesOfAFileOfAll256GiveTheirRecordsInOrder) {
   q.byte_files = {(dir.path() / "none").string()};
   r = RunQuery(q, ShippedDataDir());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.complaints,
-            std::vector<std::string>{(dir.path() / "none").string() + ": No such file or directory"});
+  EXPECT_EQ(r.complaints, std::vector<std::string>{(dir.path() / "none").string() +
+                                                   ": No such file or directory"});
 }
 
 TEST(QueryStreamsTest, HexBytesInEachForm) {
@@ -85,8 +85,8 @@ TEST(QueryStreamsTest, HexBytesInEachForm) {
     const QueryResult r = RunQuery(q, ShippedDataDir());
     EXPECT_EQ(r.status, 1) << bad;
     ASSERT_EQ(r.complaints.size(), 1u) << bad;
-    EXPECT_EQ(r.complaints[0], "'" + std::string(bad) +
-                                   "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    EXPECT_EQ(r.complaints[0],
+              "'" + std::string(bad) + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
   }
 }
 

@@ -190,7 +190,8 @@ TEST(QueryTest, OneValueIsABlockAndSeveralALinePerCodeWithin80Columns) {
   ASSERT_EQ(lines.size(), 257u);
   EXPECT_EQ(lines[66], " 65 41  C1  A        A      U+0041  LATIN CAPITAL LETTER A");
   // The longest names are cut to fit.
-  EXPECT_EQ(lines[1 + 0xD8], "216 D8  --  ╪        Alt216 U+256A  BOX DRAWINGS VERTICAL SINGLE AND HORIZONTAL…");
+  EXPECT_EQ(lines[1 + 0xD8],
+            "216 D8  --  ╪        Alt216 U+256A  BOX DRAWINGS VERTICAL SINGLE AND HORIZONTAL…");
   const std::size_t name_at = lines[0].find("Name");
   for (const std::string& line : lines) {
     const auto glyphs = testing::Glyphs(line);
