@@ -24,16 +24,9 @@ namespace codavert {
 namespace {
 
 using testing::ShippedDataDir;
+using testing::ShippedTable;
 
 constexpr std::optional<int> kNone = std::nullopt;
-
-State ShippedTable() {
-  ScriptedConsole con;
-  con.SetDataDir(ShippedDataDir());
-  State st;
-  LoadCodeTable(con, st);
-  return st;
-}
 
 // What a Python script prints, given a file of input lines.
 std::string Python(const std::string& script, const std::string& input = "") {
