@@ -20,15 +20,15 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view) { o.version = true; }},
     {"screen", 0, "NAME", "print a screen of the program (see codavert(1)) and exit",
      [](Options& o, std::string_view v) { o.screen = v; }},
-    {"string", 's', "TEXT", "print the codes of the characters of TEXT (-: standard input)",
+    {"string", 's', "TEXT", "print the code of each character of TEXT (-: standard input)",
      [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
-    {"name", 'n', "PATTERN", "print the codes whose name, alias or mnemonic matches PATTERN",
+    {"name", 'n', "PATTERN", "print the codes with a name or mnemonic matching PATTERN",
      [](Options& o, std::string_view v) { o.names.emplace_back(v); }},
-    {"bytes-hex", 'x', "HEX", "print the code of each byte written in hex (4869c8, 48:69:c8)",
+    {"bytes-hex", 'x', "HEX", "print the code of each byte in hex (4869c8, 48:69:c8)",
      [](Options& o, std::string_view v) { o.hex_bytes.emplace_back(v); }},
     {"bytes", 0, "FILE", "print the code of each byte of FILE (-: standard input)",
      [](Options& o, std::string_view v) { o.byte_files.emplace_back(v); }},
-    {"bytes-ebcdic", 0, "", "read the bytes of --hex and --bytes as EBCDIC",
+    {"bytes-ebcdic", 0, "", "read the bytes of -x and --bytes as EBCDIC",
      [](Options& o, std::string_view) { o.bytes_ebcdic = true; }},
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
     {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
@@ -121,7 +121,7 @@ std::string HelpText() {
   std::string text =
       "usage: codavert [OPTION]...\n"
       "       codavert [--format=FORMAT] VALUE... | -s TEXT | -n PATTERN | -x HEX |\n"
-      "                --bytes FILE | --table\n"
+      "                [--bytes-ebcdic] --bytes FILE | --table\n"
       "\n"
       "Shows one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
