@@ -83,8 +83,9 @@ std::string CEscape(std::uint8_t code) {
 
 std::string Utf16BeBytes(char32_t cp) {
   const auto unit = [](std::string& out, unsigned u) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%s%02X %02X", out.empty() ? "" : " ", u >> 8, u & 0xFF);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02X %02X", out.empty() ? "" : " ", (u >> 8) & 0xFF,
+                  u & 0xFF);
     out += buf;
   };
   std::string out;
