@@ -4,6 +4,7 @@
 #include "bench/query_figures.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,43 +31,70 @@ struct Cost {
   bool ran = false;
 };
 
+// The peak resident memory of a live process (VmHWM), in KB; 0 when gone.
+long PeakResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
 // Runs argv with standard input from stdin_path, standard output drained
 // and counted, standard error dropped; extra environment settings added.
 Cost RunCounted(const std::vector<std::string>& argv, const std::string& stdin_path = "/dev/null",
                 const std::vector<std::string>& env = {}) {
   int out[2];
   if (::pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  env_strings.insert(env_strings.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int in = ::open(stdin_path.c_str(), O_RDONLY);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(in, 0);
-    ::dup2(out[1], 1);
-    ::dup2(null, 2);
-    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return {};
   }
   ::close(out[1]);
   Cost c;
   std::vector<char> buf(1 << 16);
+  // The child's peak resident memory, read from /proc while it writes: its
+  // rusage would count the benchmark's own, which the spawned child shares
+  // until its exec.
+  auto sampled = start - std::chrono::seconds(1);
   for (;;) {
     const ssize_t n = ::read(out[0], buf.data(), buf.size());
     if (n <= 0) break;
     c.output_bytes += n;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - sampled >= std::chrono::milliseconds(2)) {
+      c.max_rss_kb = std::max(c.max_rss_kb, PeakResidentKb(pid));
+      sampled = now;
+    }
   }
   ::close(out[0]);
   int status = 0;
   rusage ru{};
   ::wait4(pid, &status, 0, &ru);
   c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  c.max_rss_kb = ru.ru_maxrss;
   c.minor_faults = ru.ru_minflt;
-  c.ran = WIFEXITED(status) && WEXITSTATUS(status) != 127;
+  c.ran = WIFEXITED(status);
   return c;
 }
 
@@ -134,8 +162,7 @@ void PrintQueryFigures() {
   constexpr int kRuns = 30;
 
   std::printf("\nOne lookup, per call (median of %d runs taken in turn):\n\n", kRuns);
-  std::printf(
-      "| command | ms | page faults | relocations | resident KB |\n|---|---:|---:|---:|---:|\n");
+  std::printf("| command | ms | page faults | relocations |\n|---|---:|---:|---:|\n");
   const std::vector<std::vector<std::string>> lookups = {{codavert, "65"}, {"ascii", "65"}};
   std::vector<std::vector<double>> ms(lookups.size());
   std::vector<Cost> last(lookups.size());
@@ -148,11 +175,11 @@ void PrintQueryFigures() {
   for (std::size_t i = 0; i < lookups.size(); ++i) {
     const std::string name = i == 0 ? "codavert 65" : "ascii 65";
     if (!last[i].ran) {
-      std::printf("| %s | not installed | | | |\n", name.c_str());
+      std::printf("| %s | not installed | | |\n", name.c_str());
       continue;
     }
-    std::printf("| %s | %.2f | %ld | %ld | %ld |\n", name.c_str(), Median(ms[i]),
-                last[i].minor_faults, Relocations(lookups[i]), last[i].max_rss_kb);
+    std::printf("| %s | %.2f | %ld | %ld |\n", name.c_str(), Median(ms[i]), last[i].minor_faults,
+                Relocations(lookups[i]));
   }
 
   const std::string dir = "/tmp/codavert-bench." + std::to_string(::getpid());
@@ -177,7 +204,7 @@ void PrintQueryFigures() {
       "\nA text and files of bytes, one record per character or byte (text format;\n"
       "xxd and hexyl dump the same input):\n\n");
   std::printf(
-      "| input | command | seconds | resident KB | output bytes | output MB/s |\n"
+      "| input | command | seconds | peak resident KB | output bytes | output MB/s |\n"
       "|---|---|---:|---:|---:|---:|\n");
   const std::string hexyl = Exists("hexyl") ? "hexyl" : "hexyl-missing";
   PrintThroughput("-s, 100 KB", "codavert -s TEXT", RunCounted({codavert, "-s", text}));
