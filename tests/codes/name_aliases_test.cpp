@@ -13,6 +13,7 @@
 
 #include "codes/unicode.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/python.h"
 
 namespace codavert {
 namespace {
@@ -31,7 +32,6 @@ TEST(NameAliasesTest, GeneratedTableIsWhatTheGeneratorWrites) {
 }
 
 TEST(NameAliasesTest, EveryControlNameLooksUpToItsControlInPython) {
-  testing::TempDir dir;
   std::string names;
   int controls = 0;
   for (int code = 0; code < 256; ++code) {
@@ -42,27 +42,20 @@ TEST(NameAliasesTest, EveryControlNameLooksUpToItsControlInPython) {
     ++controls;
   }
   EXPECT_EQ(controls, 33);
-  dir.Write("names.txt", names);
-  dir.Write("check.py",
-            "import sys, unicodedata\n"
-            "bad = 0\n"
-            "for line in open(sys.argv[1]):\n"
-            "    code, name = line.rstrip('\\n').split(';')\n"
-            "    try:\n"
-            "        back = unicodedata.lookup(name)\n"
-            "    except KeyError:\n"
-            "        back = None\n"
-            "    if back != chr(int(code)):\n"
-            "        print(code, name, repr(back))\n"
-            "        bad += 1\n"
-            "print('bad', bad)\n");
-  const std::string cmd = std::string("'") + PYTHON3 + "' " + (dir.path() / "check.py").string() +
-                          " " + (dir.path() / "names.txt").string();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, pipe.get()) != nullptr) out += buf;
+  const std::string out = testing::RunPython(
+      "import sys, unicodedata\n"
+      "bad = 0\n"
+      "for line in open(sys.argv[1]):\n"
+      "    code, name = line.rstrip('\\n').split(';')\n"
+      "    try:\n"
+      "        back = unicodedata.lookup(name)\n"
+      "    except KeyError:\n"
+      "        back = None\n"
+      "    if back != chr(int(code)):\n"
+      "        print(code, name, repr(back))\n"
+      "        bad += 1\n"
+      "print('bad', bad)\n",
+      names);
   EXPECT_EQ(out, "bad 0\n");
 }
 

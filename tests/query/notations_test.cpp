@@ -18,6 +18,7 @@
 #include "query/query_value.h"
 #include "query/search_by_name.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/python.h"
 #include "tests/support/scripted_console.h"
 
 namespace codavert {
@@ -27,20 +28,6 @@ using testing::ShippedDataDir;
 using testing::ShippedTable;
 
 constexpr std::optional<int> kNone = std::nullopt;
-
-// What a Python script prints, given a file of input lines.
-std::string Python(const std::string& script, const std::string& input = "") {
-  testing::TempDir dir;
-  dir.Write("script.py", script);
-  dir.Write("input.txt", input);
-  const std::string cmd = std::string("'") + PYTHON3 + "' " + (dir.path() / "script.py").string() +
-                          " " + (dir.path() / "input.txt").string();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  std::string out;
-  char buf[4096];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get()) != nullptr) out += buf;
-  return out;
-}
 
 // The codes of a query's TSV answer, in order.
 std::vector<int> Codes(const QueryRequest& base) {
@@ -214,7 +201,8 @@ TEST(NotationsTest, RangesOfCharactersAndCodePointsAgreeWithPython) {
       "        except UnicodeEncodeError:\n"
       "            pass\n"
       "    print(' '.join(map(str, out)))\n";
-  const std::string want = Python(script, "41 5A\n2550 256C\n7A 61\n00A0 00FF\n2500 25FF\n");
+  const std::string want =
+      testing::RunPython(script, "41 5A\n2550 256C\n7A 61\n00A0 00FF\n2500 25FF\n");
   std::istringstream lines(want);
   std::string line;
   for (const char* range :
@@ -238,7 +226,7 @@ TEST(NotationsTest, EveryNamePythonGivesACodeFindsThatCode) {
       "import unicodedata\n"
       "for c in list(range(32, 127)) + list(range(128, 256)):\n"
       "    print(c, unicodedata.name(bytes([c]).decode('cp437')))\n";
-  const std::string out = Python(script);
+  const std::string out = testing::RunPython(script);
   const State st = ShippedTable();
   std::istringstream in(out);
   int checked = 0;
@@ -285,7 +273,7 @@ TEST(NotationsTest, NameSearchAgreesWithPython) {
   };
   std::string input;
   for (const Case& c : cases) input += c.kind + " " + c.pattern + "\n";
-  std::istringstream want(Python(script, input));
+  std::istringstream want(testing::RunPython(script, input));
   const State st = ShippedTable();
   for (const Case& c : cases) {
     std::string line;

@@ -13,6 +13,7 @@
 #include "console/base/file_streams.h"
 #include "query/query.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/python.h"
 
 namespace codavert {
 namespace {
@@ -93,20 +94,17 @@ TEST(QueryStreamsTest, HexBytesInEachForm) {
 TEST(QueryStreamsTest, EbcdicBytesAreTheCodesPythonsCp037Gives) {
   // For each EBCDIC byte, the code page 437 code of the character cp037
   // gives it, or -1 when code page 437 lacks the character.
-  testing::TempDir dir;
-  dir.Write("check.py",
-            "for b in range(256):\n"
-            "    try:\n"
-            "        print(bytes([b]).decode('cp037').encode('cp437')[0])\n"
-            "    except UnicodeEncodeError:\n"
-            "        print(-1)\n");
-  const std::string cmd = std::string("'") + PYTHON3 + "' " + (dir.path() / "check.py").string();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
+  std::istringstream python(
+      testing::RunPython("for b in range(256):\n"
+                         "    try:\n"
+                         "        print(bytes([b]).decode('cp037').encode('cp437')[0])\n"
+                         "    except UnicodeEncodeError:\n"
+                         "        print(-1)\n"));
   std::vector<int> want;
-  for (int v; std::fscanf(pipe.get(), "%d", &v) == 1;) want.push_back(v);
+  for (int v; python >> v;) want.push_back(v);
   ASSERT_EQ(want.size(), 256u);
 
+  testing::TempDir dir;
   dir.Write("all", AllBytes());
   QueryRequest q;
   q.byte_files = {(dir.path() / "all").string()};
