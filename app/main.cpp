@@ -181,7 +181,7 @@ std::string QueryCodeset() {
 // Builds the query the options ask for; a usage error when they disagree.
 std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
   if (!AsksForCodes(o)) {
-    return o.bytes_ebcdic ? "--bytes-ebcdic needs --hex or --bytes"
+    return o.bytes_ebcdic ? "--bytes-ebcdic needs -x or --bytes"
                           : "--format needs values, --string, --table or --screen";
   }
   if (!o.format.empty()) {

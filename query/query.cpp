@@ -14,8 +14,8 @@
 #include "codes/code_table.h"
 #include "console/base/locale_text.h"
 #include "console/console.h"
-#include "query/search_by_name.h"
 #include "query/query_value.h"
+#include "query/search_by_name.h"
 
 namespace codavert {
 
@@ -154,10 +154,11 @@ class Run {
   ByteInput& StandardInput();
 
  private:
-  static std::function<std::string(std::string_view)> Encoder(const QueryRequest& r) {
-    if (r.format != Format::kText || CodesetIsUtf8(r.codeset)) return {};
+  static std::optional<TextEncoding> Encoder(const QueryRequest& r) {
+    if (r.format != Format::kText || CodesetIsUtf8(r.codeset)) return std::nullopt;
     auto writer = std::make_shared<CodesetWriter>(r.codeset);
-    return [writer](std::string_view utf8) { return writer->Convert(utf8); };
+    return TextEncoding{[writer](std::string_view utf8) { return writer->EscapeMissing(utf8); },
+                        [writer](std::string_view utf8) { return writer->Convert(utf8); }};
   }
   // The code of each EBCDIC byte, as the EBCDIC field finds it.
   const std::array<std::optional<int>, 256>& EbcdicCodes() {

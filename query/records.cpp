@@ -132,12 +132,16 @@ void TrimLineEnd(std::string& line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
 }
 
-std::string Readable(const CodeFacts& f, std::size_t column, std::uint8_t code) {
+// A value as the text format shows it, in the reader's characters.
+std::string Readable(const CodeFacts& f, std::size_t column, std::uint8_t code,
+                     const std::optional<TextEncoding>& encoding) {
   const ColumnSpec& c = kColumns[column];
-  return (c.readable != nullptr ? c.readable : c.value)(f, code);
+  const std::string value = (c.readable != nullptr ? c.readable : c.value)(f, code);
+  return encoding ? encoding->escape_missing(value) : value;
 }
 
-std::string TextBlock(const CodeFacts& f, std::uint8_t code) {
+std::string TextBlock(const CodeFacts& f, std::uint8_t code,
+                      const std::optional<TextEncoding>& encoding) {
   // "Control name" is shown on the "Control" line, without a label.
   std::size_t label_width = 0;
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
@@ -147,10 +151,10 @@ std::string TextBlock(const CodeFacts& f, std::uint8_t code) {
   std::string out;
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
     if (i == kControlNameColumn) continue;
-    std::string value = Readable(f, i, code);
+    std::string value = Readable(f, i, code, encoding);
     if (i == kControlCodePointColumn) {
       if (value.empty()) continue;
-      value += " " + Readable(f, kControlNameColumn, code);
+      value += " " + Readable(f, kControlNameColumn, code, encoding);
     } else if (value.empty() && kColumns[i].block_skips_empty) {
       continue;
     }
@@ -163,18 +167,24 @@ std::string TextBlock(const CodeFacts& f, std::uint8_t code) {
   return out;
 }
 
-// The line layout: each column's text, cut and padded to its width.
+// The line layout: each column's text padded to its width, and the last
+// cut to what is left of the line. An escape wider than its column pushes
+// the rest of the line to the right, as little as it can.
 std::string Line(const std::vector<std::string>& texts) {
   std::string line;
-  std::size_t used = 0;
+  std::size_t at = 0;     // the line's width so far
+  std::size_t start = 0;  // where the column starts when nothing pushes it
   for (std::size_t i = 0; i < std::size(kLineColumns); ++i) {
     const LineColumn& c = kLineColumns[i];
-    const std::size_t width = c.width != 0 ? c.width : kLineWidth - used;
-    const std::string text = Cut(texts[i], width);
-    if (c.right_aligned) line.append(width - Width(text), ' ');
-    Pad(line, text, c.right_aligned ? Width(text) : width);
-    line += ' ';
-    used += width + 1;
+    const std::size_t width = c.width != 0 ? c.width : kLineWidth - std::max(start, at);
+    const std::string text = c.width != 0 ? texts[i] : Cut(texts[i], width);
+    std::size_t begin = std::max(start, at);
+    if (c.right_aligned && Width(text) < width) begin += width - Width(text);
+    line.append(begin - at, ' ');
+    line += text;
+    at = begin + Width(text);
+    start += width + 1;
+    if (at >= start) start = at + 1;
   }
   TrimLineEnd(line);
   return line + '\n';
@@ -186,9 +196,10 @@ std::string LineHeading() {
   return Line(headings);
 }
 
-std::string TextLine(const CodeFacts& f, std::uint8_t code) {
+std::string TextLine(const CodeFacts& f, std::uint8_t code,
+                     const std::optional<TextEncoding>& encoding) {
   std::vector<std::string> texts;
-  for (const LineColumn& c : kLineColumns) texts.push_back(Readable(f, c.column, code));
+  for (const LineColumn& c : kLineColumns) texts.push_back(Readable(f, c.column, code, encoding));
   return Line(texts);
 }
 
@@ -271,12 +282,12 @@ std::optional<Format> ParseFormat(std::string_view name) {
 
 RecordWriter::RecordWriter(const CodeFacts& facts, Format format, TextLayout layout,
                            std::function<bool(std::string_view)> write,
-                           std::function<std::string(std::string_view)> text_encoder)
+                           std::optional<TextEncoding> text_encoding)
     : facts_(facts),
       format_(format),
       layout_(layout),
       write_(std::move(write)),
-      encode_(std::move(text_encoder)) {}
+      encoding_(std::move(text_encoding)) {}
 
 bool RecordWriter::Put(std::string_view text) {
   if (!failed_ && !write_(text)) failed_ = true;
@@ -295,8 +306,9 @@ const std::string& RecordWriter::Piece(int code) {
       piece = JsonObject(RecordOf(facts_, code));
       break;
     case Format::kText:
-      piece = layout_ == TextLayout::kBlock ? TextBlock(facts_, c) : TextLine(facts_, c);
-      if (encode_) piece = encode_(*piece);
+      piece = layout_ == TextLayout::kBlock ? TextBlock(facts_, c, encoding_)
+                                            : TextLine(facts_, c, encoding_);
+      if (encoding_) piece = encoding_->encode(*piece);
       break;
   }
   return *piece;
@@ -314,7 +326,7 @@ bool RecordWriter::Add(int code) {
     case Format::kText:
       if (first && layout_ == TextLayout::kLines) {
         const std::string heading = LineHeading();
-        if (!Put(encode_ ? encode_(heading) : heading)) return false;
+        if (!Put(encoding_ ? encoding_->encode(heading) : heading)) return false;
       }
       if (!first && layout_ == TextLayout::kBlock && !Put("\n")) return false;
       return Put(Piece(code));

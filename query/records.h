@@ -74,14 +74,22 @@ std::optional<Format> ParseFormat(std::string_view name);
 // block, or a line of the first columns per code, within 80 columns.
 enum class TextLayout { kBlock, kLines };
 
+// How the text format reaches a reader whose terminal is not UTF-8: each
+// value's characters that it lacks written as escapes (before the layout
+// measures them), then the text turned into its code set.
+struct TextEncoding {
+  std::function<std::string(std::string_view utf8)> escape_missing;
+  std::function<std::string(std::string_view utf8)> encode;
+};
+
 // Writes records in a format as they are added. write takes each piece of
-// output and says whether it could be written; text_encoder (when set)
-// turns the text format's UTF-8 into what the reader's terminal takes.
+// output and says whether it could be written; the text format goes out in
+// text_encoding when it is set, else in UTF-8.
 class RecordWriter {
  public:
   RecordWriter(const CodeFacts& facts, Format format, TextLayout layout,
                std::function<bool(std::string_view)> write,
-               std::function<std::string(std::string_view)> text_encoder = {});
+               std::optional<TextEncoding> text_encoding = std::nullopt);
   // False once the output has failed.
   bool Add(int code);
   // Ends the output (the JSON array's end); false once the output has
@@ -97,7 +105,7 @@ class RecordWriter {
   Format format_;
   TextLayout layout_;
   std::function<bool(std::string_view)> write_;
-  std::function<std::string(std::string_view)> encode_;
+  std::optional<TextEncoding> encoding_;
   std::array<std::optional<std::string>, 256> pieces_;
   std::size_t added_ = 0;
   bool failed_ = false;

@@ -19,7 +19,7 @@ struct Options {
   std::vector<std::string> texts;
   // --name: patterns matched against the codes' names, in their order.
   std::vector<std::string> names;
-  // --hex: bytes written in hex, in their order.
+  // -x, --bytes-hex: bytes written in hex, in their order.
   std::vector<std::string> hex_bytes;
   // --bytes: files whose bytes are codes ("-": standard input).
   std::vector<std::string> byte_files;

@@ -105,6 +105,26 @@ CodesetWriter::CodesetWriter(const std::string& codeset) {
   if (!CodesetIsUtf8(codeset)) iconv_ = std::make_unique<Iconv>(codeset, std::string(kUtf8));
 }
 
+namespace {
+
+// The escape of the character (or lone byte) at the start of UTF-8 text, and
+// how many bytes it stands for.
+std::pair<std::string, std::size_t> EscapeOf(std::string_view utf8) {
+  const std::size_t length =
+      std::min(Utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size());
+  char escape[16];
+  if (length == 1 && static_cast<unsigned char>(utf8.front()) >= 0x80) {
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(utf8.front()));
+  } else {
+    const char32_t cp = Utf8CodePoint(utf8.substr(0, length));
+    std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                  static_cast<unsigned>(cp));
+  }
+  return {escape, length};
+}
+
+}  // namespace
+
 std::string CodesetWriter::Convert(std::string_view utf8) {
   if (!iconv_) return std::string(utf8);
   std::string out;
@@ -112,17 +132,27 @@ std::string CodesetWriter::Convert(std::string_view utf8) {
     const auto [taken, error] = Run(*iconv_, utf8, out);
     utf8.remove_prefix(taken);
     if (error == 0) break;
+    const auto [escape, length] = EscapeOf(utf8);
+    out += escape;
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string CodesetWriter::EscapeMissing(std::string_view utf8) {
+  if (!iconv_) return std::string(utf8);
+  std::string out;
+  std::string converted;
+  while (!utf8.empty()) {
     const std::size_t length =
         std::min(Utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size());
-    char escape[16];
-    if (length == 1 && static_cast<unsigned char>(utf8.front()) >= 0x80) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(utf8.front()));
+    const std::string_view ch = utf8.substr(0, length);
+    converted.clear();
+    if (static_cast<unsigned char>(ch.front()) < 0x80 || Run(*iconv_, ch, converted).second == 0) {
+      out += ch;
     } else {
-      const char32_t cp = Utf8CodePoint(utf8.substr(0, length));
-      std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08X" : "\\u%04X",
-                    static_cast<unsigned>(cp));
+      out += EscapeOf(utf8).first;
     }
-    out += escape;
     utf8.remove_prefix(length);
   }
   return out;

@@ -44,6 +44,9 @@ class CodesetWriter {
  public:
   explicit CodesetWriter(const std::string& codeset);
   std::string Convert(std::string_view utf8);
+  // The UTF-8 text with the characters the set lacks already written as
+  // their escapes, so that it can be measured and laid out before Convert.
+  std::string EscapeMissing(std::string_view utf8);
 
  private:
   std::unique_ptr<Iconv> iconv_;  // none: UTF-8 unchanged

@@ -163,7 +163,7 @@ TEST(QueryStreamsTest, ALatin1ReaderGetsLatin1TextAndEscapesAndUtf8TsvAndJson) {
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> lines = Lines(r.output);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "  1 01  01  \\u263A   SOH  ^A     U+263A  WHITE SMILING FACE");
+  EXPECT_EQ(lines[1], "  1 01  01  \\u263A SOH  ^A     U+263A  WHITE SMILING FACE");
   EXPECT_EQ(lines[2], "130 82  51  \xe9        Alt130 U+00E9  LATIN SMALL LETTER E WITH ACUTE");
   StringInput again("\xe9", 1);
   q.standard_input = &again;
