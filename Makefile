@@ -27,7 +27,9 @@ PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
            cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
            unicode-data librust-entities-dev nlohmann-json3-dev \
-           groff-base $(PACKAGING_TOOLS)
+           groff-base $(BENCH_TOOLS) $(PACKAGING_TOOLS)
+# The yardsticks the query's benchmark figures stand beside (make bench).
+BENCH_TOOLS = ascii xxd hexyl
 # What the package test needs beyond the build; where these cannot be
 # installed, the rest is installed without them and the package test is
 # skipped (saying so).
