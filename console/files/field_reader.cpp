@@ -13,7 +13,7 @@ namespace {
 // The data files are some kilobytes: a larger buffer only costs a one-shot
 // query the pages it clears at start.
 constexpr std::size_t kBufferSize = 1 << 14;
-}
+}  // namespace
 
 FieldReader::FieldReader(int fd) : fd_(fd), buf_(kBufferSize) {}
 

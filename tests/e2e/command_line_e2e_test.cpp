@@ -43,7 +43,10 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
        "codavert: --format needs values, --string, --table or --screen\n" + hint},
       // A value is a query: answered without the terminal too.
       {{"65"}, 0, "Decimal      65\r\n", ""},
-      {{"999"}, 1, "", "codavert: no code matches '999': decimal runs 0-255, without leading zeros\n"},
+      {{"999"},
+       1,
+       "",
+       "codavert: no code matches '999': decimal runs 0-255, without leading zeros\n"},
       // A hostile argument is shown, not obeyed.
       {{"--\x1b]0;t\a"}, 2, "", "codavert: unknown option '--\\e]0;t\\a'\n" + hint},
   };
