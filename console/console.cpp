@@ -32,10 +32,6 @@ void Console::PutLine(std::string_view cp437) {
   for (int n = screen_.TakeBells(); n > 0; --n) Beep();
 }
 
-std::string Console::RepeatText(int n, char ch) {
-  return std::string(n > 0 ? n : 0, ch);
-}
-
 void Console::OpenInput(std::string_view name) {
   file_ = files_->Open(name);
 }

@@ -183,10 +183,6 @@ TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings) {
   return entry;
 }
 
-RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings) {
-  return LoadTerminalEntry(term, settings).caps;
-}
-
 KeyStrings LoadKeyStrings(std::string_view term) {
   if (term.empty()) return {};
   TermInfo info{std::string(term)};

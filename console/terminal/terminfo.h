@@ -55,9 +55,6 @@ struct TerminalEntry {
 // current before (if any) stays current.
 TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings = {});
 
-// The renderer's part of that entry.
-RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings = {});
-
 // The key strings alone; none for a type terminfo does not know.
 KeyStrings LoadKeyStrings(std::string_view term);
 

@@ -77,7 +77,7 @@ TEST(TerminfoTest, StringsThatAreNotTheAnsiOnesAreRefusedOrLeftUnused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + (c.settings.no_color ? " NO_COLOR" : ""));
     try {
-      const RenderCaps caps = LoadTermCaps(c.term, c.settings);
+      const RenderCaps caps = LoadTerminalEntry(c.term, c.settings).caps;
       EXPECT_EQ(c.refused, std::nullopt) << "not refused";
       EXPECT_EQ(caps.color, c.color);
       if (c.optional_moves) {
@@ -97,7 +97,7 @@ TEST(TerminfoTest, StringsThatAreNotTheAnsiOnesAreRefusedOrLeftUnused) {
 TEST(TerminfoTest, OneReadingGivesCapabilitiesAndKeys) {
   const TerminalEntry entry = LoadTerminalEntry("xterm-256color");
   EXPECT_EQ(entry.keys, LoadKeyStrings("xterm-256color"));
-  EXPECT_EQ(entry.caps.acsc, LoadTermCaps("xterm-256color").acsc);
+  EXPECT_FALSE(entry.caps.acsc.empty());
   EXPECT_EQ(entry.caps.color, ColorMode::kAnsi16);
 }
 
