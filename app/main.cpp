@@ -228,6 +228,9 @@ class StdoutQueryOutput final : public codavert::QueryOutput {
 };
 
 void StdoutQueryOutput::Complain(std::string_view line) {
+  // The records before the report go out first, so that the two streams
+  // read in order on one terminal.
+  out_.Flush();
   ::Complain(line);
 }
 

@@ -67,11 +67,14 @@ std::string ValueComplaint(const std::string& value, const std::optional<Reading
       return head + ": decimal runs 0-255, without leading zeros";
     case Notation::kOctal:
       return head + ": octal runs 0o0-0o377";
+    case Notation::kHex:
+    case Notation::kBinary:
     case Notation::kEbcdic:
-      return head + ": no code has this EBCDIC value";
+      return head + ": no code has this view";
     default:
       break;
   }
+  if (NotationScale(r->notation) != Scale::kCodePoint) return head;
   char cp[16];
   std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(r->value));
   return head + ": code page 437 has no " + cp;
@@ -147,7 +150,7 @@ class Run {
   bool ByteFile(const std::string& path);
   bool Text(std::string_view text, Reports& reports);
   bool TextArgument(const std::string& text) {
-    Reports reports(out_, status_, "'" + text + "'");
+    Reports reports(out_, status_, "the text of --string");
     return Text(text, reports);
   }
   bool TextInput();
@@ -233,8 +236,8 @@ bool Run::HexInput(const std::string& hex) {
     Complain("'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
     return true;
   }
-  Reports reports(out_, status_, "'" + hex + "'");
-  return Bytes(*bytes, 0, reports, "'" + hex + "'");
+  Reports reports(out_, status_, "the bytes of -x");
+  return Bytes(*bytes, 0, reports, "-x");
 }
 
 ByteInput& Run::StandardInput() {

@@ -176,7 +176,9 @@ std::string Line(const std::vector<std::string>& texts) {
   std::size_t start = 0;  // where the column starts when nothing pushes it
   for (std::size_t i = 0; i < std::size(kLineColumns); ++i) {
     const LineColumn& c = kLineColumns[i];
-    const std::size_t width = c.width != 0 ? c.width : kLineWidth - std::max(start, at);
+    const std::size_t left =
+        std::max(start, at) < kLineWidth ? kLineWidth - std::max(start, at) : 1;
+    const std::size_t width = c.width != 0 ? c.width : left;
     const std::string text = c.width != 0 ? texts[i] : Cut(texts[i], width);
     std::size_t begin = std::max(start, at);
     if (c.right_aligned && Width(text) < width) begin += width - Width(text);
@@ -199,7 +201,13 @@ std::string LineHeading() {
 std::string TextLine(const CodeFacts& f, std::uint8_t code,
                      const std::optional<TextEncoding>& encoding) {
   std::vector<std::string> texts;
-  for (const LineColumn& c : kLineColumns) texts.push_back(Readable(f, c.column, code, encoding));
+  for (const LineColumn& c : kLineColumns) {
+    // A column of a fixed width is cut to it before its escapes are written;
+    // the last is cut to what is left of the line.
+    std::string text = Readable(f, c.column, code, std::nullopt);
+    if (c.width != 0) text = Cut(text, c.width);
+    texts.push_back(encoding ? encoding->escape_missing(text) : text);
+  }
   return Line(texts);
 }
 

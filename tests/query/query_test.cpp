@@ -204,6 +204,25 @@ TEST(QueryTest, OneValueIsABlockAndSeveralALinePerCodeWithin80Columns) {
   }
 }
 
+TEST(QueryTest, LinesStayWithin80ColumnsWhateverTheValueFileHolds) {
+  TempDir dir;
+  std::string file = testing::ReadFile(ShippedDataDir() + "/ascii.val");
+  // Code 65's EBCDIC and control-key views much wider than their columns.
+  const std::string a = R"("   65  ","   41  "," 01000001 ","   C1   ",)";
+  const std::size_t at = file.find(a);
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at, a.size(), R"("   65  ","   41  "," 01000001 ","  WIDE EBCDIC VIEW  ",)");
+  const std::size_t key = file.find(R"("  A   ")", at);
+  ASSERT_NE(key, std::string::npos);
+  file.replace(key, 8, R"("A control key far wider than six")");
+  dir.Write("ascii.val", file);
+  const QueryResult r = Ask({"A", "B"});
+  const std::vector<std::string> lines = SplitOn(r.output, '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], " 65 41  WI… A        A con… U+0041  LATIN CAPITAL LETTER A");
+  for (const std::string& line : lines) EXPECT_LE(testing::Glyphs(line).size(), 80u) << line;
+}
+
 TEST(QueryTest, TableIsTheValueFileOfTheCurrentDirectory) {
   TempDir dir;
   std::string file = testing::ReadFile(ShippedDataDir() + "/ascii.val");
