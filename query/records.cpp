@@ -303,9 +303,10 @@ bool RecordWriter::Put(std::string_view text) {
 }
 
 const std::string& RecordWriter::Piece(int code) {
-  std::optional<std::string>& piece = pieces_[static_cast<std::size_t>(code)];
-  if (piece) return *piece;
+  std::uint16_t& at = piece_of_[static_cast<std::size_t>(code)];
+  if (at != 0) return pieces_[at - 1u];
   const auto c = static_cast<std::uint8_t>(code);
+  std::string piece;
   switch (format_) {
     case Format::kTsv:
       piece = TsvLine(RecordOf(facts_, code));
@@ -316,10 +317,12 @@ const std::string& RecordWriter::Piece(int code) {
     case Format::kText:
       piece = layout_ == TextLayout::kBlock ? TextBlock(facts_, c, encoding_)
                                             : TextLine(facts_, c, encoding_);
-      if (encoding_) piece = encoding_->encode(*piece);
+      if (encoding_) piece = encoding_->encode(piece);
       break;
   }
-  return *piece;
+  pieces_.push_back(std::move(piece));
+  at = static_cast<std::uint16_t>(pieces_.size());
+  return pieces_.back();
 }
 
 bool RecordWriter::Add(int code) {

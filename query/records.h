@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,7 +107,10 @@ class RecordWriter {
   TextLayout layout_;
   std::function<bool(std::string_view)> write_;
   std::optional<TextEncoding> encoding_;
-  std::array<std::optional<std::string>, 256> pieces_;
+  // The texts made so far, and where each code's stands in them (0: not
+  // made yet): small at start, for the one-shot query of one code.
+  std::vector<std::string> pieces_;
+  std::array<std::uint16_t, 256> piece_of_{};
   std::size_t added_ = 0;
   bool failed_ = false;
 };
