@@ -7,6 +7,9 @@
 #   make unicode-names  writes codes/unicode_names.cpp anew from the Unicode
 #               Character Database (unicode-data) and the HTML named character
 #               references (librust-entities-dev); a test checks it is current
+#   make name-aliases  writes codes/name_aliases.cpp anew from the Unicode
+#               Character Database's NameAliases.txt (unicode-data); a test
+#               checks it is current
 #   make fuzz   builds the libFuzzer targets with clang and runs each for
 #               FUZZ_SECONDS on a copy of its seed corpus; any finding fails
 #   make deb    builds the Debian package (dpkg-buildpackage) in DEB_BUILD
@@ -24,7 +27,9 @@ PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
            cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
            unicode-data librust-entities-dev nlohmann-json3-dev \
-           groff-base $(PACKAGING_TOOLS)
+           groff-base $(BENCH_TOOLS) $(PACKAGING_TOOLS)
+# The yardsticks the query's benchmark figures stand beside (make bench).
+BENCH_TOOLS = ascii xxd hexyl
 # What the package test needs beyond the build; where these cannot be
 # installed, the rest is installed without them and the package test is
 # skipped (saying so).
@@ -94,9 +99,12 @@ fuzz: deps
 pictures: build
 	./$(BUILD)/make_pictures docs/screens
 
-.PHONY: unicode-names
+.PHONY: unicode-names name-aliases
 unicode-names: build
 	cmake --build $(BUILD) --target unicode_names
+
+name-aliases: build
+	cmake --build $(BUILD) --target name_aliases
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

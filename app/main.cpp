@@ -18,6 +18,8 @@
 #include "codes/code_table.h"
 #include "codes/state.h"
 #include "console/base/environment.h"
+#include "console/base/file_streams.h"
+#include "console/base/locale_text.h"
 #include "console/base/visible_text.h"
 #include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
@@ -58,6 +60,13 @@ std::string UnknownFormat(const std::string& value, const Names& formats) {
   return error + ")";
 }
 
+// Whether the options name codes to print: values, texts, names, bytes or
+// the table.
+bool AsksForCodes(const codavert::Options& o) {
+  return !o.operands.empty() || !o.texts.empty() || !o.names.empty() || !o.hex_bytes.empty() ||
+         !o.byte_files.empty() || o.table;
+}
+
 // The screen --screen asks for and the form to print it in.
 struct ScreenRequest {
   const codavert::TourStop* stop = nullptr;
@@ -68,7 +77,7 @@ struct ScreenRequest {
 // wrong. The request's stop stays empty when --screen is not given.
 std::string ReadScreenRequest(const codavert::Options& o, ScreenRequest& r) {
   if (o.screen.empty()) return "";
-  if (!o.operands.empty() || !o.texts.empty() || o.table) {
+  if (AsksForCodes(o)) {
     return "--screen prints a screen: give it no values, no --string and no --table";
   }
   r.stop = codavert::FindTourStop(o.screen);
@@ -102,11 +111,10 @@ void Complain(std::string_view message) {
 // Writes text to standard output and sees that it got there; a failed
 // write (standard output closed, a full disk) is reported. False then.
 bool PrintOut(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    Complain(std::string("standard output: ") + std::strerror(errno));
-    return false;
-  }
-  return true;
+  codavert::FdOutput out(1);
+  if (out.Write(text) && out.Flush()) return true;
+  Complain(std::string("standard output: ") + std::strerror(out.error()));
+  return false;
 }
 
 // Prints the requested screen to standard output; false when that failed
@@ -160,36 +168,95 @@ Outcome RunOnTerminal() {
 
 // Whether the command line asks for a query instead of the screen.
 bool WantsQuery(const codavert::Options& o) {
-  return o.screen.empty() &&
-         (!o.operands.empty() || !o.texts.empty() || o.table || !o.format.empty());
+  return o.screen.empty() && (AsksForCodes(o) || !o.format.empty() || o.bytes_ebcdic);
+}
+
+// The code set of the locale, for a query's arguments, standard input and
+// text output; "" for UTF-8. The locale's name tells most, without loading
+// the locale: a query that needs nothing of it starts faster.
+std::string QueryCodeset() {
+  std::string_view name;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = codavert::EnvSetting(var);
+    if (!name.empty()) break;
+  }
+  if (name.empty() || name == "C" || name == "POSIX") return "";
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos &&
+      codavert::CodesetIsUtf8(name.substr(dot + 1, name.find('@', dot) - dot - 1))) {
+    return "";
+  }
+  return codavert::LocaleCodeset();
 }
 
 // Builds the query the options ask for; a usage error when they disagree.
 std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
-  if (!o.table && o.operands.empty() && o.texts.empty()) {
-    return "--format needs values, --string, --table or --screen";
+  if (!AsksForCodes(o)) {
+    return o.bytes_ebcdic ? "--bytes-ebcdic needs -x or --bytes"
+                          : "--format needs values, --string, --table or --screen";
   }
   if (!o.format.empty()) {
     const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
     if (!f) return UnknownFormat(o.format, codavert::kFormatNames);
     q.format = *f;
   }
-  if (o.table && (!o.operands.empty() || !o.texts.empty())) {
+  if (o.table && (!o.operands.empty() || !o.texts.empty() || !o.names.empty() ||
+                  !o.hex_bytes.empty() || !o.byte_files.empty())) {
     return "--table prints every code: give it no values and no --string";
   }
-  q.values = o.operands;
-  q.texts = o.texts;
+  q.codeset = QueryCodeset();
+  // What the command line brings is text in the locale's code set.
+  const auto utf8 = [&q](const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) out.push_back(codavert::Utf8FromCodeset(a, q.codeset));
+    return out;
+  };
+  q.values = utf8(o.operands);
+  q.texts = utf8(o.texts);
+  q.names = utf8(o.names);
+  q.hex_bytes = o.hex_bytes;
+  q.byte_files = o.byte_files;
+  q.bytes_ebcdic = o.bytes_ebcdic;
   q.table = o.table;
-  return "";
+  return codavert::QueryRequestError(q);
 }
 
-// Answers a query on standard output, the terminal left alone; a failed
-// write (standard output closed, a full disk) is reported and fails.
+// A query's answer on standard output, written as it comes, and its
+// reports on standard error.
+class StdoutQueryOutput final : public codavert::QueryOutput {
+ public:
+  bool Write(std::string_view bytes) override { return out_.Write(bytes); }
+  bool Flush() override { return out_.Flush(); }
+  void Complain(std::string_view line) override;
+  // The errno of the failed write; 0 when every write went out.
+  int Close() {
+    out_.Flush();
+    return out_.error();
+  }
+
+ private:
+  codavert::FdOutput out_{1};
+};
+
+void StdoutQueryOutput::Complain(std::string_view line) {
+  // The records before the report go out first, so that the two streams
+  // read in order on one terminal.
+  out_.Flush();
+  ::Complain(line);
+}
+
+// Answers a query on standard output as it goes, the terminal left alone.
+// A failed write (standard output closed, a full disk) stops it at once,
+// reported, with status 1; a reader that has gone ends it by SIGPIPE, as it
+// ends any filter (or, where SIGPIPE is ignored, as a failed write).
 int RunQueryToStdout(const codavert::QueryRequest& q) {
-  const codavert::QueryResult r = codavert::RunQuery(q, DataDir());
-  if (!PrintOut(r.output)) return kExitFailure;
-  for (const std::string& c : r.complaints) Complain(c);
-  return r.status;
+  StdoutQueryOutput out;
+  const int status = codavert::RunQuery(q, DataDir(), out);
+  if (const int error = out.Close(); error != 0) {
+    Complain(std::string("standard output: ") + std::strerror(error));
+    return kExitFailure;
+  }
+  return status;
 }
 
 }  // namespace

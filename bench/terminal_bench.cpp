@@ -19,6 +19,7 @@
 #include "bench/emulated_screen.h"
 #include "bench/live_figures.h"
 #include "bench/output_bytes.h"
+#include "bench/query_figures.h"
 #include "bench/session_screens.h"
 #include "console/terminal/terminfo.h"
 
@@ -217,11 +218,18 @@ void PrintLiveFigures() {
 }  // namespace codavert::bench
 
 // Prints the reports.
-int main() {
+int main(int argc, char** argv) {
+  // "query": the query figures alone.
+  if (argc > 1 && std::string(argv[1]) == "query") {
+    codavert::bench::PrintQueryFigures();
+    return 0;
+  }
   codavert::bench::PrintOutputBytes();
   std::fflush(stdout);
   codavert::bench::PrintDecoderFigures();
   std::fflush(stdout);
   codavert::bench::PrintLiveFigures();
+  std::fflush(stdout);
+  codavert::bench::PrintQueryFigures();
   return 0;
 }

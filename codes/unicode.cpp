@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "codes/name_aliases.h"
 #include "codes/unicode_names.h"
 #include "console/model/cp437.h"
 
@@ -54,7 +55,48 @@ std::string HtmlReference(std::uint8_t code) {
 }
 
 std::string_view ControlName(std::uint8_t code) {
-  return kUnicodeNames[code].control_name;
+  if (code >= 0x20 && code != 0x7F) return "";
+  for (const NameAlias& a : kNameAliases) {
+    if (a.code_point == code && a.type == AliasType::kControl) return a.alias;
+  }
+  return "";
+}
+
+std::string ControlPicture(std::uint8_t code) {
+  // The Control Pictures block holds ␀..␟ for 0..31, then ␠ and ␡.
+  constexpr char32_t kPictures = 0x2400;
+  std::string out;
+  if (code <= 0x20) AppendUtf8(out, kPictures + code);
+  if (code == 0x7F) AppendUtf8(out, kPictures + 0x21);
+  return out;
+}
+
+std::string CEscape(std::uint8_t code) {
+  for (const CEscapeLetter& e : kCEscapeLetters) {
+    if (e.written && static_cast<std::uint8_t>(e.code) == code) return std::string{'\\', e.letter};
+  }
+  if (code >= 0x20 && code < 0x7F) return std::string(1, static_cast<char>(code));
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(code));
+  return buf;
+}
+
+std::string Utf16BeBytes(char32_t cp) {
+  const auto unit = [](std::string& out, unsigned u) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%02X %02X", out.empty() ? "" : " ", (u >> 8) & 0xFF,
+                  u & 0xFF);
+    out += buf;
+  };
+  std::string out;
+  if (cp >= 0x10000) {
+    const auto v = static_cast<unsigned>(cp - 0x10000);
+    unit(out, 0xD800 + (v >> 10));
+    unit(out, 0xDC00 + (v & 0x3FF));
+  } else {
+    unit(out, static_cast<unsigned>(cp));
+  }
+  return out;
 }
 
 }  // namespace codavert

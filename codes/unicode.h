@@ -31,8 +31,36 @@ std::string_view GlyphName(std::uint8_t code);
 // HTML has no reference to the NUL character.
 std::string HtmlReference(std::uint8_t code);
 
-// For the control codes 0..31 and 127, the control character's own name
-// (code 1: "START OF HEADING"); "" for every other code.
+// For the control codes 0..31 and 127, the control character's own name,
+// its formal alias of type control in NameAliases.txt (code 1: "START OF
+// HEADING", code 7: "ALERT"), which Unicode's name lookups accept; "" for
+// every other code.
 std::string_view ControlName(std::uint8_t code);
+
+// The Unicode control picture of codes 0..32 and 127 (code 0: "␀", code 32:
+// "␠", code 127: "␡"); "" for every other code.
+std::string ControlPicture(std::uint8_t code);
+
+// The one-letter C escapes and the codes they stand for (\0 is the octal
+// escape of code 0, read and written like one). \e is GCC's, not the
+// standard's: it is read, and code 27 is written \x1B.
+struct CEscapeLetter {
+  char letter;
+  char code;
+  bool written;
+};
+inline constexpr CEscapeLetter kCEscapeLetters[] = {
+    {'0', '\0', true},    {'a', '\a', true},  {'b', '\b', true}, {'t', '\t', true},
+    {'n', '\n', true},    {'v', '\v', true},  {'f', '\f', true}, {'r', '\r', true},
+    {'e', '\x1b', false}, {'\\', '\\', true},
+};
+
+// The code as a C string would hold it as a byte: its one-letter escape
+// ("\n", "\\"), the character itself for printable ASCII, else "\x" and two
+// hex digits ("\x1B", "\xC8").
+std::string CEscape(std::uint8_t code);
+
+// The UTF-16 (big-endian) bytes of a code point in hex: "26 3A".
+std::string Utf16BeBytes(char32_t cp);
 
 }  // namespace codavert

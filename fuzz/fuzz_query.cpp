@@ -1,6 +1,9 @@
 // Fuzz target: a command-line query against an arbitrary value file. The
-// input's first line is the value (and the text of a --string); the rest is
-// ascii.val. An empty first line asks for the whole table. Every format must
+// input's first line is the value, read in every way a query reads one: a
+// value or range, the text of a --string, a --name pattern, --bytes-hex
+// digits, and its bytes as --bytes of standard input (as EBCDIC when its
+// first byte is odd); the rest is ascii.val. An empty first line asks for
+// the whole table. Every format must
 // stay well formed whatever the file holds: the JSON parses back with one
 // object of every key per record, the TSV has one line of every column per
 // record, the readable text holds no control character; and the status is 1
@@ -25,10 +28,12 @@ using codavert::fuzz::MemoryFile;
 }
 
 // The records in a format.
-codavert::QueryResult Ask(const codavert::QueryRequest& base, Format format,
-                          const std::string& dir) {
+codavert::QueryResult Ask(const codavert::QueryRequest& base, Format format, const std::string& dir,
+                          const std::string& bytes) {
   codavert::QueryRequest q = base;
   q.format = format;
+  codavert::StringInput in(bytes, 3);
+  if (!q.byte_files.empty()) q.standard_input = &in;
   return codavert::RunQuery(q, dir);
 }
 
@@ -47,10 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     q.values = {value};
     q.texts = {value};
+    q.names = {value};
+    q.hex_bytes = {value};
+    q.byte_files = {"-"};
+    q.bytes_ebcdic = (static_cast<unsigned char>(value[0]) & 1) != 0;
   }
   const std::size_t columns = codavert::RecordColumns().size();
 
-  const codavert::QueryResult json = Ask(q, Format::kJson, file.dir());
+  const codavert::QueryResult json = Ask(q, Format::kJson, file.dir(), value);
   if ((json.status != 0) != !json.complaints.empty()) Fail("status and reports disagree");
   if (json.status != 0 && json.status != 1) Fail("status is neither 0 nor 1");
   std::size_t records = 0;
@@ -67,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     records = j.size();
   }
 
-  const codavert::QueryResult tsv = Ask(q, Format::kTsv, file.dir());
+  const codavert::QueryResult tsv = Ask(q, Format::kTsv, file.dir(), value);
   if (tsv.status != json.status) Fail("TSV and JSON statuses differ");
   if (!tsv.output.empty()) {
     std::size_t lines = 0;
@@ -84,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lines != records + 1 || tsv.output.back() != '\n') Fail("TSV lines and records differ");
   }
 
-  const codavert::QueryResult text = Ask(q, Format::kText, file.dir());
+  const codavert::QueryResult text = Ask(q, Format::kText, file.dir(), value);
   for (char ch : text.output) {
     const auto b = static_cast<unsigned char>(ch);
     if ((b < 0x20 && ch != '\n') || b == 0x7f) Fail("control character in the text");

@@ -1,47 +1,421 @@
 // query: the one-shot queries of the command line: values read as the entry
-// fields read them, and the records in text, TSV or JSON.
+// fields read them, names searched, bytes and texts read as they come, and
+// the records in text, TSV or JSON.
 //
 // The command-line query.
 #include "query/query.h"
 
+#include <array>
+#include <cstdio>
+#include <memory>
 #include <optional>
-#include <utility>
+#include <stdexcept>
 
 #include "codes/code_table.h"
+#include "console/base/locale_text.h"
+#include "console/console.h"
 #include "query/query_value.h"
+#include "query/search_by_name.h"
 
 namespace codavert {
 
-QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
-  QueryResult result;
-  State st;
-  if (std::optional<std::string> report = LoadCodeTableFrom(data_dir, st)) {
-    result.status = 1;
-    result.complaints.push_back(std::move(*report));
-    return result;
-  }
-  std::vector<Record> records;
-  const auto add = [&](std::optional<int> code, const std::string& what) {
-    if (code) {
-      records.push_back(RecordOf(st, *code));
-    } else {
-      result.status = 1;
-      result.complaints.push_back(what);
+namespace {
+
+// How many codes an input without one reports one by one; the rest are
+// counted in one line.
+constexpr int kReportsPerInput = 10;
+
+// The size of the pieces files and standard input are read in.
+constexpr std::size_t kPiece = 65536;
+
+// Reports of one input, the first kReportsPerInput one by one.
+class Reports {
+ public:
+  Reports(QueryOutput& out, int& status, std::string input)
+      : out_(out), status_(status), input_(std::move(input)) {}
+  Reports(const Reports&) = delete;
+  Reports& operator=(const Reports&) = delete;
+  ~Reports() {
+    if (more_ > 0) {
+      out_.Complain(std::to_string(more_) + " more in " + input_ + " named no code");
     }
+  }
+  void Add(const std::string& line) {
+    status_ = 1;
+    if (shown_ < kReportsPerInput) {
+      out_.Complain(line);
+      ++shown_;
+    } else {
+      ++more_;
+    }
+  }
+
+ private:
+  QueryOutput& out_;
+  int& status_;
+  std::string input_;
+  int shown_ = 0;
+  long long more_ = 0;
+};
+
+// What a value that names no code is told.
+std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r) {
+  const std::string head = "no code matches '" + value + "'";
+  if (!r) return head + " (" + std::string(ValueForms()) + ")";
+  switch (r->notation) {
+    case Notation::kDecimal:
+      return head + ": decimal runs 0-255, without leading zeros";
+    case Notation::kOctal:
+      return head + ": octal runs 0o0-0o377";
+    case Notation::kHex:
+    case Notation::kBinary:
+    case Notation::kEbcdic:
+      return head + ": no code has this view";
+    default:
+      break;
+  }
+  if (NotationScale(r->notation) != Scale::kCodePoint) return head;
+  char cp[16];
+  std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(r->value));
+  return head + ": code page 437 has no " + cp;
+}
+
+// The bytes that hex digits write, pairs of digits between separators
+// (spaces, colons, commas, hyphens); none when they are not such digits.
+std::optional<std::string> HexBytes(std::string_view text) {
+  std::string bytes;
+  int high = -1;
+  for (char ch : text) {
+    int d = -1;
+    if (ch >= '0' && ch <= '9') d = ch - '0';
+    if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+    if (d < 0) {
+      if (high >= 0 || (ch != ' ' && ch != ':' && ch != ',' && ch != '-' && ch != '\t')) {
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (high < 0) {
+      high = d;
+    } else {
+      bytes += static_cast<char>(high * 16 + d);
+      high = -1;
+    }
+  }
+  if (high >= 0 || bytes.empty()) return std::nullopt;
+  return bytes;
+}
+
+// One query's run: the table, the records' writer and the status.
+class Run {
+ public:
+  Run(const QueryRequest& request, const State& st, const CodeFacts& facts, QueryOutput& out,
+      TextLayout layout)
+      : request_(request),
+        st_(st),
+        out_(out),
+        writer_(
+            facts, request.format, layout, [&out](std::string_view s) { return out.Write(s); },
+            Encoder(request)) {}
+
+  int status() const { return status_; }
+  // The output has failed: the query stops.
+  bool Failed() {
+    status_ = 1;
+    return false;
+  }
+  // False once the output has failed.
+  bool Add(int code) {
+    if (!writer_.Add(code)) {
+      status_ = 1;
+      return false;
+    }
+    return true;
+  }
+  bool Finish() {
+    if (!writer_.Finish()) status_ = 1;
+    return status_ == 0;
+  }
+  void Complain(const std::string& line) {
+    status_ = 1;
+    out_.Complain(line);
+  }
+
+  bool Value(const std::string& value);
+  bool Name(const std::string& pattern);
+  bool Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
+             const std::string& input);
+  bool HexInput(const std::string& hex);
+  bool ByteFile(const std::string& path);
+  bool Text(std::string_view text, Reports& reports);
+  bool TextArgument(const std::string& text) {
+    Reports reports(out_, status_, "the text of --string");
+    return Text(text, reports);
+  }
+  bool TextInput();
+  ByteInput& StandardInput();
+
+ private:
+  static std::optional<TextEncoding> Encoder(const QueryRequest& r) {
+    if (r.format != Format::kText || CodesetIsUtf8(r.codeset)) return std::nullopt;
+    auto writer = std::make_shared<CodesetWriter>(r.codeset);
+    return TextEncoding{[writer](std::string_view utf8) { return writer->EscapeMissing(utf8); },
+                        [writer](std::string_view utf8) { return writer->Convert(utf8); }};
+  }
+  // The code of each EBCDIC byte, as the EBCDIC field finds it.
+  const std::array<std::optional<int>, 256>& EbcdicCodes() {
+    if (!ebcdic_) {
+      ebcdic_.emplace();
+      for (std::uint32_t b = 0; b < 256; ++b) (*ebcdic_)[b] = CodeAt(st_, Notation::kEbcdic, b);
+    }
+    return *ebcdic_;
+  }
+
+  const QueryRequest& request_;
+  const State& st_;
+  QueryOutput& out_;
+  RecordWriter writer_;
+  int status_ = 0;
+  std::optional<std::array<std::optional<int>, 256>> ebcdic_;
+  std::unique_ptr<ByteInput> standard_input_;
+};
+
+bool Run::Value(const std::string& value) {
+  const std::optional<Reading> r = ReadValue(st_, value);
+  if (r && r->code) return Add(*r->code);
+  if (const std::optional<Range> range = ReadRange(st_, value)) {
+    const Notation n = range->from.notation;
+    const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
+    bool any = false;
+    for (std::int64_t v = range->from.value;; v += step) {
+      if (const std::optional<int> code = CodeAt(st_, n, static_cast<std::uint32_t>(v))) {
+        any = true;
+        if (!Add(*code)) return false;
+      }
+      if (v == static_cast<std::int64_t>(range->to.value)) break;
+    }
+    if (!any) Complain("no code lies in the range '" + value + "'");
+    return true;
+  }
+  Complain(ValueComplaint(value, r));
+  return true;
+}
+
+bool Run::Name(const std::string& pattern) {
+  const NamePattern p(pattern);
+  const std::vector<int> codes = CodesMatching(st_, p);
+  if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
+  for (int code : codes) {
+    if (!Add(code)) return false;
+  }
+  return true;
+}
+
+bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
+                const std::string& input) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    std::optional<int> code = b;
+    if (request_.bytes_ebcdic) code = EbcdicCodes()[b];
+    if (code) {
+      if (!Add(*code)) return false;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X", b);
+      reports.Add("no code has EBCDIC " + std::string(hex) + " (byte " +
+                  std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")");
+    }
+  }
+  return true;
+}
+
+bool Run::HexInput(const std::string& hex) {
+  const std::optional<std::string> bytes = HexBytes(hex);
+  if (!bytes) {
+    Complain("'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    return true;
+  }
+  Reports reports(out_, status_, "the bytes of -x");
+  return Bytes(*bytes, 0, reports, "-x");
+}
+
+ByteInput& Run::StandardInput() {
+  if (request_.standard_input != nullptr) return *request_.standard_input;
+  if (!standard_input_) standard_input_ = OpenByteInput(std::string(kStandardInputName));
+  return *standard_input_;
+}
+
+bool Run::ByteFile(const std::string& path) {
+  const std::string name = path == kStandardInputName ? "standard input" : path;
+  try {
+    std::unique_ptr<ByteInput> file;
+    ByteInput* in = nullptr;
+    if (path == kStandardInputName) {
+      in = &StandardInput();
+    } else {
+      file = OpenByteInput(path);
+      in = file.get();
+    }
+    Reports reports(out_, status_, name);
+    std::string piece(kPiece, '\0');
+    std::int64_t offset = 0;
+    for (;;) {
+      if (!out_.Flush()) return Failed();
+      const std::size_t n = in->ReadWaiting(piece.data(), piece.size());
+      if (n == 0) return true;
+      if (!Bytes(std::string_view(piece.data(), n), offset, reports, name)) return false;
+      offset += static_cast<std::int64_t>(n);
+    }
+  } catch (const std::runtime_error& e) {
+    Complain(e.what());
+    return true;
+  }
+}
+
+bool Run::Text(std::string_view text, Reports& reports) {
+  while (!text.empty()) {
+    const std::size_t length = CharacterLength(text, false);
+    const std::string_view ch = text.substr(0, length);
+    if (const std::optional<int> code = CharacterCode(ch)) {
+      if (!Add(*code)) return false;
+    } else {
+      reports.Add("no code has the character '" + std::string(ch) + "'");
+    }
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+bool Run::TextInput() {
+  try {
+    CodesetInput in(StandardInput(), request_.codeset);
+    Reports reports(out_, status_, "standard input");
+    std::string pending;
+    std::string piece(kPiece, '\0');
+    for (;;) {
+      if (!out_.Flush()) return Failed();
+      const std::size_t n = in.ReadWaiting(piece.data(), piece.size());
+      pending.append(piece.data(), n);
+      // Whole characters only, until the end: the rest may be cut off.
+      std::size_t whole = 0;
+      while (whole < pending.size()) {
+        const std::size_t length = CharacterLength(std::string_view(pending).substr(whole), n != 0);
+        if (length == 0) break;
+        whole += length;
+      }
+      if (!Text(std::string_view(pending).substr(0, whole), reports)) return false;
+      pending.erase(0, whole);
+      if (n == 0) return true;
+    }
+  } catch (const std::runtime_error& e) {
+    Complain(e.what());
+    return true;
+  }
+}
+
+// Whether the request asks for one code, shown as a block.
+bool AsksForOneCode(const QueryRequest& q, const State& st) {
+  if (q.table || q.values.size() != 1 || !q.names.empty() || !q.hex_bytes.empty() ||
+      !q.byte_files.empty() || !q.texts.empty()) {
+    return false;
+  }
+  const std::optional<Reading> r = ReadValue(st, q.values[0]);
+  return r && r->code;
+}
+
+// Collects a query's answer.
+class GatheredOutput final : public QueryOutput {
+ public:
+  explicit GatheredOutput(QueryResult& r) : r_(r) {}
+  bool Write(std::string_view bytes) override {
+    r_.output += bytes;
+    return true;
+  }
+  bool Flush() override { return true; }
+  void Complain(std::string_view line) override { r_.complaints.emplace_back(line); }
+
+ private:
+  QueryResult& r_;
+};
+
+}  // namespace
+
+std::string QueryRequestError(const QueryRequest& request) {
+  for (const std::string& p : request.names) {
+    try {
+      NamePattern pattern(p);
+    } catch (const std::invalid_argument& e) {
+      return "bad pattern '" + p + "' for --name: " + e.what();
+    }
+  }
+  int readers = 0;
+  for (const std::string& f : request.byte_files) readers += f == kStandardInputName ? 1 : 0;
+  for (const std::string& t : request.texts) readers += t == kStandardInputName ? 1 : 0;
+  if (readers > 1) return "standard input (-) can be read only once";
+  return "";
+}
+
+int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out) {
+  State st;
+  // A console of files alone: no keyboard, screen output or printer is
+  // ever asked of it.
+  Console con;
+  con.SetDataDir(std::string(data_dir));
+  try {
+    LoadCodeTable(con, st);
+  } catch (const ConsoleError& e) {
+    out.Complain(ValueFileErrorReport(con, e.number()));
+    return 1;
+  }
+  const CodeFacts facts(st, [&con]() -> std::vector<Definition> {
+    // Without the definitions file the definitions are left empty: the
+    // codes themselves are still all there.
+    try {
+      return ReadDefinitions(con);
+    } catch (const ConsoleError&) {
+      con.CloseAll();
+      return {};
+    }
+  });
+  Run run(request, st, facts, out,
+          AsksForOneCode(request, st) ? TextLayout::kBlock : TextLayout::kLines);
+  const auto finish = [&run]() {
+    run.Finish();
+    return run.status();
   };
   if (request.table) {
-    for (int code = 0; code < 256; ++code) add(code, "");
-  }
-  for (const std::string& v : request.values) {
-    add(FindQueryCode(st, v), "no code matches '" + v + "'");
-  }
-  for (const std::string& text : request.texts) {
-    for (const std::string& ch : SplitCharacters(text)) {
-      add(CharacterCode(ch), "no code has the character '" + ch + "'");
+    for (int code = 0; code < 256; ++code) {
+      if (!run.Add(code)) return 1;
     }
   }
-  result.output = FormatRecords(records, request.format, request.table);
-  return result;
+  for (const std::string& v : request.values) {
+    if (!run.Value(v)) return 1;
+  }
+  for (const std::string& p : request.names) {
+    try {
+      if (!run.Name(p)) return 1;
+    } catch (const std::invalid_argument& e) {
+      run.Complain("bad pattern '" + p + "': " + e.what());
+    }
+  }
+  for (const std::string& hex : request.hex_bytes) {
+    if (!run.HexInput(hex)) return 1;
+  }
+  for (const std::string& f : request.byte_files) {
+    if (!run.ByteFile(f)) return 1;
+  }
+  for (const std::string& t : request.texts) {
+    if (!(t == kStandardInputName ? run.TextInput() : run.TextArgument(t))) return 1;
+  }
+  return finish();
+}
+
+QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
+  QueryResult r;
+  GatheredOutput out(r);
+  r.status = RunQuery(request, data_dir, out);
+  return r;
 }
 
 }  // namespace codavert

@@ -1,40 +1,72 @@
-// The command-line query: the records of the codes that values and texts
-// name, or of all 256 codes, in one of the formats. It reads the value file
-// as the screen does (the same lookup, field reader and loader) and never
-// touches the terminal.
+// The command-line query: the records of the codes that values, ranges,
+// names, bytes and texts name, or of all 256 codes, in one of the formats,
+// written as they are made. It reads the value file as the screen does (the
+// same lookup, field reader and loader) and never touches the terminal.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/base/file_streams.h"
 #include "query/records.h"
 
 namespace codavert {
 
 struct QueryRequest {
-  // Values, each naming one code (FindQueryCode).
+  // Values, each naming one code (ReadValue) or a range of them (A..B).
   std::vector<std::string> values;
-  // Texts whose every character names a code, after the values.
+  // -n: patterns matched against every code's names (NamePattern).
+  std::vector<std::string> names;
+  // -x: bytes written in hex ("4869c8", "48 69 C8", "48:69:c8").
+  std::vector<std::string> hex_bytes;
+  // --bytes: files whose every byte is a code; "-" is standard input.
+  std::vector<std::string> byte_files;
+  // --bytes-ebcdic: the bytes of -x and --bytes are EBCDIC.
+  bool bytes_ebcdic = false;
+  // -s: texts whose every character names a code; "-" reads standard input.
   std::vector<std::string> texts;
-  // All 256 codes instead.
+  // All 256 codes, before everything else.
   bool table = false;
   Format format = Format::kText;
+  // The code set of standard input's text and of the text format's output
+  // (the locale's); "" for UTF-8. Values, patterns and texts given here are
+  // UTF-8 already.
+  std::string codeset;
+  // What "-" reads; standard input when none.
+  ByteInput* standard_input = nullptr;
 };
 
-struct QueryResult {
-  // 0: every value named a code; 1: one named none, or the value file could
-  // not be read.
-  int status = 0;
-  // What goes to standard output.
-  std::string output;
-  // Lines for standard error (without the program's name), each to be shown
-  // in visible form.
-  std::vector<std::string> complaints;
+// Where a query's answer goes.
+class QueryOutput {
+ public:
+  virtual ~QueryOutput() = default;
+  // Takes a piece of standard output; false when it could not be written
+  // (the query then stops at once).
+  virtual bool Write(std::string_view bytes) = 0;
+  // Hands on what has been written so far: called before the query waits
+  // for more input. False when it could not be written.
+  virtual bool Flush() = 0;
+  // A line for standard error (without the program's name), to be shown in
+  // visible form.
+  virtual void Complain(std::string_view line) = 0;
 };
 
 // Answers a query with the value file found in the current directory or in
-// data_dir.
+// data_dir. Returns 0 when every value named a code; 1 when one named none,
+// a file could not be read, or the output failed.
+int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out);
+
+// A usage error for a request that cannot run ("" when it can): a bad -n
+// pattern, standard input asked for twice.
+std::string QueryRequestError(const QueryRequest& request);
+
+// The whole answer of a query, gathered (for tests and small answers).
+struct QueryResult {
+  int status = 0;
+  std::string output;
+  std::vector<std::string> complaints;
+};
 QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir);
 
 }  // namespace codavert

@@ -1,14 +1,23 @@
-// Command-line values: the prefixed forms, then a mnemonic, then a character.
+// Command-line values: the prefixed forms, then a mnemonic, then a character,
+// then the forms that start with a sign of their own (C escapes, HTML
+// references), then names and the control-key view.
 #include "query/query_value.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cstdio>
 
+#include "codes/code_table.h"
 #include "codes/search.h"
+#include "codes/unicode.h"
+#include "codes/unicode_names.h"
 #include "console/model/cp437.h"
+#include "query/search_by_name.h"
 
 namespace codavert {
 
 namespace {
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 // A prefix and the rest of the value after it; the prefix in any case.
 bool TakePrefix(std::string_view& value, std::string_view prefix) {
@@ -33,20 +42,40 @@ int HexValue(char ch) {
   return -1;
 }
 
-bool AllHex(std::string_view s) {
-  for (char ch : s) {
-    if (HexValue(ch) < 0) return false;
+// The number that digits of a base write; none when one is no such digit,
+// there are none, more than max_digits or the number passes max.
+std::optional<std::uint32_t> Number(std::string_view digits, int base, std::size_t max_digits,
+                                    std::uint32_t max) {
+  if (digits.empty() || digits.size() > max_digits) return std::nullopt;
+  std::uint32_t v = 0;
+  for (char ch : digits) {
+    const int d = HexValue(ch);
+    if (d < 0 || d >= base) return std::nullopt;
+    v = v * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
   }
-  return true;
+  if (v > max) return std::nullopt;
+  return v;
 }
 
-// The row a text typed into a view's field finds, as a code.
+// The code a text typed into a view's field finds.
 std::optional<int> Search(const State& st, const ViewSearch& search, std::string_view text) {
   const std::optional<std::string> typed = AsTyped(search, text);
   if (!typed) return std::nullopt;
   const std::optional<int> row = FindTyped(st, search, *typed);
   if (!row) return std::nullopt;
   return *row - 1;
+}
+
+std::string TwoHexDigits(std::uint32_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>(v & 0xFF));
+  return buf;
+}
+
+std::optional<int> CodeOfCodePoint(char32_t cp) {
+  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
+  if (!code) return std::nullopt;
+  return *code;
 }
 
 // The length of the well-formed UTF-8 character at the start of text, and
@@ -58,74 +87,239 @@ std::pair<std::size_t, char32_t> Character(std::string_view text) {
   return {ch.length, ch.cp};
 }
 
-std::optional<int> CodeOfCodePoint(char32_t cp) {
-  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
+Reading Read(Notation n, std::uint32_t value, std::optional<int> code) {
+  return {n, value, code};
+}
+
+// A reading on the code scale, when there is a code.
+std::optional<Reading> OfCode(Notation n, std::optional<int> code) {
   if (!code) return std::nullopt;
-  return *code;
+  return Read(n, static_cast<std::uint32_t>(*code), code);
 }
 
-// U+ and one to six hex digits.
-std::optional<int> UnicodeCode(std::string_view digits) {
-  if (digits.empty() || digits.size() > 6 || !AllHex(digits)) return std::nullopt;
-  char32_t cp = 0;
-  for (char ch : digits) cp = cp * 16 + static_cast<char32_t>(HexValue(ch));
-  if (cp > 0x10ffff) return std::nullopt;
-  return CodeOfCodePoint(cp);
+std::optional<Reading> OfCodePoint(Notation n, std::optional<std::uint32_t> cp) {
+  if (!cp) return std::nullopt;
+  return Read(n, *cp, CodeOfCodePoint(*cp));
 }
 
-// Octal digits, as the decimal field would take the same code.
-std::optional<int> OctalCode(const State& st, std::string_view digits) {
-  if (digits.empty() || digits.size() > 3) return std::nullopt;
-  int v = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '7') return std::nullopt;
-    v = v * 8 + (ch - '0');
+// A view searched with the typed text, and the number the text writes.
+std::optional<Reading> InView(const State& st, Notation n, const ViewSearch& search,
+                              std::string_view text, int base) {
+  const std::optional<std::string> typed = AsTyped(search, text);
+  if (!typed) return std::nullopt;
+  const std::optional<std::uint32_t> v = Number(*typed, base, typed->size(), 0xFFFF);
+  if (!v) return std::nullopt;
+  const std::optional<int> row = FindTyped(st, search, *typed);
+  return Read(n, *v, row ? std::optional<int>(*row - 1) : std::nullopt);
+}
+
+std::optional<Reading> OctalReading(const State& st, std::string_view digits) {
+  const std::optional<std::uint32_t> v = Number(digits, 8, 3, 0777);
+  if (!v) return std::nullopt;
+  return Read(Notation::kOctal, *v, CodeAt(st, Notation::kOctal, *v));
+}
+
+std::optional<Reading> CharacterReading(Notation n, std::string_view text) {
+  const auto [length, cp] = Character(text);
+  if (length == 0 || length != text.size()) return std::nullopt;
+  return Read(n, cp, CodeOfCodePoint(cp));
+}
+
+// \n, \\, \x1b, \033, \0: a byte; \u263A, \U0001F600: a code point.
+std::optional<Reading> CEscapeReading(std::string_view text) {
+  if (text.size() < 2 || text[0] != '\\') return std::nullopt;
+  const std::string_view rest = text.substr(2);
+  const char kind = text[1];
+  if (rest.empty()) {
+    for (const CEscapeLetter& e : kCEscapeLetters) {
+      if (e.letter == kind) {
+        return OfCode(Notation::kByteEscape, static_cast<std::uint8_t>(e.code));
+      }
+    }
   }
-  return Search(st, kDecimalSearch, std::to_string(v));
+  const auto byte = [](std::optional<std::uint32_t> v) {
+    return v ? OfCode(Notation::kByteEscape, static_cast<int>(*v)) : std::nullopt;
+  };
+  switch (kind) {
+    case 'x':
+      return byte(Number(rest, 16, 2, 0xFF));
+    case 'u':
+      return rest.size() == 4
+                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 4, kLastCodePoint))
+                 : std::nullopt;
+    case 'U':
+      return rest.size() == 8
+                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 8, kLastCodePoint))
+                 : std::nullopt;
+    default:
+      return byte(Number(text.substr(1), 8, 3, 0377));
+  }
+}
+
+// &amp; by the name the program gives the character, &#65; and &#x41;.
+std::optional<Reading> HtmlReading(std::string_view text) {
+  if (text.size() < 3 || text.front() != '&' || text.back() != ';') return std::nullopt;
+  std::string_view name = text.substr(1, text.size() - 2);
+  if (TakePrefix(name, "#x")) {
+    return OfCodePoint(Notation::kHtml, Number(name, 16, 6, kLastCodePoint));
+  }
+  if (TakePrefix(name, "#")) {
+    return OfCodePoint(Notation::kHtml, Number(name, 10, 7, kLastCodePoint));
+  }
+  for (int code = 1; code < 256; ++code) {
+    if (kUnicodeNames[code].html == name) {
+      return Read(Notation::kHtml, CodePoint(static_cast<std::uint8_t>(code)), code);
+    }
+  }
+  return std::nullopt;
+}
+
+// The control-key view as the value panel shows it, in any case; the last
+// code that shows it, as the searches take the last match.
+std::optional<int> KeyViewCode(const State& st, std::string_view text) {
+  std::optional<int> found;
+  for (int code = 0; code < 256; ++code) {
+    std::string_view view = st.ViewText(code + 1, View::kControl);
+    const std::size_t first = view.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    view = view.substr(first, view.find_last_not_of(' ') - first + 1);
+    if (view.size() != text.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < view.size() && same; ++i) {
+      const auto lower = [](char ch) {
+        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+      };
+      same = lower(view[i]) == lower(text[i]);
+    }
+    if (same) found = code;
+  }
+  return found;
 }
 
 }  // namespace
 
+Scale NotationScale(Notation n) {
+  switch (n) {
+    case Notation::kDecimal:
+    case Notation::kHex:
+    case Notation::kBinary:
+    case Notation::kOctal:
+    case Notation::kEbcdic:
+      return Scale::kView;
+    case Notation::kCharacter:
+    case Notation::kCodePoint:
+    case Notation::kCodePointEscape:
+    case Notation::kHtml:
+      return Scale::kCodePoint;
+    case Notation::kMnemonic:
+    case Notation::kControlKey:
+    case Notation::kByteEscape:
+    case Notation::kName:
+    case Notation::kKeyView:
+      break;
+  }
+  return Scale::kCode;
+}
+
+std::optional<int> CodeAt(const State& st, Notation notation, std::uint32_t value) {
+  switch (notation) {
+    case Notation::kDecimal:
+    case Notation::kOctal:
+      // Octal finds the code the decimal field finds for the same number.
+      return value <= 999 ? Search(st, kDecimalSearch, std::to_string(value)) : std::nullopt;
+    case Notation::kHex:
+      return value <= 0xFF ? Search(st, kHexSearch, TwoHexDigits(value)) : std::nullopt;
+    case Notation::kEbcdic:
+      return value <= 0xFF ? Search(st, kEbcdicSearch, TwoHexDigits(value)) : std::nullopt;
+    case Notation::kBinary: {
+      if (value > 0xFF) return std::nullopt;
+      std::string bits;
+      for (int bit = 7; bit >= 0; --bit) bits += ((value >> bit) & 1) != 0 ? '1' : '0';
+      return Search(st, kBinarySearch, bits);
+    }
+    default:
+      break;
+  }
+  if (NotationScale(notation) == Scale::kCodePoint) return CodeOfCodePoint(value);
+  if (value > 0xFF) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<Reading> ReadValue(const State& st, std::string_view value) {
+  std::string_view rest = value;
+  if (TakePrefix(rest, "u+")) {
+    return OfCodePoint(Notation::kCodePoint, Number(rest, 16, 6, kLastCodePoint));
+  }
+  if (TakePrefix(rest, "0x")) return InView(st, Notation::kHex, kHexSearch, rest, 16);
+  if (TakePrefix(rest, "0b")) return InView(st, Notation::kBinary, kBinarySearch, rest, 2);
+  if (TakePrefix(rest, "0o")) return OctalReading(st, rest);
+  if (TakePrefix(rest, "e:")) return InView(st, Notation::kEbcdic, kEbcdicSearch, rest, 16);
+  if (TakePrefix(rest, "m:")) return OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, rest));
+  if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest);
+  if (value.size() >= 2 && value[0] == '^') {
+    return OfCode(Notation::kControlKey, Search(st, kControlKeySearch, value));
+  }
+  // Hex with the assembler's suffix: a digit first, so that a word is not
+  // taken for a number.
+  if (value.size() >= 2 && (value.back() == 'h' || value.back() == 'H') && IsDigit(value[0])) {
+    std::string_view digits = value.substr(0, value.size() - 1);
+    if (std::all_of(digits.begin(), digits.end(), [](char ch) { return HexValue(ch) >= 0; })) {
+      if (digits.size() == 3 && digits[0] == '0') digits.remove_prefix(1);
+      return InView(st, Notation::kHex, kHexSearch, digits, 16);
+    }
+  }
+  if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
+    return InView(st, Notation::kDecimal, kDecimalSearch, value, 10);
+  }
+  if (auto r = OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, value))) return r;
+  if (auto r = CharacterReading(Notation::kCharacter, value)) return r;
+  if (auto r = CEscapeReading(value)) return r;
+  if (auto r = HtmlReading(value)) return r;
+  if (auto r = OfCode(Notation::kName, CodeNamed(value))) return r;
+  return OfCode(Notation::kKeyView, KeyViewCode(st, value));
+}
+
+std::optional<int> FindQueryCode(const State& st, std::string_view value) {
+  const std::optional<Reading> r = ReadValue(st, value);
+  return r ? r->code : std::nullopt;
+}
+
+std::optional<Range> ReadRange(const State& st, std::string_view value) {
+  for (std::size_t at = value.find(".."); at != std::string_view::npos;
+       at = value.find("..", at + 1)) {
+    if (at == 0 || at + 2 >= value.size()) continue;
+    const std::optional<Reading> from = ReadValue(st, value.substr(0, at));
+    const std::optional<Reading> to = ReadValue(st, value.substr(at + 2));
+    if (from && to && from->notation == to->notation) return Range{*from, *to};
+  }
+  return std::nullopt;
+}
+
 std::optional<int> CharacterCode(std::string_view character) {
-  const auto [length, cp] = Character(character);
-  if (length == 0 || length != character.size()) return std::nullopt;
-  return CodeOfCodePoint(cp);
+  const std::optional<Reading> r = CharacterReading(Notation::kCharacter, character);
+  return r ? r->code : std::nullopt;
+}
+
+std::size_t CharacterLength(std::string_view text, bool more_follows) {
+  if (text.empty()) return 0;
+  const Utf8Char ch = DecodeUtf8(text);
+  if (ch.kind == Utf8Char::Kind::kIncomplete && more_follows) return 0;
+  return ch.kind == Utf8Char::Kind::kCharacter ? ch.length : 1;
 }
 
 std::vector<std::string> SplitCharacters(std::string_view text) {
   std::vector<std::string> out;
   while (!text.empty()) {
-    const std::size_t length = std::max<std::size_t>(Character(text).first, 1);
+    const std::size_t length = CharacterLength(text, false);
     out.emplace_back(text.substr(0, length));
     text.remove_prefix(length);
   }
   return out;
 }
 
-std::optional<int> FindQueryCode(const State& st, std::string_view value) {
-  std::string_view rest = value;
-  if (TakePrefix(rest, "u+")) return UnicodeCode(rest);
-  if (TakePrefix(rest, "0x")) return Search(st, kHexSearch, rest);
-  if (TakePrefix(rest, "0b")) return Search(st, kBinarySearch, rest);
-  if (TakePrefix(rest, "0o")) return OctalCode(st, rest);
-  if (TakePrefix(rest, "e:")) return Search(st, kEbcdicSearch, rest);
-  if (TakePrefix(rest, "m:")) return Search(st, kMnemonicSearch, rest);
-  if (TakePrefix(rest, "c:")) return CharacterCode(rest);
-  if (value.size() >= 2 && value[0] == '^') return Search(st, kControlKeySearch, value);
-  // Hex with the assembler's suffix: a digit first, so that a word is not
-  // taken for a number.
-  if (value.size() >= 2 && (value.back() == 'h' || value.back() == 'H') && IsDigit(value[0])) {
-    std::string_view digits = value.substr(0, value.size() - 1);
-    if (AllHex(digits)) {
-      if (digits.size() == 3 && digits[0] == '0') digits.remove_prefix(1);
-      return Search(st, kHexSearch, digits);
-    }
-  }
-  bool digits_only = !value.empty();
-  for (char ch : value) digits_only = digits_only && IsDigit(ch);
-  if (digits_only) return Search(st, kDecimalSearch, value);
-  if (const std::optional<int> code = Search(st, kMnemonicSearch, value)) return code;
-  return CharacterCode(value);
+std::string_view ValueForms() {
+  return "the forms: 65 0x41 41h 0b1000001 0o101 e:C1 A c:5 ESC m:SP ^[ Alt130 U+263A \\n \\x1b "
+         "\\033 \\u263A &amp; &#65; &#x41; ESCAPE NL, and ranges A..B of one form";
 }
 
 }  // namespace codavert

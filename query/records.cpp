@@ -12,57 +12,115 @@ namespace codavert {
 
 namespace {
 
-// A view's text as the screen shows it (each byte a code page 437 glyph,
-// so no control character is left), without the spaces around the value.
-std::string ViewValue(const State& st, int code, View v) {
-  std::string_view text = st.ViewText(code + 1, v);
+std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  return Utf8FromCp437(text);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A column and how a code's value is found.
+// A view's text as the screen shows it (each byte a code page 437 glyph,
+// so no control character is left), without the spaces around the value.
+std::string ViewValue(const CodeFacts& f, int code, View v) {
+  return Utf8FromCp437(Trimmed(f.state().ViewText(code + 1, v)));
+}
+
+// A column, how a code's value is found, and how the text format shows it.
 struct ColumnSpec {
   RecordColumn column;
-  std::string (*value)(const State& st, std::uint8_t code);
+  std::string (*value)(const CodeFacts& f, std::uint8_t code);
+  // The text format's value, when it differs from the value.
+  std::string (*readable)(const CodeFacts& f, std::uint8_t code) = nullptr;
+  // The text block leaves its line out when the value is empty.
+  bool block_skips_empty = false;
 };
 
-std::string ControlCodePoint(const State&, std::uint8_t code) {
+std::string ControlCodePoint(const CodeFacts&, std::uint8_t code) {
   return ControlName(code).empty() ? "" : CodePointText(code);
+}
+
+// The definitions file is shown on the screen as code page 437.
+std::string WholeDefinition(const CodeFacts& f, std::uint8_t code) {
+  const Definition* d = f.DefinitionOf(code);
+  return d != nullptr ? Utf8FromCp437(DefinitionText(*d)) : "";
+}
+
+std::string ShortDefinition(const CodeFacts& f, std::uint8_t code) {
+  const Definition* d = f.DefinitionOf(code);
+  if (d == nullptr) return "";
+  const std::string group = DefinitionGroup(*d);
+  return Utf8FromCp437((group.empty() ? "" : group + ": ") + FirstSentence(*d));
 }
 
 // clang-format off
 constexpr ColumnSpec kColumns[] = {
-    {{"decimal", "Decimal"},       [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kDecimal); }},
-    {{"hex", "Hex"},               [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kHex); }},
-    {{"octal", "Octal"},           [](const State&, std::uint8_t c) { return OctalText(c); }},
-    {{"binary", "Binary"},         [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kBinary); }},
-    {{"ebcdic", "EBCDIC"},         [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kEbcdic); }},
-    {{"glyph", "Glyph"},           [](const State&, std::uint8_t c) { return GlyphText(c); }},
-    {{"mnemonic", "Mnemonic"},     [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kMnemonic); }},
-    {{"control_key", "Control key"}, [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kControl); }},
-    {{"code_point", "Code point"}, [](const State&, std::uint8_t c) { return CodePointText(CodePoint(c)); }},
-    {{"utf8", "UTF-8"},            [](const State&, std::uint8_t c) { return Utf8Bytes(CodePoint(c)); }},
-    {{"html", "HTML"},             [](const State&, std::uint8_t c) { return HtmlReference(c); }},
-    {{"name", "Name"},             [](const State&, std::uint8_t c) { return std::string(GlyphName(c)); }},
+    {{"decimal", "Decimal"},       [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kDecimal); }},
+    {{"hex", "Hex"},               [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kHex); }},
+    {{"octal", "Octal"},           [](const CodeFacts&, std::uint8_t c) { return OctalText(c); }},
+    {{"binary", "Binary"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kBinary); }},
+    {{"ebcdic", "EBCDIC"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kEbcdic); }},
+    {{"glyph", "Glyph"},           [](const CodeFacts&, std::uint8_t c) { return GlyphText(c); }},
+    {{"mnemonic", "Mnemonic"},     [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kMnemonic); }},
+    {{"control_key", "Control key"}, [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kControl); }},
+    {{"code_point", "Code point"}, [](const CodeFacts&, std::uint8_t c) { return CodePointText(CodePoint(c)); }},
+    {{"utf8", "UTF-8"},            [](const CodeFacts&, std::uint8_t c) { return Utf8Bytes(CodePoint(c)); }},
+    {{"html", "HTML"},             [](const CodeFacts&, std::uint8_t c) { return HtmlReference(c); }},
+    {{"name", "Name"},             [](const CodeFacts&, std::uint8_t c) { return std::string(GlyphName(c)); }},
     {{"control_code_point", "Control"}, ControlCodePoint},
-    {{"control_name", "Control name"}, [](const State&, std::uint8_t c) { return std::string(ControlName(c)); }},
+    {{"control_name", "Control name"}, [](const CodeFacts&, std::uint8_t c) { return std::string(ControlName(c)); }},
+    {{"control_picture", "Picture"}, [](const CodeFacts&, std::uint8_t c) { return ControlPicture(c); }, nullptr, true},
+    {{"c_escape", "C escape"},     [](const CodeFacts&, std::uint8_t c) { return CEscape(c); }},
+    {{"utf16be", "UTF-16BE"},      [](const CodeFacts&, std::uint8_t c) { return Utf16BeBytes(CodePoint(c)); }},
+    {{"definition", "Definition"}, WholeDefinition, ShortDefinition, true},
 };
 // clang-format on
 
-// Columns the readable formats show together on one line: the control
-// character's code point and name.
-constexpr std::size_t kControlCodePointColumn = 12;
-static_assert(kColumns[kControlCodePointColumn].column.key == "control_code_point");
-static_assert(kColumns[kControlCodePointColumn + 1].column.key == "control_name");
-static_assert(std::size(kColumns) == kControlCodePointColumn + 2);
+constexpr std::size_t Column(std::string_view key) {
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (kColumns[i].column.key == key) return i;
+  }
+  return std::size(kColumns);
+}
+
+// The control character's code point and name, which the text block shows
+// on one line.
+constexpr std::size_t kControlCodePointColumn = Column("control_code_point");
+constexpr std::size_t kControlNameColumn = Column("control_name");
+static_assert(kControlNameColumn == kControlCodePointColumn + 1);
+
+// The columns of the text format's line per code, each cut to its width;
+// the last takes what is left of 80 columns. The views a person reads
+// first: the others are in the block, TSV and JSON.
+struct LineColumn {
+  std::size_t column;
+  std::string_view heading;
+  std::size_t width;
+  bool right_aligned;
+};
+constexpr std::size_t kLineWidth = 80;
+constexpr LineColumn kLineColumns[] = {
+    {Column("decimal"), "Dec", 3, true},         {Column("hex"), "Hex", 3, false},
+    {Column("ebcdic"), "EBC", 3, false},         {Column("glyph"), "Chr", 3, false},
+    {Column("mnemonic"), "Mnem", 4, false},      {Column("control_key"), "Key", 6, false},
+    {Column("code_point"), "Code pt", 7, false}, {Column("name"), "Name", 0, false},
+};
 
 // Width of a UTF-8 text on a terminal: its characters (every glyph here
 // takes one column).
 std::size_t Width(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+// The text cut to at most width characters, the last one "…" when cut.
+std::string Cut(std::string_view text, std::size_t width) {
+  if (Width(text) <= width) return std::string(text);
+  std::string out;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] & 0xC0) != 0x80 && ++chars == width) break;
+    out += text[i];
+  }
+  return out + "…";
 }
 
 void Pad(std::string& out, std::string_view text, std::size_t width) {
@@ -74,69 +132,95 @@ void TrimLineEnd(std::string& line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
 }
 
-// The readable columns of a record: the control character's code point and
-// name joined as one.
-std::vector<std::string> ReadableValues(const Record& r) {
-  std::vector<std::string> v(r.values.begin(), r.values.begin() + kControlCodePointColumn);
-  std::string control = r.values[kControlCodePointColumn];
-  if (!control.empty()) control += " " + r.values[kControlCodePointColumn + 1];
-  v.push_back(control);
-  return v;
+// A value as the text format shows it, in the reader's characters.
+std::string Readable(const CodeFacts& f, std::size_t column, std::uint8_t code,
+                     const std::optional<TextEncoding>& encoding) {
+  const ColumnSpec& c = kColumns[column];
+  const std::string value = (c.readable != nullptr ? c.readable : c.value)(f, code);
+  return encoding ? encoding->escape_missing(value) : value;
 }
 
-std::string TextBlocks(const std::vector<Record>& records) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i <= kControlCodePointColumn; ++i) {
-    width = std::max(width, Width(kColumns[i].column.label));
+std::string TextBlock(const CodeFacts& f, std::uint8_t code,
+                      const std::optional<TextEncoding>& encoding) {
+  // "Control name" is shown on the "Control" line, without a label.
+  std::size_t label_width = 0;
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (i != kControlNameColumn)
+      label_width = std::max(label_width, Width(kColumns[i].column.label));
   }
   std::string out;
-  for (const Record& r : records) {
-    if (!out.empty()) out += '\n';
-    const std::vector<std::string> values = ReadableValues(r);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i == kControlCodePointColumn && values[i].empty()) continue;
-      std::string line;
-      Pad(line, kColumns[i].column.label, width + 2);
-      line += values[i];
-      TrimLineEnd(line);
-      out += line + '\n';
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (i == kControlNameColumn) continue;
+    std::string value = Readable(f, i, code, encoding);
+    if (i == kControlCodePointColumn) {
+      if (value.empty()) continue;
+      value += " " + Readable(f, kControlNameColumn, code, encoding);
+    } else if (value.empty() && kColumns[i].block_skips_empty) {
+      continue;
     }
-  }
-  return out;
-}
-
-std::string TextTable(const std::vector<Record>& records) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> heading;
-  for (std::size_t i = 0; i <= kControlCodePointColumn; ++i) {
-    heading.emplace_back(kColumns[i].column.label);
-  }
-  rows.push_back(heading);
-  for (const Record& r : records) rows.push_back(ReadableValues(r));
-  std::vector<std::size_t> widths(heading.size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
-  }
-  std::string out;
-  for (const auto& row : rows) {
     std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) Pad(line, row[i], widths[i] + 2);
+    Pad(line, kColumns[i].column.label, label_width + 2);
+    line += value;
     TrimLineEnd(line);
     out += line + '\n';
   }
   return out;
 }
 
-std::string Tsv(const std::vector<Record>& records) {
+// The line layout: each column's text padded to its width, and the last
+// cut to what is left of the line. An escape wider than its column pushes
+// the rest of the line to the right, as little as it can.
+std::string Line(const std::vector<std::string>& texts) {
+  std::string line;
+  std::size_t at = 0;     // the line's width so far
+  std::size_t start = 0;  // where the column starts when nothing pushes it
+  for (std::size_t i = 0; i < std::size(kLineColumns); ++i) {
+    const LineColumn& c = kLineColumns[i];
+    const std::size_t left =
+        std::max(start, at) < kLineWidth ? kLineWidth - std::max(start, at) : 1;
+    const std::size_t width = c.width != 0 ? c.width : left;
+    const std::string text = c.width != 0 ? texts[i] : Cut(texts[i], width);
+    std::size_t begin = std::max(start, at);
+    if (c.right_aligned && Width(text) < width) begin += width - Width(text);
+    line.append(begin - at, ' ');
+    line += text;
+    at = begin + Width(text);
+    start += width + 1;
+    if (at >= start) start = at + 1;
+  }
+  TrimLineEnd(line);
+  return line + '\n';
+}
+
+std::string LineHeading() {
+  std::vector<std::string> headings;
+  for (const LineColumn& c : kLineColumns) headings.emplace_back(c.heading);
+  return Line(headings);
+}
+
+std::string TextLine(const CodeFacts& f, std::uint8_t code,
+                     const std::optional<TextEncoding>& encoding) {
+  std::vector<std::string> texts;
+  for (const LineColumn& c : kLineColumns) {
+    // A column of a fixed width is cut to it before its escapes are written;
+    // the last is cut to what is left of the line.
+    std::string text = Readable(f, c.column, code, std::nullopt);
+    if (c.width != 0) text = Cut(text, c.width);
+    texts.push_back(encoding ? encoding->escape_missing(text) : text);
+  }
+  return Line(texts);
+}
+
+std::string TsvHeader() {
   std::string out = "code";
   for (const ColumnSpec& c : kColumns) out += "\t" + std::string(c.column.key);
-  out += '\n';
-  for (const Record& r : records) {
-    out += std::to_string(r.code);
-    for (const std::string& v : r.values) out += "\t" + v;
-    out += '\n';
-  }
-  return out;
+  return out + '\n';
+}
+
+std::string TsvLine(const Record& r) {
+  std::string out = std::to_string(r.code);
+  for (const std::string& v : r.values) out += "\t" + v;
+  return out + '\n';
 }
 
 // A JSON string: quotes, backslashes and control characters escaped.
@@ -158,21 +242,28 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-std::string Json(const std::vector<Record>& records) {
-  std::string out = "[";
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    const Record& r = records[k];
-    out += k == 0 ? "\n  {" : ",\n  {";
-    out += "\"code\": " + std::to_string(r.code);
-    for (std::size_t i = 0; i < r.values.size(); ++i) {
-      out += ", " + JsonString(kColumns[i].column.key) + ": " + JsonString(r.values[i]);
-    }
-    out += "}";
+std::string JsonObject(const Record& r) {
+  std::string out = "{\"code\": " + std::to_string(r.code);
+  for (std::size_t i = 0; i < r.values.size(); ++i) {
+    out += ", " + JsonString(kColumns[i].column.key) + ": " + JsonString(r.values[i]);
   }
-  return out + (records.empty() ? "]\n" : "\n]\n");
+  return out + "}";
 }
 
 }  // namespace
+
+const Definition* CodeFacts::DefinitionOf(int code) const {
+  const std::string& view = st_.ViewText(code + 1, View::kMnemonic);
+  if (Trimmed(view).empty() || view.size() < 3) return nullptr;
+  // The definition screen's name: characters 3..5 of the view.
+  const std::string name = view.substr(2, 3);
+  if (!definitions_)
+    definitions_ = read_definitions_ ? read_definitions_() : std::vector<Definition>{};
+  for (const Definition& d : *definitions_) {
+    if (d.name == name) return &d;
+  }
+  return nullptr;
+}
 
 const std::vector<RecordColumn>& RecordColumns() {
   static const std::vector<RecordColumn> columns = [] {
@@ -183,10 +274,10 @@ const std::vector<RecordColumn>& RecordColumns() {
   return columns;
 }
 
-Record RecordOf(const State& st, int code) {
+Record RecordOf(const CodeFacts& facts, int code) {
   Record r{code, {}};
   for (const ColumnSpec& c : kColumns)
-    r.values.push_back(c.value(st, static_cast<std::uint8_t>(code)));
+    r.values.push_back(c.value(facts, static_cast<std::uint8_t>(code)));
   return r;
 }
 
@@ -197,16 +288,67 @@ std::optional<Format> ParseFormat(std::string_view name) {
   return std::nullopt;
 }
 
-std::string FormatRecords(const std::vector<Record>& records, Format format, bool as_table) {
-  switch (format) {
+RecordWriter::RecordWriter(const CodeFacts& facts, Format format, TextLayout layout,
+                           std::function<bool(std::string_view)> write,
+                           std::optional<TextEncoding> text_encoding)
+    : facts_(facts),
+      format_(format),
+      layout_(layout),
+      write_(std::move(write)),
+      encoding_(std::move(text_encoding)) {}
+
+bool RecordWriter::Put(std::string_view text) {
+  if (!failed_ && !write_(text)) failed_ = true;
+  return !failed_;
+}
+
+const std::string& RecordWriter::Piece(int code) {
+  std::uint16_t& at = piece_of_[static_cast<std::size_t>(code)];
+  if (at != 0) return pieces_[at - 1u];
+  const auto c = static_cast<std::uint8_t>(code);
+  std::string piece;
+  switch (format_) {
     case Format::kTsv:
-      return Tsv(records);
+      piece = TsvLine(RecordOf(facts_, code));
+      break;
     case Format::kJson:
-      return Json(records);
+      piece = JsonObject(RecordOf(facts_, code));
+      break;
     case Format::kText:
+      piece = layout_ == TextLayout::kBlock ? TextBlock(facts_, c, encoding_)
+                                            : TextLine(facts_, c, encoding_);
+      if (encoding_) piece = encoding_->encode(piece);
       break;
   }
-  return as_table ? TextTable(records) : TextBlocks(records);
+  pieces_.push_back(std::move(piece));
+  at = static_cast<std::uint16_t>(pieces_.size());
+  return pieces_.back();
+}
+
+bool RecordWriter::Add(int code) {
+  if (failed_) return false;
+  const bool first = added_++ == 0;
+  switch (format_) {
+    case Format::kTsv:
+      if (first && !Put(TsvHeader())) return false;
+      return Put(Piece(code));
+    case Format::kJson:
+      return Put(first ? "[\n  " : ",\n  ") && Put(Piece(code));
+    case Format::kText:
+      if (first && layout_ == TextLayout::kLines) {
+        const std::string heading = LineHeading();
+        if (!Put(encoding_ ? encoding_->encode(heading) : heading)) return false;
+      }
+      if (!first && layout_ == TextLayout::kBlock && !Put("\n")) return false;
+      return Put(Piece(code));
+  }
+  return false;
+}
+
+bool RecordWriter::Finish() {
+  if (format_ == Format::kJson) return Put(added_ == 0 ? "[]\n" : "\n]\n");
+  if (format_ == Format::kTsv && added_ == 0) return Put(TsvHeader());
+  return !failed_;
 }
 
 }  // namespace codavert

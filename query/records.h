@@ -1,16 +1,39 @@
 // The records a query prints, one per code, and their three formats: an
-// aligned block per code (or a line per code, for the whole table), tab-
-// separated values with a header line, and a JSON array of objects.
+// aligned block for one code or a line per code, tab-separated values with
+// a header line, and a JSON array of objects. Records are written as they
+// come, each code's text made once, so that any number of them takes the
+// same memory.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "codes/definitions.h"
 #include "codes/state.h"
 
 namespace codavert {
+
+// What a record is made from: the code table, and the mnemonic definitions,
+// read the first time a record needs one (none when ascii.mne cannot be
+// read).
+class CodeFacts {
+ public:
+  CodeFacts(const State& st, std::function<std::vector<Definition>()> read_definitions)
+      : st_(st), read_definitions_(std::move(read_definitions)) {}
+  const State& state() const { return st_; }
+  // The definition of the code's mnemonic; none when it has none.
+  const Definition* DefinitionOf(int code) const;
+
+ private:
+  const State& st_;
+  std::function<std::vector<Definition>()> read_definitions_;
+  mutable std::optional<std::vector<Definition>> definitions_;
+};
 
 // One code's record: the value of every column (the columns of
 // RecordColumns), as UTF-8; "" where the code has none.
@@ -32,7 +55,7 @@ const std::vector<RecordColumn>& RecordColumns();
 
 // The record of a code: the views from the code table as the screen shows
 // them (without the spaces of their fixed forms), and the Unicode columns.
-Record RecordOf(const State& st, int code);
+Record RecordOf(const CodeFacts& facts, int code);
 
 enum class Format { kText, kTsv, kJson };
 
@@ -48,8 +71,48 @@ inline constexpr FormatName kFormatNames[] = {
 // The format of a --format value, by its name in kFormatNames.
 std::optional<Format> ParseFormat(std::string_view name);
 
-// The records in a format; as_table asks for the line-per-code layout of
-// the text format.
-std::string FormatRecords(const std::vector<Record>& records, Format format, bool as_table);
+// How the text format lays records out: every column of one code in a
+// block, or a line of the first columns per code, within 80 columns.
+enum class TextLayout { kBlock, kLines };
+
+// How the text format reaches a reader whose terminal is not UTF-8: each
+// value's characters that it lacks written as escapes (before the layout
+// measures them), then the text turned into its code set.
+struct TextEncoding {
+  std::function<std::string(std::string_view utf8)> escape_missing;
+  std::function<std::string(std::string_view utf8)> encode;
+};
+
+// Writes records in a format as they are added. write takes each piece of
+// output and says whether it could be written; the text format goes out in
+// text_encoding when it is set, else in UTF-8.
+class RecordWriter {
+ public:
+  RecordWriter(const CodeFacts& facts, Format format, TextLayout layout,
+               std::function<bool(std::string_view)> write,
+               std::optional<TextEncoding> text_encoding = std::nullopt);
+  // False once the output has failed.
+  bool Add(int code);
+  // Ends the output (the JSON array's end); false once the output has
+  // failed.
+  bool Finish();
+
+ private:
+  // The text of a code in the format, made the first time.
+  const std::string& Piece(int code);
+  bool Put(std::string_view text);
+
+  const CodeFacts& facts_;
+  Format format_;
+  TextLayout layout_;
+  std::function<bool(std::string_view)> write_;
+  std::optional<TextEncoding> encoding_;
+  // The texts made so far, and where each code's stands in them (0: not
+  // made yet): small at start, for the one-shot query of one code.
+  std::vector<std::string> pieces_;
+  std::array<std::uint16_t, 256> piece_of_{};
+  std::size_t added_ = 0;
+  bool failed_ = false;
+};
 
 }  // namespace codavert

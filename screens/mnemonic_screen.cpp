@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "codes/definitions.h"
 #include "screens/full_frame.h"
 #include "screens/reference.h"
 #include "ui/draw.h"
@@ -14,11 +15,6 @@ namespace codavert {
 
 namespace {
 
-constexpr std::string_view kDefinitionsFile = "ascii.mne";
-// Ends the list of definitions.
-constexpr std::string_view kListEnd = "**";
-// Ends one definition; shown like a body line.
-constexpr std::string_view kEndMarker = "                                * * * * *";
 // Codes 0..32 (code-table rows 1..33) have mnemonics offered here.
 constexpr int kLastNamedRow = 33;
 // The list's left column holds rows 1..17, the right one rows 18..33.
@@ -131,7 +127,7 @@ void ShowDefinition(Console& con, const std::string& name) {
     const std::string line = con.ReadField();
     con.Locate(row, 6);
     con.PutText(line);
-    if (line == kEndMarker) break;
+    if (line == kDefinitionEndMarker) break;
   }
 }
 
@@ -152,7 +148,7 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
       return;
     }
     const std::string field = con.ReadField();
-    if (field == kListEnd) {
+    if (field == kDefinitionsEnd) {
       CloseDefinitions(con, st);
       con.Beep();
       con.Locate(12, 30, kCursorHidden);

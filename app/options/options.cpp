@@ -20,8 +20,16 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view) { o.version = true; }},
     {"screen", 0, "NAME", "print a screen of the program (see codavert(1)) and exit",
      [](Options& o, std::string_view v) { o.screen = v; }},
-    {"string", 's', "TEXT", "print the codes of the characters of TEXT",
+    {"string", 's', "TEXT", "print the code of each character of TEXT (-: stdin)",
      [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
+    {"name", 'n', "PATTERN", "print the codes with a name or mnemonic matching PATTERN",
+     [](Options& o, std::string_view v) { o.names.emplace_back(v); }},
+    {"bytes-hex", 'x', "HEX", "print the code of each byte in hex (4869c8, 48:69:c8)",
+     [](Options& o, std::string_view v) { o.hex_bytes.emplace_back(v); }},
+    {"bytes", 0, "FILE", "print the code of each byte of FILE (-: stdin)",
+     [](Options& o, std::string_view v) { o.byte_files.emplace_back(v); }},
+    {"bytes-ebcdic", 0, "", "read the bytes of -x and --bytes as EBCDIC",
+     [](Options& o, std::string_view) { o.bytes_ebcdic = true; }},
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
     {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
      [](Options& o, std::string_view v) { o.format = v; }},
@@ -112,16 +120,19 @@ ParsedArguments ParseArguments(int argc, char* const argv[]) {
 std::string HelpText() {
   std::string text =
       "usage: codavert [OPTION]...\n"
-      "       codavert [--format=FORMAT] VALUE... | -s TEXT | --table\n"
+      "       codavert [--format=FORMAT] VALUE... | -s TEXT | -n PATTERN | -x HEX |\n"
+      "                [--bytes-ebcdic] --bytes FILE | --table\n"
       "\n"
       "Shows one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
       "\n"
-      "Given values, a text or --table, prints those codes and exits instead.\n"
-      "A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
+      "Given values, a text, names, bytes or --table, prints those codes and exits\n"
+      "instead. A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
       "(0o101), EBCDIC (e:C1), a character (A, c:5), a mnemonic (ESC, m:SP), a\n"
-      "control key (^[) or a code point (U+263A).\n"
+      "control key (^[, Alt130), a code point (U+263A), a C escape (\\n, \\x1b,\n"
+      "\\u263A), an HTML reference (&amp;, &#65;), a Unicode name or alias (ESCAPE,\n"
+      "NL), or a range of two of one form (0x41..0x45, A..Z).\n"
       "\n"
       "Options:\n";
   // Each option on its own line, the texts lined up after the widest names.

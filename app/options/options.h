@@ -17,6 +17,14 @@ struct Options {
   std::string screen;
   // --string: texts whose characters are looked up, in their order.
   std::vector<std::string> texts;
+  // --name: patterns matched against the codes' names, in their order.
+  std::vector<std::string> names;
+  // -x, --bytes-hex: bytes written in hex, in their order.
+  std::vector<std::string> hex_bytes;
+  // --bytes: files whose bytes are codes ("-": standard input).
+  std::vector<std::string> byte_files;
+  // --bytes-ebcdic: those bytes are EBCDIC.
+  bool bytes_ebcdic = false;
   // --table: all 256 codes.
   bool table = false;
   // --format: how codes or the screen are printed, as given; "" when not

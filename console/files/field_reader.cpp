@@ -10,8 +10,10 @@
 namespace codavert {
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
-}
+// The data files are some kilobytes: a larger buffer only costs a one-shot
+// query the pages it clears at start.
+constexpr std::size_t kBufferSize = 1 << 14;
+}  // namespace
 
 FieldReader::FieldReader(int fd) : fd_(fd), buf_(kBufferSize) {}
 

@@ -37,9 +37,10 @@ TEST(ManPageTest, DocumentsEveryOption) {
   const std::string options = Section("OPTIONS");
   ASSERT_FALSE(options.empty());
   for (const OptionSpec& spec : OptionTable()) {
-    // roff writes the hyphens of an option as \-.
-    EXPECT_NE(options.find("\\-\\-" + std::string(spec.long_name)), std::string::npos)
-        << spec.long_name;
+    // roff writes the hyphens of an option as \-, those inside its name too.
+    std::string roff = "\\-\\-";
+    for (char ch : spec.long_name) roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+    EXPECT_NE(options.find(roff), std::string::npos) << spec.long_name;
     if (spec.short_name != 0) {
       EXPECT_NE(options.find(std::string("\\-") + spec.short_name), std::string::npos)
           << spec.short_name;

@@ -40,8 +40,8 @@ TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
       {{"--bogus"}, false, false, {}, "unknown option '--bogus'"},
       {{"--bogus=1"}, false, false, {}, "unknown option '--bogus'"},
       {{"x", "--bogus"}, false, false, {}, "unknown option '--bogus'"},
-      {{"-x"}, false, false, {}, "unknown option '-x'"},
-      {{"-hx"}, true, false, {}, "unknown option '-x'"},
+      {{"-q"}, false, false, {}, "unknown option '-q'"},
+      {{"-hq"}, true, false, {}, "unknown option '-q'"},
       {{"-v"}, false, false, {}, "unknown option '-v'"},  // the letter is upper case
       {{"--help=yes"}, false, false, {}, "option --help (-h) takes no value"},
       {{"--\x1b]0;t\a=1"}, false, false, {}, "unknown option '--\x1b]0;t\a'"},
@@ -91,7 +91,7 @@ TEST(OptionsTest, QueryOptionsGiveTheirValues) {
 TEST(OptionsTest, ReadingAgainStartsAfresh) {
   // getopt_long keeps its place between calls; a second line must not
   // continue where the first stopped.
-  EXPECT_EQ(Parse({"-hx"}).error, "unknown option '-x'");
+  EXPECT_EQ(Parse({"-hq"}).error, "unknown option '-q'");
   EXPECT_TRUE(Parse({"--version"}).options.version);
   EXPECT_FALSE(Parse({}).options.version);
 }

@@ -25,7 +25,7 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
       {{"--help"}, 0, "usage: codavert [OPTION]...\r\n", ""},
       {{"-h"}, 0, "usage: codavert [OPTION]...\r\n", ""},
       {{"--bogus"}, 2, "", "codavert: unknown option '--bogus'\n" + hint},
-      {{"-x"}, 2, "", "codavert: unknown option '-x'\n" + hint},
+      {{"-q"}, 2, "", "codavert: unknown option '-q'\n" + hint},
       {{"--version=2"}, 2, "", "codavert: option --version (-V) takes no value\n" + hint},
       {{"--screen=bogus"},
        2,
@@ -43,7 +43,10 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
        "codavert: --format needs values, --string, --table or --screen\n" + hint},
       // A value is a query: answered without the terminal too.
       {{"65"}, 0, "Decimal      65\r\n", ""},
-      {{"zz"}, 1, "", "codavert: no code matches 'zz'\n"},
+      {{"999"},
+       1,
+       "",
+       "codavert: no code matches '999': decimal runs 0-255, without leading zeros\n"},
       // A hostile argument is shown, not obeyed.
       {{"--\x1b]0;t\a"}, 2, "", "codavert: unknown option '--\\e]0;t\\a'\n" + hint},
   };

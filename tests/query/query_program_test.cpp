@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,12 +33,13 @@ enum class Output { kPipe, kClosed, kFull };
 // standard output and error into pipes (or standard output closed, or on
 // /dev/full), TERM unset and the data directory given; gives up after 10 s.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& data_dir,
-                      Output output = Output::kPipe) {
+                      Output output = Output::kPipe, const std::string& stdin_path = "/dev/null",
+                      const std::vector<std::string>& env = {}) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDONLY);
+    const int null = ::open(stdin_path.c_str(), O_RDONLY);
     ::dup2(null, 0);
     switch (output) {
       case Output::kPipe:
@@ -55,6 +59,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& d
     for (int fd : {out[0], out[1], err[0], err[1], null}) ::close(fd);
     ::unsetenv("TERM");
     ::setenv("CODAVERT_DATADIR", data_dir.c_str(), 1);
+    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv = {const_cast<char*>(CODAVERT_BIN)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -107,7 +112,16 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--format=json", "ESC"}, 0, "\"name\": \"LEFTWARDS ARROW\"", ""},
       {{"--format", "tsv", "-s", "Hi"}, 0, "\n105\t105\t69\t", ""},
       {{"--table"}, 0, "\n255 ", ""},
-      {{"65", "zz"}, 1, "LATIN CAPITAL LETTER A", "codavert: no code matches 'zz'\n"},
+      {{"65", "zz"},
+       1,
+       "LATIN CAPITAL LETTER A",
+       "codavert: no code matches 'zz' (the forms: 65 0x41 41h 0b1000001 0o101 e:C1 A c:5 ESC "
+       "m:SP ^[ Alt130 U+263A \\\\n \\\\x1b \\\\033 \\\\u263A &amp; &#65; &#x41; ESCAPE NL, and "
+       "ranges A..B of one form)\n"},
+      {{"999"},
+       1,
+       "",
+       "codavert: no code matches '999': decimal runs 0-255, without leading zeros\n"},
       {{"--format=xml", "65"},
        2,
        "",
@@ -188,6 +202,59 @@ TEST(QueryProgramTest, TheScreenPrintoutHelpAndVersionFailAsTheQueryDoes) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+TEST(QueryProgramTest, StandardInputAsTextOrBytesAndALatin1Locale) {
+  testing::TempDir dir;
+  dir.Write("in", "Hi\xc3\xa9");
+  const std::string in = (dir.path() / "in").string();
+  const std::string data = testing::ShippedDataDir();
+  ProgramRun r = RunProgram({"-s", "-", "--format=tsv"}, data, Output::kPipe, in);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n72\t"), std::string::npos);
+  EXPECT_NE(r.out.find("\n130\t"), std::string::npos);
+  // As bytes, é is two codes: C3 and A9.
+  r = RunProgram({"--bytes", "-", "--format=tsv"}, data, Output::kPipe, in);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
+  EXPECT_NE(r.out.find("\n195\t"), std::string::npos);
+  // In a Latin-1 locale the argument's byte E9 is é, and the text goes out
+  // in Latin-1, with an escape for what Latin-1 lacks; TSV stays UTF-8.
+  const std::vector<std::string> latin1 = {"LC_ALL=en_US.ISO-8859-1"};
+  r = RunProgram({"\xe9", "U+263A"}, data, Output::kPipe, "/dev/null", latin1);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" \xe9 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\\u263A"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\xc3"), std::string::npos) << r.out;
+  r = RunProgram({"\xe9", "--format=tsv"}, data, Output::kPipe, "/dev/null", latin1);
+  EXPECT_NE(r.out.find("\t\xc3\xa9\t"), std::string::npos) << r.out;
+  r = RunProgram({"--bytes", (dir.path() / "none").string()}, data);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "codavert: " + (dir.path() / "none").string() + ": No such file or directory\n");
+  r = RunProgram({"-s", "-", "--bytes", "-"}, data);
+  EXPECT_EQ(r.status, 2);
+  r = RunProgram({"-n", "(unclosed"}, data);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("codavert: bad pattern '(unclosed' for --name: ", 0), 0u) << r.err;
+}
+
+TEST(QueryProgramTest, AReaderThatGoesEndsALargeAnswerAtOnce) {
+  // 64 MB of bytes into a pipe read for 1000 bytes, then closed: the query
+  // ends by SIGPIPE at once instead of answering into the void.
+  testing::TempDir dir;
+  dir.Write("big", std::string(64 << 20, 'A'));
+  dir.Write("run.sh",
+            "CODAVERT_DATADIR=\"$1\" \"$2\" --bytes \"$3\" | head -c 1000 >/dev/null\n"
+            "echo \"${PIPESTATUS[0]}\"\n");
+  const std::string cmd = "bash '" + (dir.path() / "run.sh").string() + "' '" +
+                          testing::ShippedDataDir() + "' '" CODAVERT_BIN "' '" +
+                          (dir.path() / "big").string() + "'";
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  char buf[64] = {};
+  ASSERT_NE(std::fgets(buf, sizeof buf, pipe.get()), nullptr);
+  EXPECT_EQ(std::string(buf), "141\n");  // 128 + SIGPIPE
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -143,9 +143,8 @@ TEST(QueryTest, WholeTableInJsonAndTsvAgreesAndEachGlyphMatchesItsCodePoint) {
   }
 }
 
-TEST(QueryTest, ReadableBlockAndTable) {
-  const QueryResult block = Ask({"U+263A", "A"});
-  EXPECT_EQ(block.output,
+TEST(QueryTest, OneValueIsABlockAndSeveralALinePerCodeWithin80Columns) {
+  EXPECT_EQ(Ask({"U+263A"}).output,
             "Decimal      1\n"
             "Hex          01\n"
             "Octal        001\n"
@@ -159,7 +158,12 @@ TEST(QueryTest, ReadableBlockAndTable) {
             "HTML         &#x263A;\n"
             "Name         WHITE SMILING FACE\n"
             "Control      U+0001 START OF HEADING\n"
-            "\n"
+            "Picture      ␁\n"
+            "C escape     \\x01\n"
+            "UTF-16BE     26 3A\n"
+            "Definition   communication control: Sent as the first character of a message "
+            "heading.\n");
+  EXPECT_EQ(Ask({"A"}).output,
             "Decimal      65\n"
             "Hex          41\n"
             "Octal        101\n"
@@ -171,21 +175,52 @@ TEST(QueryTest, ReadableBlockAndTable) {
             "Code point   U+0041\n"
             "UTF-8        41\n"
             "HTML         &#x41;\n"
-            "Name         LATIN CAPITAL LETTER A\n");
+            "Name         LATIN CAPITAL LETTER A\n"
+            "C escape     A\n"
+            "UTF-16BE     00 41\n");
+  EXPECT_EQ(Ask({"U+263A", "A", "0x0A..0x0B"}).output,
+            "Dec Hex EBC Chr Mnem Key    Code pt Name\n"
+            "  1 01  01  ☺   SOH  ^A     U+263A  WHITE SMILING FACE\n"
+            " 65 41  C1  A        A      U+0041  LATIN CAPITAL LETTER A\n"
+            " 10 0A  25  ◙   LF   ^J     U+25D9  INVERSE WHITE CIRCLE\n"
+            " 11 0B  0B  ♂   VT   ^K     U+2642  MALE SIGN\n");
+  // A range alone is lines too.
+  EXPECT_EQ(Ask({"A..B"}).output.rfind("Dec Hex", 0), 0u);
   const std::vector<std::string> lines = SplitOn(AskTable(Format::kText).output, '\n');
   ASSERT_EQ(lines.size(), 257u);
-  EXPECT_EQ(lines[0].rfind("Decimal  Hex  Octal  Binary", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[66].rfind("65       41   101    01000001  C1      A", 0), 0u) << lines[66];
-  EXPECT_NE(lines[2].find("WHITE SMILING FACE"), std::string::npos);
-  EXPECT_NE(lines[2].find("U+0001 START OF HEADING"), std::string::npos);
-  // Every line's names start in the heading's column, after a gap.
+  EXPECT_EQ(lines[66], " 65 41  C1  A        A      U+0041  LATIN CAPITAL LETTER A");
+  // The longest names are cut to fit.
+  EXPECT_EQ(lines[1 + 0xD8],
+            "216 D8  --  ╪        Alt216 U+256A  BOX DRAWINGS VERTICAL SINGLE AND HORIZONTAL…");
   const std::size_t name_at = lines[0].find("Name");
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const auto glyphs = testing::Glyphs(lines[i]);
-    ASSERT_GT(glyphs.size(), name_at) << lines[i];
-    EXPECT_EQ(glyphs[name_at - 2] + glyphs[name_at - 1], "  ") << lines[i];
-    EXPECT_NE(glyphs[name_at], " ") << lines[i];
+  for (const std::string& line : lines) {
+    const auto glyphs = testing::Glyphs(line);
+    EXPECT_LE(glyphs.size(), 80u) << line;
+    if (&line == &lines[0]) continue;
+    // Every line's names start in the heading's column.
+    ASSERT_GT(glyphs.size(), name_at) << line;
+    EXPECT_EQ(glyphs[name_at - 1], " ") << line;
+    EXPECT_NE(glyphs[name_at], " ") << line;
   }
+}
+
+TEST(QueryTest, LinesStayWithin80ColumnsWhateverTheValueFileHolds) {
+  TempDir dir;
+  std::string file = testing::ReadFile(ShippedDataDir() + "/ascii.val");
+  // Code 65's EBCDIC and control-key views much wider than their columns.
+  const std::string a = R"("   65  ","   41  "," 01000001 ","   C1   ",)";
+  const std::size_t at = file.find(a);
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at, a.size(), R"("   65  ","   41  "," 01000001 ","  WIDE EBCDIC VIEW  ",)");
+  const std::size_t key = file.find(R"("  A   ")", at);
+  ASSERT_NE(key, std::string::npos);
+  file.replace(key, 8, R"("A control key far wider than six")");
+  dir.Write("ascii.val", file);
+  const QueryResult r = Ask({"A", "B"});
+  const std::vector<std::string> lines = SplitOn(r.output, '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], " 65 41  WI… A        A con… U+0041  LATIN CAPITAL LETTER A");
+  for (const std::string& line : lines) EXPECT_LE(testing::Glyphs(line).size(), 80u) << line;
 }
 
 TEST(QueryTest, TableIsTheValueFileOfTheCurrentDirectory) {
@@ -221,8 +256,10 @@ TEST(QueryTest, UnmatchedValuesAreNamedAndTheOthersPrinted) {
   q.format = Format::kTsv;
   const QueryResult r = RunQuery(q, ShippedDataDir());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.complaints, (std::vector<std::string>{"no code matches 'zz'", "no code matches '066'",
-                                                    "no code has the character 'ā'"}));
+  ASSERT_EQ(r.complaints.size(), 3u);
+  EXPECT_EQ(r.complaints[0].rfind("no code matches 'zz' (the forms: 65 0x41 ", 0), 0u);
+  EXPECT_EQ(r.complaints[1], "no code matches '066': decimal runs 0-255, without leading zeros");
+  EXPECT_EQ(r.complaints[2], "no code has the character 'ā'");
   const std::vector<std::string> lines = SplitOn(r.output, '\n');
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].substr(0, 3), "65\t");

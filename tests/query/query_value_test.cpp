@@ -20,17 +20,10 @@ namespace codavert {
 namespace {
 
 using testing::ShippedDataDir;
+using testing::ShippedTable;
 using testing::TempDir;
 
 constexpr std::optional<int> kNone = std::nullopt;
-
-State ShippedTable() {
-  ScriptedConsole con;
-  con.SetDataDir(ShippedDataDir());
-  State st;
-  LoadCodeTable(con, st);
-  return st;
-}
 
 TEST(QueryValueTest, EachFormFindsItsCode) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "codes/code_table.h"
 #include "console/model/cp437.h"
 #include "console/model/screen_text.h"
 #include "core/program.h"
@@ -16,6 +17,14 @@ namespace codavert::testing {
 
 std::string ShippedDataDir() {
   return std::string(CODAVERT_SOURCE_DIR) + "/data";
+}
+
+State ShippedTable() {
+  ScriptedConsole con;
+  con.SetDataDir(ShippedDataDir());
+  State st;
+  LoadCodeTable(con, st);
+  return st;
 }
 
 std::string ProcessStat(int pid) {

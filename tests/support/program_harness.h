@@ -15,6 +15,9 @@ namespace codavert::testing {
 // The data directory shipped with the program.
 std::string ShippedDataDir();
 
+// The code table loaded from the shipped value file.
+State ShippedTable();
+
 // A temporary directory made the current directory for the test's lifetime.
 class TempDir {
  public:

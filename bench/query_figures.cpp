@@ -1,0 +1,230 @@
+// Query figures: each command run as a child with its output drained
+// through a pipe, its time, resident memory, page faults and output
+// counted; the commands of one figure taken in turn.
+#include "bench/query_figures.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace codavert::bench {
+
+namespace {
+
+// What one run of a command cost.
+struct Cost {
+  double seconds = 0;
+  long max_rss_kb = 0;
+  long minor_faults = 0;
+  long long output_bytes = 0;
+  bool ran = false;
+};
+
+// The peak resident memory of a live process (VmHWM), in KB; 0 when gone.
+long PeakResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// Runs argv with standard input from stdin_path, standard output drained
+// and counted, standard error dropped; extra environment settings added.
+Cost RunCounted(const std::vector<std::string>& argv, const std::string& stdin_path = "/dev/null",
+                const std::vector<std::string>& env = {}) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  env_strings.insert(env_strings.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return {};
+  }
+  ::close(out[1]);
+  Cost c;
+  std::vector<char> buf(1 << 16);
+  // The child's peak resident memory, read from /proc while it writes: its
+  // rusage would count the benchmark's own, which the spawned child shares
+  // until its exec.
+  auto sampled = start - std::chrono::seconds(1);
+  for (;;) {
+    const ssize_t n = ::read(out[0], buf.data(), buf.size());
+    if (n <= 0) break;
+    c.output_bytes += n;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - sampled >= std::chrono::milliseconds(2)) {
+      c.max_rss_kb = std::max(c.max_rss_kb, PeakResidentKb(pid));
+      sampled = now;
+    }
+  }
+  ::close(out[0]);
+  int status = 0;
+  rusage ru{};
+  ::wait4(pid, &status, 0, &ru);
+  c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  c.minor_faults = ru.ru_minflt;
+  c.ran = WIFEXITED(status);
+  return c;
+}
+
+// The loader's count of relocations of a command (LD_DEBUG=statistics), all
+// kinds together; -1 when it gives none.
+long Relocations(const std::vector<std::string>& argv) {
+  const std::string log = "/tmp/codavert-bench-ld." + std::to_string(::getpid());
+  RunCounted(argv, "/dev/null", {"LD_DEBUG=statistics", "LD_DEBUG_OUTPUT=" + log});
+  long total = -1;
+  for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+    const std::string name = entry.path().string();
+    if (name.rfind(log, 0) != 0) continue;
+    std::ifstream in(name);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t at = line.find("relocations:");
+      if (at == std::string::npos || line.find("from cache") != std::string::npos) continue;
+      total = std::max(total, 0L) + std::atol(line.c_str() + at + 12);
+    }
+    std::filesystem::remove(entry.path());
+  }
+  return total;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool Exists(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A file of size bytes of every value, in a pseudo-random order.
+void WriteBytes(const std::string& path, long long size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return;
+  std::vector<char> block(1 << 20);
+  unsigned x = 12345;
+  for (char& b : block) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<char>(x >> 24);
+  }
+  for (long long done = 0; done < size; done += static_cast<long long>(block.size())) {
+    const auto n = static_cast<std::size_t>(std::min<long long>(size - done, block.size()));
+    std::fwrite(block.data(), 1, n, f);
+  }
+  std::fclose(f);
+}
+
+// One line of a throughput table.
+void PrintThroughput(const char* input, const char* tool, const Cost& c) {
+  if (!c.ran) {
+    std::printf("| %s | %s | not installed | | | |\n", input, tool);
+    return;
+  }
+  std::printf("| %s | %s | %.3f | %ld | %lld | %.0f |\n", input, tool, c.seconds, c.max_rss_kb,
+              c.output_bytes, static_cast<double>(c.output_bytes) / c.seconds / 1e6);
+}
+
+}  // namespace
+
+void PrintQueryFigures() {
+  const std::string codavert = CODAVERT_BIN;
+  ::setenv("CODAVERT_DATADIR", CODAVERT_SOURCE_DIR "/data", 1);
+  constexpr int kRuns = 30;
+
+  std::printf("\nOne lookup, per call (median of %d runs taken in turn):\n\n", kRuns);
+  std::printf("| command | ms | page faults | relocations |\n|---|---:|---:|---:|\n");
+  const std::vector<std::vector<std::string>> lookups = {{codavert, "65"}, {"ascii", "65"}};
+  std::vector<std::vector<double>> ms(lookups.size());
+  std::vector<Cost> last(lookups.size());
+  for (int run = 0; run < kRuns; ++run) {
+    for (std::size_t i = 0; i < lookups.size(); ++i) {
+      last[i] = RunCounted(lookups[i]);
+      ms[i].push_back(last[i].seconds * 1000);
+    }
+  }
+  for (std::size_t i = 0; i < lookups.size(); ++i) {
+    const std::string name = i == 0 ? "codavert 65" : "ascii 65";
+    if (!last[i].ran) {
+      std::printf("| %s | not installed | | |\n", name.c_str());
+      continue;
+    }
+    std::printf("| %s | %.2f | %ld | %ld |\n", name.c_str(), Median(ms[i]), last[i].minor_faults,
+                Relocations(lookups[i]));
+  }
+
+  const std::string dir = "/tmp/codavert-bench." + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  // 100 KB of text: ASCII letters and some of the set's other characters.
+  std::string text;
+  const char* pieces[] = {"The quick brown fox ", "café ", "╔═╗ ", "☺\n"};
+  for (int i = 0; text.size() < 100 * 1024; ++i) text += pieces[i % 4];
+  text.resize(100 * 1024);
+  while ((text.back() & 0xC0) == 0x80 || static_cast<unsigned char>(text.back()) >= 0xC0) {
+    text.pop_back();
+  }
+  { std::ofstream(dir + "/text") << text; }
+  const long long big_mb = [] {
+    const char* v = std::getenv("CODAVERT_BENCH_BIG_MB");
+    return v != nullptr && *v != '\0' ? std::atoll(v) : 1024LL;
+  }();
+  WriteBytes(dir + "/10mb", 10LL << 20);
+  if (big_mb > 0) WriteBytes(dir + "/big", big_mb << 20);
+
+  std::printf(
+      "\nA text and files of bytes, one record per character or byte (text format;\n"
+      "xxd and hexyl dump the same input):\n\n");
+  std::printf(
+      "| input | command | seconds | peak resident KB | output bytes | output MB/s |\n"
+      "|---|---|---:|---:|---:|---:|\n");
+  const std::string hexyl = Exists("hexyl") ? "hexyl" : "hexyl-missing";
+  PrintThroughput("-s, 100 KB", "codavert -s TEXT", RunCounted({codavert, "-s", text}));
+  PrintThroughput("-s, 100 KB", "codavert -s - (standard input)",
+                  RunCounted({codavert, "-s", "-"}, dir + "/text"));
+  PrintThroughput("-s, 100 KB", "ascii -s TEXT", RunCounted({"ascii", "-s", text}));
+  PrintThroughput("-s, 100 KB", "xxd", RunCounted({"xxd", dir + "/text"}));
+  PrintThroughput("-s, 100 KB", "hexyl",
+                  RunCounted({hexyl, "--border", "none", "--color", "never", dir + "/text"}));
+  std::vector<std::pair<std::string, std::string>> files = {{"--bytes, 10 MB", dir + "/10mb"}};
+  if (big_mb > 0) files.emplace_back("--bytes, " + std::to_string(big_mb) + " MB", dir + "/big");
+  for (const auto& [input, path] : files) {
+    PrintThroughput(input.c_str(), "codavert --bytes", RunCounted({codavert, "--bytes", path}));
+    PrintThroughput(input.c_str(), "codavert --bytes --format=tsv",
+                    RunCounted({codavert, "--bytes", path, "--format=tsv"}));
+    PrintThroughput(input.c_str(), "xxd", RunCounted({"xxd", path}));
+    PrintThroughput(input.c_str(), "hexyl",
+                    RunCounted({hexyl, "--border", "none", "--color", "never", path}));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace codavert::bench

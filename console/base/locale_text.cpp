@@ -1,0 +1,193 @@
+// Conversions between the locale's code set and UTF-8 through iconv.
+#include "console/base/locale_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace codavert {
+
+namespace {
+
+constexpr std::string_view kUtf8 = "UTF-8";
+
+// The code set's name without case, hyphens and underscores.
+std::string Plain(std::string_view codeset) {
+  std::string plain;
+  for (char ch : codeset) {
+    if (ch != '-' && ch != '_')
+      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return plain;
+}
+
+// The length of the UTF-8 character that a lead byte starts (1 for a byte
+// that starts none), and its code point when the bytes hold all of it.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0xC2) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF5) return 4;
+  return 1;
+}
+
+char32_t Utf8CodePoint(std::string_view ch) {
+  const auto b = [&](std::size_t i) { return static_cast<char32_t>(ch[i] & 0x3F); };
+  switch (ch.size()) {
+    case 2:
+      return (static_cast<char32_t>(ch[0] & 0x1F) << 6) | b(1);
+    case 3:
+      return (static_cast<char32_t>(ch[0] & 0x0F) << 12) | (b(1) << 6) | b(2);
+    case 4:
+      return (static_cast<char32_t>(ch[0] & 0x07) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
+    default:
+      return static_cast<unsigned char>(ch[0]);
+  }
+}
+
+// Runs iconv over in, appending to out; stops at the end, at a byte it
+// cannot convert (EILSEQ) or at a character cut off at the end (EINVAL),
+// and returns how many bytes of in it took and the errno it stopped on (0
+// when it took them all).
+std::pair<std::size_t, int> Run(const Iconv& cd, std::string_view in, std::string& out) {
+  char* src = const_cast<char*>(in.data());
+  std::size_t left = in.size();
+  char buf[4096];
+  while (left > 0) {
+    char* dst = buf;
+    std::size_t room = sizeof buf;
+    const std::size_t r = iconv(cd.handle(), &src, &left, &dst, &room);
+    out.append(buf, static_cast<std::size_t>(dst - buf));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      return {in.size() - left, errno};
+    }
+  }
+  return {in.size(), 0};
+}
+
+}  // namespace
+
+Iconv::Iconv(const std::string& to, const std::string& from)
+    : cd_(iconv_open(to.c_str(), from.c_str())) {
+  if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error("no conversion from " + from + " to " + to);
+  }
+}
+
+Iconv::~Iconv() {
+  iconv_close(cd_);
+}
+
+bool CodesetIsUtf8(std::string_view codeset) {
+  const std::string plain = Plain(codeset);
+  return plain == "utf8" || plain == "ansix3.41968" || plain == "ascii" || plain.empty();
+}
+
+std::string Utf8FromCodeset(std::string_view text, const std::string& codeset) {
+  if (CodesetIsUtf8(codeset)) return std::string(text);
+  const Iconv cd(std::string(kUtf8), codeset);
+  std::string out;
+  while (!text.empty()) {
+    const auto [taken, error] = Run(cd, text, out);
+    text.remove_prefix(taken);
+    if (error == 0) break;
+    // Not a character of the set: kept as it is.
+    out += text.front();
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+CodesetWriter::CodesetWriter(const std::string& codeset) {
+  if (!CodesetIsUtf8(codeset)) iconv_ = std::make_unique<Iconv>(codeset, std::string(kUtf8));
+}
+
+namespace {
+
+// The escape of the character (or lone byte) at the start of UTF-8 text, and
+// how many bytes it stands for.
+std::pair<std::string, std::size_t> EscapeOf(std::string_view utf8) {
+  const std::size_t length =
+      std::min(Utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size());
+  char escape[16];
+  if (length == 1 && static_cast<unsigned char>(utf8.front()) >= 0x80) {
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(utf8.front()));
+  } else {
+    const char32_t cp = Utf8CodePoint(utf8.substr(0, length));
+    std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                  static_cast<unsigned>(cp));
+  }
+  return {escape, length};
+}
+
+}  // namespace
+
+std::string CodesetWriter::Convert(std::string_view utf8) {
+  if (!iconv_) return std::string(utf8);
+  std::string out;
+  while (!utf8.empty()) {
+    const auto [taken, error] = Run(*iconv_, utf8, out);
+    utf8.remove_prefix(taken);
+    if (error == 0) break;
+    const auto [escape, length] = EscapeOf(utf8);
+    out += escape;
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string CodesetWriter::EscapeMissing(std::string_view utf8) {
+  if (!iconv_) return std::string(utf8);
+  std::string out;
+  std::string converted;
+  while (!utf8.empty()) {
+    const std::size_t length =
+        std::min(Utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size());
+    const std::string_view ch = utf8.substr(0, length);
+    converted.clear();
+    if (static_cast<unsigned char>(ch.front()) < 0x80 || Run(*iconv_, ch, converted).second == 0) {
+      out += ch;
+    } else {
+      out += EscapeOf(utf8).first;
+    }
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+CodesetInput::CodesetInput(ByteInput& raw, const std::string& codeset) : raw_(raw) {
+  if (!CodesetIsUtf8(codeset)) iconv_ = std::make_unique<Iconv>(std::string(kUtf8), codeset);
+}
+
+std::size_t CodesetInput::ReadWaiting(char* buf, std::size_t size) {
+  if (!iconv_) return raw_.ReadWaiting(buf, size);
+  while (ready_.empty() && !at_end_) {
+    char piece[65536];
+    const std::size_t n = raw_.ReadWaiting(piece, sizeof piece);
+    if (n == 0) {
+      at_end_ = true;
+      ready_ += pending_;  // a character cut off by the end: its bytes as they are
+      pending_.clear();
+      break;
+    }
+    pending_.append(piece, n);
+    std::string_view rest = pending_;
+    for (;;) {
+      const auto [taken, error] = Run(*iconv_, rest, ready_);
+      rest.remove_prefix(taken);
+      if (error != EILSEQ) break;
+      ready_ += rest.front();
+      rest.remove_prefix(1);
+    }
+    pending_ = std::string(rest);
+  }
+  const std::size_t n = std::min(size, ready_.size());
+  std::memcpy(buf, ready_.data(), n);
+  ready_.erase(0, n);
+  return n;
+}
+
+}  // namespace codavert

@@ -1,0 +1,137 @@
+// Names of the codes and their search.
+#include "query/search_by_name.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "codes/name_aliases.h"
+#include "codes/unicode.h"
+#include "console/model/cp437.h"
+
+namespace codavert {
+
+namespace {
+
+char Upper(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsPlainWordCharacter(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+         ch == ' ' || ch == '-';
+}
+
+// The words of a name, upper case: split at spaces and hyphens.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '-') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += Upper(ch);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// The code of a control character's or a glyph's code point.
+std::optional<int> CodeOfCodePoint(char32_t cp) {
+  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
+  if (!code) return std::nullopt;
+  return *code;
+}
+
+}  // namespace
+
+std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) {
+  const auto c = static_cast<std::uint8_t>(code);
+  std::vector<std::string> names = {std::string(GlyphName(c))};
+  if (std::string_view control = ControlName(c); !control.empty()) {
+    names.emplace_back(control);
+  }
+  const bool control = code < 0x20 || code == 0x7F;
+  for (const NameAlias& a : kNameAliases) {
+    if (a.code_point == CodePoint(c) || (control && a.code_point == static_cast<char32_t>(code))) {
+      if (a.alias != names[0] && (names.size() < 2 || a.alias != names[1])) {
+        names.emplace_back(a.alias);
+      }
+    }
+  }
+  if (with_mnemonic) {
+    const std::string& view = st.ViewText(code + 1, View::kMnemonic);
+    const std::size_t first = view.find_first_not_of(' ');
+    if (first != std::string::npos) {
+      names.push_back(view.substr(first, view.find_last_not_of(' ') - first + 1));
+    }
+  }
+  return names;
+}
+
+std::optional<int> CodeNamed(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    if (SameNoCase(GlyphName(c), name) || SameNoCase(ControlName(c), name)) return code;
+  }
+  for (const NameAlias& a : kNameAliases) {
+    if (SameNoCase(a.alias, name)) return CodeOfCodePoint(a.code_point);
+  }
+  return std::nullopt;
+}
+
+NamePattern::NamePattern(std::string_view pattern) {
+  bool plain = !pattern.empty();
+  for (char ch : pattern) plain = plain && IsPlainWordCharacter(ch);
+  if (plain) words_ = Words(pattern);
+  if (!words_.empty()) return;
+  regex_ = std::make_unique<regex_t>();
+  const std::string text(pattern);
+  if (const int e = regcomp(regex_.get(), text.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB);
+      e != 0) {
+    char message[256];
+    regerror(e, regex_.get(), message, sizeof message);
+    regex_.reset();
+    throw std::invalid_argument(message);
+  }
+}
+
+NamePattern::~NamePattern() {
+  if (regex_) regfree(regex_.get());
+}
+
+bool NamePattern::Matches(std::string_view name) const {
+  if (regex_) return regexec(regex_.get(), std::string(name).c_str(), 0, nullptr, 0) == 0;
+  const std::vector<std::string> words = Words(name);
+  for (std::size_t at = 0; at + words_.size() <= words.size(); ++at) {
+    if (std::equal(words_.begin(), words_.end(), words.begin() + static_cast<long>(at))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<int> CodesMatching(const State& st, const NamePattern& pattern) {
+  std::vector<int> codes;
+  for (int code = 0; code < 256; ++code) {
+    for (const std::string& name : NamesOf(st, code, true)) {
+      if (pattern.Matches(name)) {
+        codes.push_back(code);
+        break;
+      }
+    }
+  }
+  return codes;
+}
+
+}  // namespace codavert

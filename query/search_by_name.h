@@ -1,0 +1,48 @@
+// The names a code goes by: its glyph's Unicode name, its control
+// character's name, the aliases of both, and its mnemonic; found by a name
+// given whole, or by a pattern (-n).
+#pragma once
+
+#include <regex.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codes/state.h"
+
+namespace codavert {
+
+// Every name of a code, its glyph's name first; the mnemonic last when
+// with_mnemonic is set (a value reads mnemonics in a form of their own).
+std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic);
+
+// The code a Unicode name or alias names, in any case; the lowest when
+// several do (none do in code page 437).
+std::optional<int> CodeNamed(std::string_view name);
+
+// A -n pattern: plain words (letters, digits, spaces and hyphens) match a
+// name holding the same words one after another, in any case ("box drawings
+// double"); anything else is an extended regular expression matched anywhere
+// in a name, in any case.
+class NamePattern {
+ public:
+  // Throws std::invalid_argument with regcomp's message for a bad
+  // expression.
+  explicit NamePattern(std::string_view pattern);
+  NamePattern(const NamePattern&) = delete;
+  NamePattern& operator=(const NamePattern&) = delete;
+  ~NamePattern();
+  bool Matches(std::string_view name) const;
+
+ private:
+  std::vector<std::string> words_;  // the plain words, upper case; empty: a regex
+  std::unique_ptr<regex_t> regex_;
+};
+
+// The codes, in order, of which one name matches the pattern.
+std::vector<int> CodesMatching(const State& st, const NamePattern& pattern);
+
+}  // namespace codavert
