@@ -129,7 +129,10 @@ std::string TextTable(const std::vector<Record>& records) {
 
 std::string Tsv(const std::vector<Record>& records) {
   std::string out = "code";
-  for (const ColumnSpec& c : kColumns) out += "\t" + std::string(c.column.key);
+  for (const ColumnSpec& c : kColumns) {
+    out += '\t';
+    out += c.column.key;
+  }
   out += '\n';
   for (const Record& r : records) {
     out += std::to_string(r.code);
