@@ -11,16 +11,14 @@ zpty -w z "PROMPT='' RPROMPT=''; fpath=($1 \$fpath); autoload -Uz compinit; comp
 # being added.
 zpty -w z 'compadd() { local -a hits; builtin compadd -O hits "$@"; print -rl -- "" "<m>"${^hits}; }'
 zpty -w -n z "$2"$'\t'
-# The completion's output comes while zsh works; Ctrl+C then drops the line.
-sleep 1.5
-zpty -w -n z $'\x03'
-zpty -w z "print '<''done>'"
-out=""
-for (( n = 0; n < 400; n++ )); do
+# What zsh writes is read until it has been quiet for two seconds (at most
+# 20 seconds): the matches come at once after the Tab.
+out="" quiet=0
+for (( n = 0; n < 400 && quiet < 40; n++ )); do
   if zpty -rt z chunk; then
-    out+=$chunk
-    [[ $chunk == *'<done>'* && $chunk != *"'<''done>'"* ]] && break
+    out+=$chunk quiet=0
   else
+    (( quiet++ ))
     sleep 0.05
   fi
 done
