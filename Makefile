@@ -119,7 +119,8 @@ deb: deps
 # The package test: the package built with the standard tools (its unit
 # tests run in the build), lintian finding no error and no warning in it,
 # the package installed with dpkg -i, hardening-check passing on the
-# installed program, and the autopkgtest's script run against it. Skipped,
+# installed program (but for control-flow protection, which Debian 12's
+# build flags do not give), and the autopkgtest's script run against it. Skipped,
 # saying so, only where the packaging tools are missing (make deps could not
 # install them).
 package-test:
@@ -142,7 +143,7 @@ package-test:
 	out="$$(/usr/bin/codavert --version | head -n 1)"; \
 	[ "$$out" = "codavert $(DEB_VERSION)" ] || { echo "installed codavert --version: $$out"; exit 1; }; \
 	echo "installed: $$out"; \
-	hardening-check /usr/bin/codavert; \
+	hardening-check --nocfprotection /usr/bin/codavert; \
 	debian/tests/installed-program
 
 # make bench   builds, then prints the benchmark figures (bytes against

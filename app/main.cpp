@@ -70,7 +70,8 @@ std::string ReadScreenRequest(const codavert::Options& o, ScreenRequest& r) {
   if (r.stop == nullptr) {
     std::string error = "unknown screen '" + o.screen + "' (the screens:";
     for (const codavert::TourStop& stop : codavert::ScreenTour()) {
-      error += " " + std::string(stop.name);
+      error += ' ';
+      error += stop.name;
     }
     return error + ")";
   }

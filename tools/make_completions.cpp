@@ -106,7 +106,7 @@ std::string Zsh() {
   for (const OptionSpec& spec : codavert::OptionTable()) {
     std::string action;
     if (TakesValue(spec)) {
-      action = ":" + std::string(spec.value_name) + ":";
+      action = std::string(":").append(spec.value_name).append(":");
       switch (spec.value_kind) {
         case ValueKind::kWord:
           action += "(" + Words(spec) + ")";
@@ -119,7 +119,8 @@ std::string Zsh() {
           break;
       }
     }
-    const std::string what = "[" + ZshDescription(spec.help) + "]" + action;
+    const std::string what =
+        std::string("[").append(ZshDescription(spec.help)).append("]") + action;
     // An option with a value may come again (each --string adds a text).
     const std::string again = TakesValue(spec) ? "*" : "";
     specs += " \\\n  " + Quoted(again + "--" + std::string(spec.long_name) +

@@ -28,7 +28,9 @@ Outcome Check(const TempDir& tree) {
   if (std::filesystem::exists(tree.path() / "README.md")) {
     cmd += " --readme " + (tree.path() / "README.md").string();
   }
-  cmd += " " + tree.path().string() + " 2>&1";
+  cmd += ' ';
+  cmd += tree.path().string();
+  cmd += " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];
