@@ -120,7 +120,8 @@ deb: deps
 # tests run in the build), lintian finding no error and no warning in it,
 # the package installed with dpkg -i, hardening-check passing on the
 # installed program (but for control-flow protection, which Debian 12's
-# build flags do not give), and the autopkgtest's script run against it. Skipped,
+# toolchain cannot mark: its start files carry no IBT note), and the
+# autopkgtest's script run against it. Skipped,
 # saying so, only where the packaging tools are missing (make deps could not
 # install them).
 package-test:
