@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "app/options/options.h"
+#include "console/shell/shell_quote.h"
 
 namespace {
 
 using codavert::OptionSpec;
+using codavert::ShellQuoted;
 using codavert::ValueKind;
 
 bool TakesValue(const OptionSpec& spec) {
@@ -31,19 +33,6 @@ std::string Words(const OptionSpec& spec) {
     words += w;
   }
   return words;
-}
-
-// TEXT in single quotes for any of the three shells.
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out += '\'';
 }
 
 const char kGenerated[] = "made by tools/make_completions from the option table of app/options";
@@ -61,8 +50,8 @@ std::string Bash() {
     cases += "    " + names + ")\n";
     switch (spec.value_kind) {
       case ValueKind::kWord:
-        cases +=
-            "      mapfile -t COMPREPLY < <(compgen -W " + Quoted(Words(spec)) + " -- \"$cur\")\n";
+        cases += "      mapfile -t COMPREPLY < <(compgen -W " + ShellQuoted(Words(spec)) +
+                 " -- \"$cur\")\n";
         break;
       case ValueKind::kFile:
         cases += "      _filedir\n";
@@ -83,7 +72,7 @@ std::string Bash() {
          "  $split && return\n"
          "  if [[ $cur == -* ]]; then\n"
          "    mapfile -t COMPREPLY < <(compgen -W " +
-         Quoted(options) +
+         ShellQuoted(options) +
          " -- \"$cur\")\n"
          "    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
          "  fi\n"
@@ -123,11 +112,11 @@ std::string Zsh() {
         std::string("[").append(ZshDescription(spec.help)).append("]") + action;
     // An option with a value may come again (each --string adds a text).
     const std::string again = TakesValue(spec) ? "*" : "";
-    specs += " \\\n  " + Quoted(again + "--" + std::string(spec.long_name) +
-                                (TakesValue(spec) ? "=" : "") + what);
+    specs += " \\\n  " + ShellQuoted(again + "--" + std::string(spec.long_name) +
+                                     (TakesValue(spec) ? "=" : "") + what);
     if (spec.short_name != 0) {
-      specs +=
-          " \\\n  " + Quoted(again + "-" + spec.short_name + (TakesValue(spec) ? "+" : "") + what);
+      specs += " \\\n  " +
+               ShellQuoted(again + "-" + spec.short_name + (TakesValue(spec) ? "+" : "") + what);
     }
   }
   return "#compdef codavert\n# zsh completion for codavert, " + std::string(kGenerated) +
@@ -146,7 +135,7 @@ std::string Fish() {
     if (TakesValue(spec)) {
       switch (spec.value_kind) {
         case ValueKind::kWord:
-          line += " -x -a " + Quoted(Words(spec));
+          line += " -x -a " + ShellQuoted(Words(spec));
           break;
         case ValueKind::kFile:
           line += " -r -F";
@@ -156,7 +145,7 @@ std::string Fish() {
           break;
       }
     }
-    out += line + " -d " + Quoted(spec.help) + "\n";
+    out += line + " -d " + ShellQuoted(spec.help) + "\n";
   }
   return out;
 }
