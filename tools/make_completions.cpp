@@ -35,6 +35,26 @@ std::string Words(const OptionSpec& spec) {
   return words;
 }
 
+// How one shell completes an option's value: from its words (given the
+// words, space-separated), as a file's name, or as free text.
+struct ValueForms {
+  std::string (*words)(const std::string& words);
+  std::string_view file;
+  std::string_view text;
+};
+
+std::string ValueForm(const OptionSpec& spec, const ValueForms& forms) {
+  switch (spec.value_kind) {
+    case ValueKind::kWord:
+      return forms.words(Words(spec));
+    case ValueKind::kFile:
+      return std::string(forms.file);
+    case ValueKind::kText:
+      break;
+  }
+  return std::string(forms.text);
+}
+
 const char kGenerated[] = "made by tools/make_completions from the option table of app/options";
 
 std::string Bash() {
@@ -48,17 +68,11 @@ std::string Bash() {
     if (spec.short_name != 0) options += std::string(" -") + spec.short_name;
     if (!TakesValue(spec)) continue;
     cases += "    " + names + ")\n";
-    switch (spec.value_kind) {
-      case ValueKind::kWord:
-        cases += "      mapfile -t COMPREPLY < <(compgen -W " + ShellQuoted(Words(spec)) +
-                 " -- \"$cur\")\n";
-        break;
-      case ValueKind::kFile:
-        cases += "      _filedir\n";
-        break;
-      case ValueKind::kText:
-        break;
-    }
+    cases += ValueForm(spec, {[](const std::string& words) {
+                                return "      mapfile -t COMPREPLY < <(compgen -W " +
+                                       ShellQuoted(words) + " -- \"$cur\")\n";
+                              },
+                              "      _filedir\n", ""});
     cases += "      return\n      ;;\n";
   }
   return "# bash completion for codavert, " + std::string(kGenerated) +
@@ -96,17 +110,8 @@ std::string Zsh() {
     std::string action;
     if (TakesValue(spec)) {
       action = std::string(":").append(spec.value_name).append(":");
-      switch (spec.value_kind) {
-        case ValueKind::kWord:
-          action += "(" + Words(spec) + ")";
-          break;
-        case ValueKind::kFile:
-          action += "_files";
-          break;
-        case ValueKind::kText:
-          action += " ";
-          break;
-      }
+      action += ValueForm(
+          spec, {[](const std::string& words) { return "(" + words + ")"; }, "_files", " "});
     }
     const std::string what =
         std::string("[").append(ZshDescription(spec.help)).append("]") + action;
@@ -133,17 +138,9 @@ std::string Fish() {
     if (spec.short_name != 0) line += std::string(" -s ") + spec.short_name;
     line += " -l " + std::string(spec.long_name);
     if (TakesValue(spec)) {
-      switch (spec.value_kind) {
-        case ValueKind::kWord:
-          line += " -x -a " + ShellQuoted(Words(spec));
-          break;
-        case ValueKind::kFile:
-          line += " -r -F";
-          break;
-        case ValueKind::kText:
-          line += " -x";
-          break;
-      }
+      line +=
+          ValueForm(spec, {[](const std::string& words) { return " -x -a " + ShellQuoted(words); },
+                           " -r -F", " -x"});
     }
     out += line + " -d " + ShellQuoted(spec.help) + "\n";
   }
