@@ -124,12 +124,18 @@ deb: deps
 # autopkgtest's script run against it. Skipped,
 # saying so, only where the packaging tools are missing (make deps could not
 # install them).
+# The packaging tools that are not installed (make deps could not install
+# them).
+PACKAGING_MISSING = $(foreach tool,dpkg-buildpackage dh lintian hardening-check,\
+                      $(if $(shell command -v $(tool)),,$(tool)))
+# The package is built by a line of its own, so that make -n, which runs
+# every line that calls $(MAKE), only shows the rest (dpkg -i among it).
 package-test:
-	@for tool in dpkg-buildpackage dh lintian hardening-check; do \
-	  command -v $$tool >/dev/null || { echo "package test skipped: $$tool is not installed"; exit 0; }; \
-	done; \
-	set -e; \
-	$(MAKE) --no-print-directory deb; \
+ifneq (,$(strip $(PACKAGING_MISSING)))
+	@echo "package test skipped: not installed:$(PACKAGING_MISSING)"
+else
+	$(MAKE) --no-print-directory deb
+	@set -e; \
 	lintian --fail-on error,warning $(DEB_FILE); \
 	echo "lintian: no error, no warning in $(DEB_FILE)"; \
 	if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
@@ -146,6 +152,7 @@ package-test:
 	echo "installed: $$out"; \
 	hardening-check --nocfprotection /usr/bin/codavert; \
 	debian/tests/installed-program
+endif
 
 # make bench   builds, then prints the benchmark figures (bytes against
 # ncurses and a naive repaint, start-up and key times, idle CPU, memory);
