@@ -1,5 +1,5 @@
 # CODAVERT: the two commands of the README.
-#   make run    installs what the build needs, builds, and starts CODAVERT
+#   make run    installs what the build needs, builds the program, and starts it
 #   make test   installs what the build needs, builds, and runs the whole suite
 #               twice: plain, and under AddressSanitizer + UndefinedBehaviorSanitizer;
 #               the package test (make package-test) after the plain run; then
@@ -27,13 +27,13 @@ PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
            cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
            unicode-data librust-entities-dev nlohmann-json3-dev \
-           groff-base $(BENCH_TOOLS) $(PACKAGING_TOOLS)
+           groff-base mandoc bash-completion zsh fish $(BENCH_TOOLS) $(PACKAGING_TOOLS)
 # The yardsticks the query's benchmark figures stand beside (make bench).
 BENCH_TOOLS = ascii xxd hexyl
-# What the package test needs beyond the build; where these cannot be
-# installed, the rest is installed without them and the package test is
-# skipped (saying so).
-PACKAGING_TOOLS = debhelper dpkg-dev fakeroot lintian
+# What the package test needs beyond the build (devscripts for
+# hardening-check); where these cannot be installed, the rest is installed
+# without them and the package test is skipped (saying so).
+PACKAGING_TOOLS = debhelper dpkg-dev fakeroot lintian devscripts
 
 FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line \
                fuzz_query
@@ -61,16 +61,20 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the tests and the benchmarks are built by make test.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target codavert
 	CODAVERT_DATADIR="$(CURDIR)/data" ./$(BUILD)/codavert
 
 test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCODAVERT_WERROR=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCODAVERT_WERROR=ON \
+	  -DCODAVERT_TESTS=ON -DCODAVERT_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
 	$(MAKE) --no-print-directory package-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCODAVERT_WERROR=ON \
-	  -DCODAVERT_SANITIZE=ON -DCODAVERT_BENCH=OFF $(CMAKE_ARGS)
+	  -DCODAVERT_SANITIZE=ON -DCODAVERT_TESTS=ON -DCODAVERT_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --timeout 600 -j $(JOBS)
@@ -120,27 +124,43 @@ deb: deps
 	cd $(DEB_BUILD)/codavert && dpkg-buildpackage -us -uc -b -J$(JOBS)
 	@echo "built $(DEB_FILE)"
 
-# The package test: the package built with the standard tools, lintian
-# finding no error and no warning in it, the package installed with dpkg -i
-# and the installed program run once. Skipped, saying so, only where the
-# packaging tools are missing (make deps could not install them).
+# The package test: the package built with the standard tools (its unit
+# tests run in the build), lintian finding no error and no warning in it,
+# the package installed with dpkg -i, hardening-check passing on the
+# installed program (but for control-flow protection, which Debian 12's
+# toolchain cannot mark: its start files carry no IBT note), and the
+# autopkgtest's script run against it. Skipped,
+# saying so, only where the packaging tools are missing (make deps could not
+# install them).
+# The packaging tools that are not installed (make deps could not install
+# them).
+PACKAGING_MISSING = $(foreach tool,dpkg-buildpackage dh lintian hardening-check,\
+                      $(if $(shell command -v $(tool)),,$(tool)))
+# The package is built by a line of its own, so that make -n, which runs
+# every line that calls $(MAKE), only shows the rest (dpkg -i among it).
 package-test:
-	@for tool in dpkg-buildpackage dh lintian; do \
-	  command -v $$tool >/dev/null || { echo "package test skipped: $$tool is not installed"; exit 0; }; \
-	done; \
-	set -e; \
-	$(MAKE) --no-print-directory deb; \
+ifneq (,$(strip $(PACKAGING_MISSING)))
+	@echo "package test skipped: not installed:$(PACKAGING_MISSING)"
+else
+	$(MAKE) --no-print-directory deb
+	@set -e; \
 	lintian --fail-on error,warning $(DEB_FILE); \
 	echo "lintian: no error, no warning in $(DEB_FILE)"; \
 	if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
 	$$SUDO dpkg -i $(DEB_FILE); \
 	for f in /usr/bin/codavert /usr/share/codavert/ascii.val /usr/share/codavert/ascii.mne \
-	         /usr/share/man/man1/codavert.1.gz; do \
+	         /usr/share/man/man1/codavert.1.gz /usr/share/man/man5/codavert.5.gz \
+	         /usr/share/bash-completion/completions/codavert \
+	         /usr/share/zsh/vendor-completions/_codavert \
+	         /usr/share/fish/vendor_completions.d/codavert.fish; do \
 	  dpkg -L codavert | grep -qx "$$f" || { echo "the package lacks $$f"; exit 1; }; \
 	done; \
-	out="$$(/usr/bin/codavert --version)"; \
+	out="$$(/usr/bin/codavert --version | head -n 1)"; \
 	[ "$$out" = "codavert $(DEB_VERSION)" ] || { echo "installed codavert --version: $$out"; exit 1; }; \
-	echo "installed: $$out"
+	echo "installed: $$out"; \
+	hardening-check --nocfprotection /usr/bin/codavert; \
+	debian/tests/installed-program
+endif
 
 # make bench   builds, then prints the benchmark figures (bytes against
 # ncurses and a naive repaint, start-up and key times, idle CPU, memory);

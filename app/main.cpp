@@ -41,22 +41,18 @@ std::string DataDir() {
   return std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir);
 }
 
-// The forms --screen prints a screen in.
-enum class ScreenFormat { kText, kAnsi, kSvg };
-
-struct ScreenFormatName {
-  std::string_view name;
-  ScreenFormat format;
-};
-// The first is the default.
-constexpr ScreenFormatName kScreenFormats[] = {
-    {"text", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
+using codavert::kScreenFormats;
+using codavert::ScreenFormat;
+using codavert::ScreenFormatName;
 
 // The usage error of a --format value that names none of the formats.
 template <typename Names>
 std::string UnknownFormat(const std::string& value, const Names& formats) {
   std::string error = "unknown format '" + value + "' (the formats:";
-  for (const auto& f : formats) error += " " + std::string(f.name);
+  for (const auto& f : formats) {
+    error += ' ';
+    error += f.name;
+  }
   return error + ")";
 }
 
@@ -84,7 +80,8 @@ std::string ReadScreenRequest(const codavert::Options& o, ScreenRequest& r) {
   if (r.stop == nullptr) {
     std::string error = "unknown screen '" + o.screen + "' (the screens:";
     for (const codavert::TourStop& stop : codavert::ScreenTour()) {
-      error += " " + std::string(stop.name);
+      error += ' ';
+      error += stop.name;
     }
     return error + ")";
   }

@@ -366,7 +366,7 @@ FloodFigures MeasureYardstickFlood(int keys) {
     return f;
   }
   // The count, in full, after the last key.
-  const std::string count = " " + std::to_string(keys) + " ";
+  const std::string count = std::string(" ").append(std::to_string(keys)).append(" ");
   Flood(
       s, keys, [&] { return s.RowText(20).find(count) != std::string::npos; }, f);
   s.Send("q");

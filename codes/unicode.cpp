@@ -47,7 +47,9 @@ std::string_view GlyphName(std::uint8_t code) {
 std::string HtmlReference(std::uint8_t code) {
   if (code == 0) return "";
   if (std::string_view name = kUnicodeNames[code].html; !name.empty()) {
-    return "&" + std::string(name) + ";";
+    std::string reference = "&";
+    reference += name;
+    return reference += ';';
   }
   char buf[16];
   std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(CodePoint(code)));

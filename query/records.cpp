@@ -213,13 +213,19 @@ std::string TextLine(const CodeFacts& f, std::uint8_t code,
 
 std::string TsvHeader() {
   std::string out = "code";
-  for (const ColumnSpec& c : kColumns) out += "\t" + std::string(c.column.key);
+  for (const ColumnSpec& c : kColumns) {
+    out += '\t';
+    out += c.column.key;
+  }
   return out + '\n';
 }
 
 std::string TsvLine(const Record& r) {
   std::string out = std::to_string(r.code);
-  for (const std::string& v : r.values) out += "\t" + v;
+  for (const std::string& v : r.values) {
+    out += '\t';
+    out += v;
+  }
   return out + '\n';
 }
 

@@ -1,13 +1,16 @@
-// The layering check: reads the table of layers (layers.txt: a folder, then
-// the folders its files may include, bottom layer first) and every quoted
-// include of every source file in those folders, and fails on any include
-// the table does not allow. It also fails on a table that names a folder
-// above its own line (a cycle in the making), on a source folder that is
-// in no layer, so that new code cannot slip past the table, and on a layer
-// whose first source file (by name) does not open with a comment that names
-// its folder and says what the folder holds ("// ui: what every screen ...").
+// The layering check: reads the table of layers (layers.txt: a folder, the
+// folders its files may include, and after " -- " what it holds, bottom
+// layer first) and every quoted include of every source file in those
+// folders, and fails on any include the table does not allow. It also fails
+// on a table that names a folder above its own line (a cycle in the making),
+// on a layer without what it holds, on a source folder that is in no layer,
+// so that new code cannot slip past the table, and, given a README, on a
+// layout table there that says other than layers.txt.
 //
-// usage: check_layers ROOT [TABLE]   (TABLE defaults to ROOT/layers.txt)
+// usage: check_layers [--readme README] ROOT [TABLE]
+//        check_layers --readme-table ROOT [TABLE]
+//   (TABLE defaults to ROOT/layers.txt; --readme-table prints the README's
+//   layout table as layers.txt makes it)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,8 +32,13 @@ const std::set<std::string> kOutsideLayers = {"tests", "bench", "fuzz", "tools",
 
 struct Layer {
   std::string folder;
-  std::set<std::string> may_include;
+  // In the table's order, for the README's table.
+  std::vector<std::string> may_include;
+  std::string holds;
 };
+
+// The separator of a layer's line before what the folder holds.
+constexpr std::string_view kHoldsMark = " -- ";
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();
@@ -75,22 +84,31 @@ std::vector<Layer> ReadTable(const fs::path& table) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
+    if (line.starts_with("#")) continue;
     Layer layer;
+    if (const auto mark = line.find(kHoldsMark); mark != std::string::npos) {
+      layer.holds = line.substr(mark + kHoldsMark.size());
+      line.resize(mark);
+    }
+    std::istringstream words(line);
     if (!(words >> layer.folder)) continue;
     const std::string where = table.string() + ":" + std::to_string(number) + ": ";
     if (below.count(layer.folder) != 0) Report(where + layer.folder + " is listed twice");
+    if (layer.holds.empty()) Report(where + layer.folder + " does not say what it holds");
     for (std::string w; words >> w;) {
       if (below.count(w) == 0)
         Report(where + layer.folder + " may include " + w + ", which is not below it");
-      layer.may_include.insert(w);
+      layer.may_include.push_back(w);
     }
     below.insert(layer.folder);
     layers.push_back(std::move(layer));
   }
   return layers;
+}
+
+bool MayInclude(const Layer& layer, const std::string& folder) {
+  return std::find(layer.may_include.begin(), layer.may_include.end(), folder) !=
+         layer.may_include.end();
 }
 
 void CheckFile(const fs::path& root, const fs::path& file, const Layer& layer,
@@ -104,7 +122,7 @@ void CheckFile(const fs::path& root, const fs::path& file, const Layer& layer,
     const std::string include = QuotedInclude(line);
     if (include.empty()) continue;
     const std::string folder = FolderOf(include);
-    if (folder.empty() || folder == layer.folder || layer.may_include.count(folder) != 0) continue;
+    if (folder.empty() || folder == layer.folder || MayInclude(layer, folder)) continue;
     const std::string where = name + ":" + std::to_string(number) + ": ";
     if (known.count(folder) == 0) {
       Report(where + "includes \"" + include + "\", which is in no layer " + layer.folder +
@@ -116,28 +134,87 @@ void CheckFile(const fs::path& root, const fs::path& file, const Layer& layer,
   }
 }
 
-// The first source file of a layer says what the layer holds, in its first
-// line: "// FOLDER: ...".
-void CheckFolderComment(const fs::path& root, const fs::path& first, const Layer& layer) {
-  std::ifstream in(first);
-  std::string line;
-  std::getline(in, line);
-  const std::string want = "// " + layer.folder + ": ";
-  if (line.compare(0, want.size(), want) != 0 || line.size() == want.size()) {
-    Report(fs::relative(first, root).string() + ":1: the first file of " + layer.folder +
-           " does not open with \"" + want + "\" and what the folder holds");
+// The README's layout table as layers.txt makes it: a row per layer, its
+// folder, what it holds and the folders it may include.
+std::string ReadmeTable(const std::vector<Layer>& layers) {
+  std::string table = "| folder | what it holds | may include |\n|---|---|---|\n";
+  for (const Layer& layer : layers) {
+    std::string includes;
+    for (const std::string& f : layer.may_include) {
+      if (!includes.empty()) includes += ", ";
+      includes += "`" + f + "`";
+    }
+    if (includes.empty()) includes = "—";
+    table += "| `" + layer.folder + "` | " + layer.holds + " | " + includes + " |\n";
   }
+  return table;
+}
+
+// The README's layout table (its lines from the table's head to the first
+// line that is not a row) against the one layers.txt makes.
+void CheckReadme(const fs::path& readme, const std::vector<Layer>& layers) {
+  std::ifstream in(readme);
+  if (!in) {
+    Report("cannot read " + readme.string());
+    return;
+  }
+  const std::string want = ReadmeTable(layers);
+  const std::string head = want.substr(0, want.find('\n'));
+  std::string have;
+  int number = 0;
+  int first = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (first == 0 && line != head) continue;
+    if (first == 0) first = number;
+    if (!line.starts_with("|")) break;
+    have += line + "\n";
+  }
+  if (first == 0) {
+    Report(readme.string() + ": no layout table (a line \"" + head + "\")");
+    return;
+  }
+  if (have == want) return;
+  // The first row that differs, to say where.
+  std::istringstream h(have), w(want);
+  std::string hl, wl;
+  int row = first;
+  while (std::getline(w, wl)) {
+    if (!std::getline(h, hl)) hl.clear();
+    if (hl != wl) break;
+    ++row;
+  }
+  Report(readme.string() + ":" + std::to_string(row) +
+         ": the layout table differs from layers.txt, which makes this row:\n" + wl);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: check_layers ROOT [TABLE]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string readme;
+  bool print_table = false;
+  if (!args.empty() && args[0] == "--readme-table") {
+    print_table = true;
+    args.erase(args.begin());
+  } else if (args.size() >= 2 && args[0] == "--readme") {
+    readme = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty() || args.size() > 2) {
+    std::fprintf(stderr,
+                 "usage: check_layers [--readme README] ROOT [TABLE]\n"
+                 "       check_layers --readme-table ROOT [TABLE]\n");
     return 2;
   }
-  const fs::path root = argv[1];
-  const std::vector<Layer> layers = ReadTable(argc == 3 ? fs::path(argv[2]) : root / "layers.txt");
+  const fs::path root = args[0];
+  const std::vector<Layer> layers =
+      ReadTable(args.size() == 2 ? fs::path(args[1]) : root / "layers.txt");
+  if (print_table) {
+    std::fputs(ReadmeTable(layers).c_str(), stdout);
+    return problems == 0 ? 0 : 1;
+  }
+  if (!readme.empty()) CheckReadme(readme, layers);
   std::set<std::string> known;
   for (const Layer& l : layers) known.insert(l.folder);
 
@@ -153,7 +230,6 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) CheckFile(root, f, layer, known);
-    if (!files.empty()) CheckFolderComment(root, files.front(), layer);
   }
 
   // Every folder that holds sources is a layer, or lies outside the layers.

@@ -42,7 +42,9 @@ std::string TimeText(const State& st, std::string_view clock_time) {
   std::string hour = st.hour_text;
   hour.resize(5, ' ');
   t.resize(5, ' ');
-  return hour.substr(0, 2) + t.substr(2, 3) + hour.substr(2, 3);
+  std::string text = hour.substr(0, 2);
+  text += t.substr(2, 3);
+  return text += hour.substr(2, 3);
 }
 
 std::string ReadTimeText(Console& con, State& st) {

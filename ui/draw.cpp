@@ -70,7 +70,9 @@ void DrawKeyLine(Console& con, Colors blank, std::initializer_list<KeyChoice> ch
 }
 
 std::string NumberText(int n) {
-  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+  std::string text(1, n < 0 ? '-' : ' ');
+  text += std::to_string(n < 0 ? -n : n);
+  return text += ' ';
 }
 
 }  // namespace codavert

@@ -9,9 +9,30 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/tour/screen_tour.h"
+#include "query/records.h"
+
 namespace codavert {
 
 namespace {
+
+// The words of --screen: the screens of the tour.
+std::vector<std::string_view> ScreenNames() {
+  std::vector<std::string_view> names;
+  for (const TourStop& stop : ScreenTour()) names.push_back(stop.name);
+  return names;
+}
+
+// The words of --format: the query's formats, then the screen's that are
+// not among them.
+std::vector<std::string_view> FormatNames() {
+  std::vector<std::string_view> names;
+  for (const FormatName& f : kFormatNames) names.push_back(f.name);
+  for (const ScreenFormatName& f : kScreenFormats) {
+    if (std::find(names.begin(), names.end(), f.name) == names.end()) names.push_back(f.name);
+  }
+  return names;
+}
 
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', "", "show this help and exit",
@@ -19,7 +40,7 @@ constexpr OptionSpec kOptions[] = {
     {"version", 'V', "", "show the version and exit",
      [](Options& o, std::string_view) { o.version = true; }},
     {"screen", 0, "NAME", "print a screen of the program (see codavert(1)) and exit",
-     [](Options& o, std::string_view v) { o.screen = v; }},
+     [](Options& o, std::string_view v) { o.screen = v; }, ValueKind::kWord, ScreenNames},
     {"string", 's', "TEXT", "print the code of each character of TEXT (-: stdin)",
      [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
     {"name", 'n', "PATTERN", "print the codes with a name or mnemonic matching PATTERN",
@@ -27,12 +48,12 @@ constexpr OptionSpec kOptions[] = {
     {"bytes-hex", 'x', "HEX", "print the code of each byte in hex (4869c8, 48:69:c8)",
      [](Options& o, std::string_view v) { o.hex_bytes.emplace_back(v); }},
     {"bytes", 0, "FILE", "print the code of each byte of FILE (-: stdin)",
-     [](Options& o, std::string_view v) { o.byte_files.emplace_back(v); }},
+     [](Options& o, std::string_view v) { o.byte_files.emplace_back(v); }, ValueKind::kFile},
     {"bytes-ebcdic", 0, "", "read the bytes of -x and --bytes as EBCDIC",
      [](Options& o, std::string_view) { o.bytes_ebcdic = true; }},
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
     {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
-     [](Options& o, std::string_view v) { o.format = v; }},
+     [](Options& o, std::string_view v) { o.format = v; }, ValueKind::kWord, FormatNames},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -119,15 +140,16 @@ ParsedArguments ParseArguments(int argc, char* const argv[]) {
 
 std::string HelpText() {
   std::string text =
-      "usage: codavert [OPTION]...\n"
-      "       codavert [--format=FORMAT] VALUE... | -s TEXT | -n PATTERN | -x HEX |\n"
-      "                [--bytes-ebcdic] --bytes FILE | --table\n"
-      "\n"
-      "Shows one code of the IBM PC character set (code page 437) at a time as\n"
+      "Usage: codavert [OPTION]...\n"
+      "  or:  codavert [--format=FORMAT] VALUE...\n"
+      "  or:  codavert [--format=FORMAT] -s TEXT | -n PATTERN | -x HEX | --table\n"
+      "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
+      "  or:  codavert --screen=NAME [--format=FORMAT]\n"
+      "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
       "\n"
-      "Given values, a text, names, bytes or --table, prints those codes and exits\n"
+      "Given values, a text, names, bytes or --table, print those codes and exit\n"
       "instead. A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
       "(0o101), EBCDIC (e:C1), a character (A, c:5), a mnemonic (ESC, m:SP), a\n"
       "control key (^[, Alt130), a code point (U+263A), a C escape (\\n, \\x1b,\n"
@@ -140,8 +162,12 @@ std::string HelpText() {
   std::size_t width = 0;
   for (const OptionSpec& spec : kOptions) {
     std::string n = spec.short_name != 0 ? std::string("-") + spec.short_name + ", " : "    ";
-    n += "--" + std::string(spec.long_name);
-    if (!spec.value_name.empty()) n += "=" + std::string(spec.value_name);
+    n += "--";
+    n += spec.long_name;
+    if (!spec.value_name.empty()) {
+      n += '=';
+      n += spec.value_name;
+    }
     width = std::max(width, n.size());
     names.push_back(std::move(n));
   }
@@ -151,8 +177,9 @@ std::string HelpText() {
   }
   text +=
       "\n"
-      "Files: ascii.val and ascii.mne, from the current directory, else from the\n"
-      "data directory ($CODAVERT_DATADIR, else " CODAVERT_DATADIR
+      "Files: ascii.val and ascii.mne (see codavert(5)), from the current\n"
+      "directory, else from the data directory ($CODAVERT_DATADIR, else\n"
+      "  " CODAVERT_DATADIR
       ").\n"
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
       "ESCDELAY, NO_COLOR.\n"
@@ -161,7 +188,12 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "codavert " CODAVERT_VERSION "\n";
+  return "codavert " CODAVERT_VERSION
+         "\n"
+         "Copyright (c) 2026 The CODAVERT maintainers\n"
+         "Licence: MIT <https://opensource.org/licenses/MIT>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace codavert

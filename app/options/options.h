@@ -34,15 +34,21 @@ struct Options {
   std::vector<std::string> operands;
 };
 
+// What an option's value is, for the shell completions: free text (nothing
+// to offer), a file's name, or one of a closed list of words.
+enum class ValueKind { kText, kFile, kWord };
+
 // One option: its long name, its short letter (0 for none), the name of its
-// value in the help text ("" when it takes none), what it does, and how it
-// sets the options.
+// value in the help text ("" when it takes none), what it does, how it sets
+// the options, what kind its value is, and for kWord the words it takes.
 struct OptionSpec {
   std::string_view long_name;
   char short_name;
   std::string_view value_name;
   std::string_view help;
   void (*apply)(Options& options, std::string_view value);
+  ValueKind value_kind = ValueKind::kText;
+  std::vector<std::string_view> (*words)() = nullptr;
 };
 
 // Every option the program takes, in the order --help lists them.

@@ -41,6 +41,17 @@ inline constexpr std::string_view kPictureDirectory = "/";
 Screen TourScreen(const TourStop& stop, const std::string& data_dir,
                   std::string_view directory = "");
 
+// The forms codavert --screen prints a stop's screen in.
+enum class ScreenFormat { kText, kAnsi, kSvg };
+
+struct ScreenFormatName {
+  std::string_view name;
+  ScreenFormat format;
+};
+// The first is the default.
+inline constexpr ScreenFormatName kScreenFormats[] = {
+    {"text", ScreenFormat::kText}, {"ansi", ScreenFormat::kAnsi}, {"svg", ScreenFormat::kSvg}};
+
 // The picture of a stop's screen: an SVG image titled with what it shows.
 std::string TourPicture(const TourStop& stop, const Screen& screen);
 

@@ -24,6 +24,7 @@
 
 #include "console/base/environment.h"
 #include "console/base/error.h"
+#include "console/shell/shell_quote.h"
 
 extern char** environ;
 
@@ -109,20 +110,6 @@ std::pair<Fd, Fd> MakePipe() {
   return {std::move(read_end), std::move(write_end)};
 }
 
-// Text in single quotes for the shell.
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char ch : text) {
-    if (ch == '\'') {
-      out += "'\\''";
-    } else {
-      out += ch;
-    }
-  }
-  out += '\'';
-  return out;
-}
-
 // The last component of a path.
 std::string_view BaseName(std::string_view path) {
   std::size_t slash = path.rfind('/');
@@ -185,7 +172,7 @@ Launch InteractiveLaunch(const CommandSetup& setup) {
     l.env.push_back("ENV=" + startup_path);
     l.startup = "exec 8<&-\n";
     if (user_env != nullptr) {
-      l.startup += "ENV=" + Quoted(user_env) + "\n";
+      l.startup += "ENV=" + ShellQuoted(user_env) + "\n";
       l.startup += "if [ -r \"$ENV\" ]; then . \"$ENV\"; fi\n";
     } else {
       l.startup += "unset ENV\n";

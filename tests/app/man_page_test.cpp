@@ -20,7 +20,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 const std::string& ManPage() {
-  static const std::string text = ReadFile(std::string(CODAVERT_SOURCE_DIR) + "/man/codavert.1");
+  static const std::string text = ReadFile(std::string(CODAVERT_BINARY_DIR) + "/man/codavert.1");
   return text;
 }
 

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/tour/screen_tour.h"
+#include "query/records.h"
 
 namespace codavert {
 namespace {
@@ -106,6 +112,52 @@ TEST(OptionsTest, HelpListsEveryOptionOfTheTableByBothNames) {
     ASSERT_NE(at, std::string::npos) << help;
     EXPECT_NE(help.find(spec.help, at), std::string::npos) << help;
   }
+}
+
+TEST(OptionsTest, HelpAndVersionTakeTheUsualForm) {
+  const std::string help = HelpText();
+  EXPECT_TRUE(help.starts_with("Usage: codavert [OPTION]...\n")) << help;
+  EXPECT_NE(help.find("\nOptions:\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\nSettings: "), std::string::npos) << help;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
+
+  const std::string version = VersionText();
+  EXPECT_TRUE(version.starts_with("codavert " CODAVERT_VERSION "\n")) << version;
+  EXPECT_NE(version.find("\nCopyright (c) "), std::string::npos) << version;
+  EXPECT_NE(version.find("\nLicence: MIT"), std::string::npos) << version;
+}
+
+// The words the completions offer are words the program takes: each
+// --screen word names a screen of the tour, each --format word a format of
+// the query or of a printed screen; a closed-list option has words, others
+// have none.
+TEST(OptionsTest, TheWordsOfAnOptionAreWordsTheProgramTakes) {
+  for (const OptionSpec& spec : OptionTable()) {
+    SCOPED_TRACE(spec.long_name);
+    EXPECT_EQ(spec.value_kind == ValueKind::kWord, spec.words != nullptr);
+    if (spec.value_name.empty()) {
+      EXPECT_EQ(spec.value_kind, ValueKind::kText);
+    }
+    if (spec.words != nullptr) {
+      EXPECT_FALSE(spec.words().empty());
+    }
+  }
+  auto words_of = [](std::string_view name) {
+    for (const OptionSpec& spec : OptionTable()) {
+      if (spec.long_name == name) return spec.words();
+    }
+    return std::vector<std::string_view>{};
+  };
+  for (std::string_view screen : words_of("screen")) {
+    EXPECT_NE(FindTourStop(screen), nullptr) << screen;
+  }
+  for (std::string_view format : words_of("format")) {
+    const bool screen_form = std::any_of(std::begin(kScreenFormats), std::end(kScreenFormats),
+                                         [&](const auto& f) { return f.name == format; });
+    EXPECT_TRUE(ParseFormat(format).has_value() || screen_form) << format;
+  }
+  EXPECT_EQ(words_of("format").size(), 5U);
 }
 
 }  // namespace

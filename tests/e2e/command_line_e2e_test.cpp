@@ -22,8 +22,8 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
   const Case cases[] = {
       {{"--version"}, 0, "codavert 1.1\r\n", ""},
       {{"-V"}, 0, "codavert 1.1\r\n", ""},
-      {{"--help"}, 0, "usage: codavert [OPTION]...\r\n", ""},
-      {{"-h"}, 0, "usage: codavert [OPTION]...\r\n", ""},
+      {{"--help"}, 0, "Usage: codavert [OPTION]...\r\n", ""},
+      {{"-h"}, 0, "Usage: codavert [OPTION]...\r\n", ""},
       {{"--bogus"}, 2, "", "codavert: unknown option '--bogus'\n" + hint},
       {{"-q"}, 2, "", "codavert: unknown option '-q'\n" + hint},
       {{"--version=2"}, 2, "", "codavert: option --version (-V) takes no value\n" + hint},

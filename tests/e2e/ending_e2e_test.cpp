@@ -69,7 +69,7 @@ LaunchOptions PrintingTo(const std::string& setting) {
 bool ShowsError(const PtySession& s, std::string_view number) {
   const std::string row = s.RowText(14);
   return row.find("Error") != std::string::npos &&
-         row.find(" " + std::string(number) + " ") != std::string::npos;
+         row.find(std::string(" ").append(number).append(" ")) != std::string::npos;
 }
 
 // T, then Enter in the printer dialog.

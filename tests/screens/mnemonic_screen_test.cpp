@@ -122,11 +122,11 @@ TEST_F(MnemonicTest, ListAndFrame) {
   con.Key("f");
   con.Then([&] {
     for (int i = 0; i < 17; ++i) {
-      EXPECT_EQ(Text(5 + i, 29, 4), " " + std::string(kNames[i])) << "code " << i;
+      EXPECT_EQ(Text(5 + i, 29, 4), std::string(" ").append(kNames[i])) << "code " << i;
       EXPECT_EQ(AttrAt(5 + i, 30), (Attr{0, 3}));
     }
     for (int i = 17; i < 33; ++i) {
-      EXPECT_EQ(Text(i - 12, 49, 4), " " + std::string(kNames[i])) << "code " << i;
+      EXPECT_EQ(Text(i - 12, 49, 4), std::string(" ").append(kNames[i])) << "code " << i;
     }
     EXPECT_EQ(Text(21, 49, 4), "    ");
     EXPECT_EQ(Text(2, 4, 74),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/program_harness.h"
@@ -20,9 +21,16 @@ struct Outcome {
   std::string errors;
 };
 
-// Runs the check on the temporary tree.
+// Runs the check on the temporary tree, with the README's layout table when
+// the tree has a README.md.
 Outcome Check(const TempDir& tree) {
-  const std::string cmd = std::string(CHECK_LAYERS) + " " + tree.path().string() + " 2>&1";
+  std::string cmd = CHECK_LAYERS;
+  if (std::filesystem::exists(tree.path() / "README.md")) {
+    cmd += " --readme " + (tree.path() / "README.md").string();
+  }
+  cmd += ' ';
+  cmd += tree.path().string();
+  cmd += " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];
@@ -79,12 +87,6 @@ TEST(LayeringCheckTest, PlantedIncludesThatBreakTheTableFail) {
        "includes \"tests/support/scripted_console.h\", which is in no layer console may include"},
       // A folder of sources that the table does not know.
       {"widgets/button.cpp", "int x;\n", "widgets/button.cpp: its folder widgets is in no layer"},
-      // A layer whose first file does not say what the folder holds.
-      {"ui/draw.cpp", "// Drawing helpers.\n",
-       "ui/draw.cpp:1: the first file of ui does not open with \"// ui: \" and what the folder "
-       "holds"},
-      {"core/a.cpp", "// core:\n",
-       "core/a.cpp:1: the first file of core does not open with \"// core: \""},
   };
   for (const Case& c : cases) {
     TempDir tree;
@@ -96,11 +98,65 @@ TEST(LayeringCheckTest, PlantedIncludesThatBreakTheTableFail) {
   }
 }
 
+std::string ReadSource(const std::string& name) {
+  std::ifstream in(std::string(CODAVERT_SOURCE_DIR) + "/" + name);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The README's layout table against layers.txt: the real pair agrees, and a
+// row changed on either side is named.
+TEST(LayeringCheckTest, TheReadmesLayoutTableMustSayWhatLayersTxtSays) {
+  struct Case {
+    const char* what;
+    std::string readme;
+    std::string table;
+    const char* message;  // "" when the check passes
+  };
+  std::string readme = ReadSource("README.md");
+  const std::string table = ReadSource("layers.txt");
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const Case cases[] = {
+      {"the real pair", readme, table, ""},
+      {"a description changed in the README",
+       replaced(readme, "| the printed chart |", "| the chart |"), table,
+       "the layout table differs from layers.txt, which makes this row:\n"
+       "| `print` | the printed chart |"},
+      {"an include added in layers.txt", readme,
+       replaced(table, "print               ui codes", "print               screens ui codes"),
+       "which makes this row:\n| `print` | the printed chart | `screens`, `ui`"},
+      {"no table", "# CODAVERT\n", table, "README.md: no layout table"},
+      {"a layer that does not say what it holds", readme,
+       replaced(table,
+                "console/shell       console/base -- running a command line in a child shell",
+                "console/shell       console/base"),
+       "console/shell does not say what it holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tree;
+    RealTable(tree);
+    Plant(tree, "layers.txt", c.table);
+    Plant(tree, "README.md", c.readme);
+    const Outcome o = Check(tree);
+    if (c.message[0] == '\0') {
+      EXPECT_EQ(o.status, 0) << o.errors;
+    } else {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_NE(o.errors.find(c.message), std::string::npos) << o.errors;
+    }
+  }
+}
+
 TEST(LayeringCheckTest, ATableNamingAFolderAboveItsOwnLineFails) {
   TempDir tree;
   std::filesystem::create_directories(tree.path() / "low");
   std::filesystem::create_directories(tree.path() / "high");
-  Plant(tree, "layers.txt", "# a cycle in the making\nlow   high\nhigh  low\n");
+  Plant(tree, "layers.txt", "# a cycle in the making\nlow   high -- l\nhigh  low -- h\n");
   const Outcome o = Check(tree);
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.errors.find("layers.txt:2: low may include high, which is not below it"),

@@ -196,9 +196,16 @@ TEST(CommandRunner, ARequestToEndHangsUpTheCommandThenKillsIt) {
     EXPECT_TRUE(ended);
     EXPECT_LT(took, 2500ms);
     EXPECT_GE(took, c.least);
-    // No process of the command's group is left.
+    // No process of the command's group is left. A member that the kill
+    // reached after its parent ended is init's to reap, and leaves as soon
+    // as the kernel has run its exit: a moment later on a busy machine.
     const int group = NumberIn(dir.path() / "group");
     ASSERT_GT(group, 0);
+    const auto gone_by = std::chrono::steady_clock::now() + 2s;
+    while (!testing::LiveGroupMembers(group).empty() &&
+           std::chrono::steady_clock::now() < gone_by) {
+      std::this_thread::sleep_for(10ms);
+    }
     EXPECT_EQ(testing::LiveGroupMembers(group).size(), 0u);
   }
 }

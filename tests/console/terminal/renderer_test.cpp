@@ -321,7 +321,7 @@ void ExpectShows(const MiniTerm& t, const Screen& s, ColorMode mode, const Glyph
     for (int c = 1; c <= kCols; ++c) {
       const Cell& cell = s.At(r, c);
       std::string glyph(GlyphUtf8(cell.code));
-      if (cell.code == 0 || cell.code == 255) glyph = " ";
+      if (cell.code == 0 || cell.code == 255) glyph.assign(1, ' ');
       if (glyph_of) glyph = glyph_of(cell.code);
       const TermCell& got = t.At(r, c);
       const Pen want = Expected(mode, cell.attr, glyph == " ");
