@@ -135,7 +135,7 @@ Outcome RunOnTerminal() {
   codavert::State st;
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, st)) {
-      return {kExitFailure, 0, codavert::ValueFileErrorReport(con, *fatal)};
+      return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
     }
   } catch (const codavert::QuitRequested&) {
   } catch (const codavert::TerminalGone&) {

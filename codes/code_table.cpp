@@ -6,8 +6,11 @@
 #include "codes/code_table.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "console/base/error.h"
 
 namespace codavert {
 
@@ -16,33 +19,32 @@ namespace {
 constexpr int kActedOnCodes[] = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
 }  // namespace
 
-void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code) {
+void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code) {
   st.file_flag = FileFlag::kValues;
-  con.OpenInput(kValueFile);
+  const std::unique_ptr<FieldReader> file = files.Open(kValueFile);
   for (int row = 1; row <= 256; ++row) {
     for (int col = 1; col <= 7; ++col) {
-      st.codes[row][col] = con.ReadField();
+      st.codes[row][col] = file->Next();
       if (col == static_cast<int>(View::kCharacter)) {
         st.codes[row][col] = "  " + std::string(1, static_cast<char>(row - 1)) + "  ";
       }
     }
     if (on_code) on_code(row);
   }
-  con.CloseAll();
   st.file_flag = FileFlag::kNone;
   for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
 }
 
-std::string ValueFileErrorReport(const Console& con, int number) {
+std::string ValueFileErrorReport(const DataFiles& files, int number) {
   std::string line = std::string(kValueFile) + ": error " + std::to_string(number);
   if (std::string_view meaning = ErrorMeaning(number); !meaning.empty()) {
     line += ", " + std::string(meaning);
   }
   // A file that was found and then failed is named; a missing one is not.
-  if (number != err::kFileNotFound && !con.OpenedPath().empty()) {
-    line += ", reading " + con.OpenedPath();
+  if (number != err::kFileNotFound && !files.OpenedPath().empty()) {
+    line += ", reading " + files.OpenedPath();
   }
-  const std::vector<std::string> places = con.SearchedPaths(kValueFile);
+  const std::vector<std::string> places = files.SearchedPaths(kValueFile);
   for (std::size_t i = 0; i < places.size(); ++i) {
     line += i == 0 ? "; looked for in " : ", then ";
     line += places[i];

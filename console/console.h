@@ -129,6 +129,10 @@ class Console {
   // The file the last OpenInput opened, as SearchedPaths names it; "" when
   // it found none.
   std::string OpenedPath() const { return files_->OpenedPath(); }
+  // The data files themselves, for a reader that opens its own (the code
+  // table's loader).
+  DataFiles& files() { return *files_; }
+  const DataFiles& files() const { return *files_; }
 
   // --- Current directory ---
   // The current directory; ConsoleError 53 when it cannot be read (it has

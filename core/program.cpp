@@ -178,7 +178,7 @@ std::optional<int> RunProgram(Console& con, State& st) {
   try {
     DrawStartScreen(con);
     DrawProgressBox(con);
-    LoadCodeTable(con, st, [&](int row) {
+    LoadCodeTable(con.files(), st, [&](int row) {
       con.Locate(22, 50);
       con.PutLine(st.ViewText(row, View::kDecimal));
     });

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "codes/code_table.h"
-#include "console/console.h"
+#include "console/base/error.h"
+#include "console/files/data_files.h"
 #include "query/query_value.h"
 
 namespace codavert {
@@ -16,15 +17,12 @@ QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
   QueryResult result;
   State st;
   {
-    // A console of files alone: no keyboard, screen output or printer is
-    // ever asked of it.
-    Console con;
-    con.SetDataDir(std::string(data_dir));
+    DiskFiles files{std::string(data_dir)};
     try {
-      LoadCodeTable(con, st);
+      LoadCodeTable(files, st);
     } catch (const ConsoleError& e) {
       result.status = 1;
-      result.complaints.push_back(ValueFileErrorReport(con, e.number()));
+      result.complaints.push_back(ValueFileErrorReport(files, e.number()));
       return result;
     }
   }

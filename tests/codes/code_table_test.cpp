@@ -29,7 +29,7 @@ State LoadFrom(const TempDir& dir, const std::string& bytes) {
   dir.Write("ascii.val", bytes);
   ScriptedConsole con;
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   EXPECT_EQ(st.file_flag, FileFlag::kNone);
   return st;
 }
@@ -93,7 +93,7 @@ TEST(CodeTableTest, MissingFileIsError53BeforeAnyCount) {
   ScriptedConsole con;
   State st;
   try {
-    LoadCodeTable(con, st);
+    LoadCodeTable(con.files(), st);
     FAIL() << "no error";
   } catch (const ConsoleError& e) {
     EXPECT_EQ(e.number(), err::kFileNotFound);
@@ -112,7 +112,7 @@ TEST(CodeTableTest, DataFilesThatAreNotRegularFilesCountAsMissing) {
     ScriptedConsole con;
     State st;
     try {
-      LoadCodeTable(con, st);  // a FIFO without a writer must not hang
+      LoadCodeTable(con.files(), st);  // a FIFO without a writer must not hang
       FAIL() << "no error";
     } catch (const ConsoleError& e) {
       EXPECT_EQ(e.number(), err::kFileNotFound);
@@ -125,7 +125,7 @@ TEST(CodeTableTest, TheDataDirectoryIsSearchedAfterTheCurrentOne) {
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   EXPECT_EQ(st.ViewText(256, View::kBinary), " 11111111 ");
 }
 
@@ -164,10 +164,10 @@ TEST(CodeTableTest, AFailedLoadIsReportedWithTheFileTheErrorAndWhereItWasLookedF
     con.SetDataDir(data_dir.string());
     State st;
     try {
-      LoadCodeTable(con, st);
+      LoadCodeTable(con.files(), st);
       FAIL() << "no error";
     } catch (const ConsoleError& e) {
-      EXPECT_EQ(ValueFileErrorReport(con, e.number()), c.report);
+      EXPECT_EQ(ValueFileErrorReport(con.files(), e.number()), c.report);
     }
   }
 }
