@@ -6,6 +6,7 @@
 #include "codes/code_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,21 @@ namespace codavert {
 namespace {
 // Codes whose character the console acts on instead of showing it.
 constexpr int kActedOnCodes[] = {7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
+
+// The EBCDIC view of each code from the chosen pages, in the value file's
+// forms: the code in hex, or "--" where the EBCDIC page lacks the character.
+void FillEbcdicColumn(State& st) {
+  const EbcdicCodes codes = EbcdicCodesOf(*st.pages.pc, *st.pages.ebcdic);
+  for (int code = 0; code < 256; ++code) {
+    char view[16];
+    if (codes[code]) {
+      std::snprintf(view, sizeof view, "   %02X   ", static_cast<unsigned>(*codes[code]));
+    } else {
+      std::snprintf(view, sizeof view, "   --   ");
+    }
+    st.codes[code + 1][static_cast<int>(View::kEbcdic)] = view;
+  }
+}
 }  // namespace
 
 void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code) {
@@ -33,6 +49,7 @@ void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row
   }
   st.file_flag = FileFlag::kNone;
   for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
+  if (!st.pages.AreDefault()) FillEbcdicColumn(st);
 }
 
 std::string ValueFileErrorReport(const DataFiles& files, int number) {

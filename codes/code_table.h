@@ -18,7 +18,9 @@ inline constexpr std::string_view kValueFile = "ascii.val";
 // Fills rows 1..256 of the code table from ascii.val, opened through files
 // and read with its field reader, calling on_code with each row as it is
 // filled (the start screen counts them); throws ConsoleError (53 missing,
-// 62 too short, 7 field too long). The file is closed when it returns.
+// 62 too short, 7 field too long). The file is closed when it returns. On
+// pages other than the defaults (437 and 037) the EBCDIC column is that of
+// the chosen pages, made in memory: the file holds the defaults' only.
 void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code = {});
 
 // One line (without its line end) saying why the value file could not be

@@ -1,3 +1,7 @@
+// console/model: the screen as plain data, without I/O: the 80x25 screen model,
+// code page 437 and the other code pages, the colours by name with the VGA
+// palette, and the screen as text or as a picture.
+//
 // The code pages: their tables made from iconv.
 #include "console/model/code_pages.h"
 
@@ -118,6 +122,11 @@ std::optional<char32_t> PcPage::Glyph(std::uint8_t code) const {
   const char32_t cp = characters_[code];
   if (cp == kUndefined || IsControlCharacter(cp)) return std::nullopt;
   return cp;
+}
+
+char32_t PcPage::ShownGlyph(std::uint8_t code) const {
+  const char32_t cp = Glyph(code).value_or(U' ');
+  return cp == U'\0' || cp == U'\u00A0' ? U' ' : cp;
 }
 
 std::optional<std::uint8_t> PcPage::CodeOf(char32_t cp) const {

@@ -97,6 +97,9 @@ class PcPage {
   // code the page leaves undefined or gives to a C1 control has none (it is
   // shown blank). On page 437 this is CodePoint (console/model/cp437.h).
   std::optional<char32_t> Glyph(std::uint8_t code) const;
+  // The code point a screen or a printout shows for the code: its glyph, a
+  // space where it has none, for U+0000 and for the no-break space.
+  char32_t ShownGlyph(std::uint8_t code) const;
   // The code whose glyph (or, below 128, whose character) is cp: how a
   // typed character selects its code.
   std::optional<std::uint8_t> CodeOf(char32_t cp) const;

@@ -274,8 +274,9 @@ constexpr std::array<CtrlKey, 9> kCtrlKeys{{
 }};
 
 // The key text of a CSI u key report: the key's Unicode code (the
-// unshifted key) and the modifiers held; nullopt for keys the PC has not.
-std::optional<std::string> CsiUKeyText(int code, unsigned mods) {
+// unshifted key) and the modifiers held, a character as its code in page;
+// nullopt for keys the PC has not.
+std::optional<std::string> CsiUKeyText(int code, unsigned mods, const PcPage& page) {
   const bool ctrl = (mods & modifier::kCtrl) != 0;
   const bool alt = (mods & modifier::kAlt) != 0;
   const bool shift = (mods & modifier::kShift) != 0;
@@ -316,9 +317,9 @@ std::optional<std::string> CsiUKeyText(int code, unsigned mods) {
   }
   char32_t cp = static_cast<char32_t>(code);
   if (shift && cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
-  const auto cp437 = Cp437FromUnicode(cp);
-  if (!cp437 || *cp437 == 0) return std::nullopt;
-  return std::string(1, static_cast<char>(*cp437));
+  const auto typed = page.CodeOf(cp);
+  if (!typed || *typed == 0) return std::nullopt;
+  return std::string(1, static_cast<char>(*typed));
 }
 
 // The parameters of a CSI sequence: an optional private marker (one of
@@ -448,9 +449,15 @@ struct KeyDecoder::Impl {
   char string_opener = 0;
   std::size_t string_length = 0;
   bool cursor_report_awaited = false;
-  // For a single-byte codeset: the CP437 code of each byte 0x80..0xFF (0:
-  // none). Empty for UTF-8.
+  // For a single-byte codeset: its characters at bytes 0x80..0xFF, and the
+  // code of each in the page typed characters are read in (0: none). Empty
+  // for UTF-8.
+  std::array<char32_t, 128> high_characters{};
   std::vector<std::uint8_t> high_bytes;
+  const PcPage* page = &PcPage::Default();
+
+  // Reads typed characters as their codes in page.
+  void UseCodePage(const PcPage& typed_in);
 
   // Fills the sequence table for the terminal's key strings and the byte
   // table for the codeset.
@@ -478,7 +485,7 @@ struct KeyDecoder::Impl {
   // bytes and final byte.
   Step CsiEvent(std::size_t length, std::string_view parameters, char final) const;
   // Scan for a UTF-8 character.
-  static Step ScanUtf8(std::string_view bytes);
+  Step ScanUtf8(std::string_view bytes) const;
   // The longest table sequence that begins bytes, if any.
   const std::pair<const std::string, std::string>* LongestSequence(std::string_view bytes) const;
   // True when bytes are the start of a longer table sequence.
@@ -489,15 +496,12 @@ struct KeyDecoder::Impl {
 
 namespace {
 
-// The CP437 codes of the bytes 0x80..0xFF of a single-byte codeset. Empty
-// when the codeset has no characters there (ASCII, or a name iconv does not
-// know): such bytes are then read as UTF-8, as a terminal most likely sends
-// them.
-std::vector<std::uint8_t> HighByteCodes(std::string_view codeset) {
-  std::vector<std::uint8_t> codes(128, 0);
-  bool any = false;
+}  // namespace
+
+std::array<char32_t, 128> HighCharacters(std::string_view codeset) {
+  std::array<char32_t, 128> chars{};
   iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  if (cd == reinterpret_cast<iconv_t>(-1)) return chars;
   for (int b = 0x80; b <= 0xff; ++b) {
     char in = static_cast<char>(b);
     unsigned char out[8];
@@ -509,21 +513,33 @@ std::vector<std::uint8_t> HighByteCodes(std::string_view codeset) {
         sizeof out - outleft != 4) {
       continue;
     }
-    const char32_t cp =
+    chars[b - 0x80] =
         out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-    any = true;
-    if (const auto code = Cp437FromUnicode(cp)) codes[b - 0x80] = *code;
   }
   iconv_close(cd);
-  if (!any) codes.clear();
-  return codes;
+  return chars;
 }
 
-}  // namespace
+// A codeset with no characters at 0x80..0xFF (ASCII, or a name iconv does
+// not know) has its high bytes read as UTF-8, as a terminal most likely
+// sends them.
+void KeyDecoder::Impl::UseCodePage(const PcPage& typed_in) {
+  page = &typed_in;
+  if (std::all_of(high_characters.begin(), high_characters.end(),
+                  [](char32_t cp) { return cp == 0; })) {
+    return;
+  }
+  high_bytes.assign(128, 0);
+  for (std::size_t i = 0; i < high_characters.size(); ++i) {
+    if (high_characters[i] == 0) continue;
+    high_bytes[i] = page->CodeOf(high_characters[i]).value_or(0);
+  }
+}
 
 // Built-in sequences first, so the terminal's own entry wins where they differ.
 KeyDecoder::Impl::Impl(const KeyStrings& keys, std::string_view codeset) {
-  if (!IsUtf8Codeset(codeset)) high_bytes = HighByteCodes(codeset);
+  if (!IsUtf8Codeset(codeset)) high_characters = HighCharacters(codeset);
+  UseCodePage(*page);
   auto add = [this](std::string sequence, int scan) {
     if (scan != 0) sequences[std::move(sequence)] = Extended(scan);
   };
@@ -694,7 +710,9 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::CsiEvent(std::size_t length, std::strin
     // (3: released, which is no key press).
     const auto mods = ModifiersOf(p.At(1, 1));
     if (!mods || p.count > 3 || p.values[1][1] == 3) return Skip(length);
-    if (auto text = CsiUKeyText(p.At(0, 0), *mods)) return Key(length, std::move(*text), *mods);
+    if (auto text = CsiUKeyText(p.At(0, 0), *mods, *page)) {
+      return Key(length, std::move(*text), *mods);
+    }
     return Skip(length);
   }
   // A cursor or function key in a form the table does not list (the lock
@@ -721,11 +739,11 @@ KeyDecoder::Impl::Step KeyDecoder::Impl::CsiEvent(std::size_t length, std::strin
   return Skip(length);
 }
 
-KeyDecoder::Impl::Step KeyDecoder::Impl::ScanUtf8(std::string_view bytes) {
+KeyDecoder::Impl::Step KeyDecoder::Impl::ScanUtf8(std::string_view bytes) const {
   const Utf8Char ch = DecodeUtf8(bytes);
   if (ch.kind == Utf8Char::Kind::kIncomplete) return Incomplete();
   if (ch.kind == Utf8Char::Kind::kInvalid) return Skip(ch.length);
-  const auto code = Cp437FromUnicode(ch.cp);
+  const auto code = page->CodeOf(ch.cp);
   if (!code || *code == 0) return Skip(ch.length);
   return Key(ch.length, std::string(1, static_cast<char>(*code)));
 }
@@ -826,6 +844,10 @@ KeyDecoder::KeyDecoder(const KeyStrings& keys, std::string_view codeset)
     : impl_(std::make_unique<Impl>(keys, codeset)) {}
 
 KeyDecoder::~KeyDecoder() = default;
+
+void KeyDecoder::UseCodePage(const PcPage& page) {
+  impl_->UseCodePage(page);
+}
 
 // Drops the bytes already decoded, then keeps the new ones.
 void KeyDecoder::Feed(std::string_view bytes) {

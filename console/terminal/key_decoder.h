@@ -7,6 +7,7 @@
 // keyboard protocol of CSI u.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <variant>
 
 #include "console/base/input.h"
+#include "console/model/code_pages.h"
 #include "console/terminal/terminfo.h"
 
 namespace codavert {
@@ -52,18 +54,26 @@ struct TerminalReply {
 
 using InputEvent = std::variant<KeyEvent, MouseEvent, CursorReport, TerminalReply>;
 
+// The characters of a single-byte codeset at bytes 0x80..0xFF (iconv's
+// names), U+0000 where a byte has none; all U+0000 for UTF-8, ASCII or a
+// codeset iconv does not know.
+std::array<char32_t, 128> HighCharacters(std::string_view codeset);
+
 class KeyDecoder {
  public:
   // A decoder for a terminal with the given key strings (from its terminfo
   // entry), with the built-in xterm, VT220 and Linux-console sequences as
   // fallback. Characters arrive in the given codeset: UTF-8, or a
   // single-byte set such as ISO-8859-1 (iconv's names); a character outside
-  // code page 437 is dropped.
+  // the page they are read in (UseCodePage) is dropped.
   explicit KeyDecoder(const KeyStrings& keys, std::string_view codeset = "UTF-8");
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
 
+  // Reads typed characters as their codes in page (page 437 until then):
+  // the page must outlive the decoder.
+  void UseCodePage(const PcPage& page);
   // Appends bytes read from the terminal.
   void Feed(std::string_view bytes);
   // The next complete event, if the buffered bytes hold one.

@@ -89,6 +89,7 @@ CheckedTerminal CheckTerminal() {
                                                       .no_color = !EnvSetting("NO_COLOR").empty()}),
       .codeset = LocaleCodeset()};
   terminal.entry.caps.utf8 = IsUtf8Codeset(terminal.codeset);
+  terminal.entry.caps.high_characters = HighCharacters(terminal.codeset);
   return terminal;
 }
 
@@ -467,6 +468,7 @@ class TerminalConsole::TerminalKeyboard final : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalConsole& con) : con_(con) {}
   Input ReadInput(KeyWait wait) override { return con_.ReadTerminalInput(wait); }
+  void UseCodePage(const PcPage& page) override { con_.impl_->keys.UseCodePage(page); }
 
  private:
   TerminalConsole& con_;
