@@ -6,7 +6,7 @@
 #               the fuzzers (make fuzz)
 #   make unicode-names  writes codes/unicode_names.cpp anew from the Unicode
 #               Character Database (unicode-data) and the HTML named character
-#               references (librust-entities-dev); a test checks it is current
+#               references (Python's html.entities); a test checks it is current
 #   make fuzz   builds the libFuzzer targets with clang and runs each for
 #               FUZZ_SECONDS on a copy of its seed corpus; any finding fails
 #   make deb    builds the Debian package (dpkg-buildpackage) in DEB_BUILD
@@ -23,7 +23,7 @@ CMAKE_ARGS ?=
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
            cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
-           unicode-data librust-entities-dev nlohmann-json3-dev \
+           unicode-data nlohmann-json3-dev \
            groff-base $(PACKAGING_TOOLS)
 # What the package test needs beyond the build; where these cannot be
 # installed, the rest is installed without them and the package test is

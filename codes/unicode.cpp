@@ -1,12 +1,25 @@
 // The Unicode side of a code, from the glyph table and the generated names.
 #include "codes/unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "codes/unicode_names.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
+
+namespace {
+
+// The generated names of a code point; nullptr when the table has none.
+const CharacterNames* NamesOf(char32_t cp) {
+  const auto it = std::lower_bound(
+      kCharacterNames.begin(), kCharacterNames.end(), cp,
+      [](const CharacterNames& n, char32_t value) { return n.code_point < value; });
+  return it != kCharacterNames.end() && it->code_point == cp ? &*it : nullptr;
+}
+
+}  // namespace
 
 std::string CodePointText(char32_t cp) {
   char buf[16];
@@ -39,22 +52,37 @@ std::string GlyphText(std::uint8_t code) {
   return out;
 }
 
+std::string GlyphText(const PcPage& page, std::uint8_t code) {
+  std::string out;
+  if (const auto glyph = page.Glyph(code); glyph && code != 0) AppendUtf8(out, *glyph);
+  return out;
+}
+
 std::string_view GlyphName(std::uint8_t code) {
-  return kUnicodeNames[code].name;
+  return CharacterName(CodePoint(code));
 }
 
 std::string HtmlReference(std::uint8_t code) {
-  if (code == 0) return "";
-  if (std::string_view name = kUnicodeNames[code].html; !name.empty()) {
-    return "&" + std::string(name) + ";";
-  }
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(CodePoint(code)));
-  return buf;
+  return HtmlReferenceOf(CodePoint(code));
 }
 
 std::string_view ControlName(std::uint8_t code) {
-  return kUnicodeNames[code].control_name;
+  return kControlCharacterNames[code];
+}
+
+std::string_view CharacterName(char32_t cp) {
+  const CharacterNames* names = NamesOf(cp);
+  return names != nullptr ? names->name : "";
+}
+
+std::string HtmlReferenceOf(char32_t cp) {
+  if (cp == 0) return "";
+  if (const CharacterNames* names = NamesOf(cp); names != nullptr && !names->html.empty()) {
+    return "&" + std::string(names->html) + ";";
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
+  return buf;
 }
 
 }  // namespace codavert

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/model/code_pages.h"
+
 namespace codavert {
 
 // "U+263A".
@@ -22,6 +24,9 @@ std::string OctalText(std::uint8_t code);
 // The glyph as UTF-8: the character of CodePoint(code); "" for code 0,
 // which shows blank.
 std::string GlyphText(std::uint8_t code);
+// The glyph of a code in a PC page as UTF-8; "" for code 0 and for a code
+// the page has no glyph for.
+std::string GlyphText(const PcPage& page, std::uint8_t code);
 
 // The Unicode name of the glyph's code point.
 std::string_view GlyphName(std::uint8_t code);
@@ -34,5 +39,13 @@ std::string HtmlReference(std::uint8_t code);
 // For the control codes 0..31 and 127, the control character's own name
 // (code 1: "START OF HEADING"); "" for every other code.
 std::string_view ControlName(std::uint8_t code);
+
+// The Unicode name of a character a code shows on one of the PC pages on
+// offer (a C1 control's Unicode 1.0 name); "" for any other.
+std::string_view CharacterName(char32_t cp);
+
+// The HTML character reference of such a character, as HtmlReference gives
+// it for a code; "" for U+0000.
+std::string HtmlReferenceOf(char32_t cp);
 
 }  // namespace codavert

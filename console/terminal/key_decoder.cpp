@@ -494,9 +494,7 @@ struct KeyDecoder::Impl {
   std::string_view Rest() const { return std::string_view(buffer).substr(start); }
 };
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::array<char32_t, 128> HighCharacters(std::string_view codeset) {
   std::array<char32_t, 128> chars{};

@@ -1,6 +1,6 @@
 // The Unicode columns: the generated names are what the generator writes
-// from the packaged Unicode Character Database and HTML entity list, and the
-// texts built from them.
+// from the packaged Unicode Character Database and Python's HTML entities,
+// and the texts built from them.
 #include "codes/unicode.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,14 @@ namespace {
 TEST(UnicodeNamesTest, GeneratedTableIsWhatTheGeneratorWrites) {
   ASSERT_TRUE(std::filesystem::exists(CODAVERT_UNICODE_DATA))
       << CODAVERT_UNICODE_DATA << " is missing: install unicode-data (make deps)";
-  ASSERT_TRUE(std::filesystem::exists(CODAVERT_HTML_ENTITIES))
-      << "the HTML entity list is missing: install librust-entities-dev (make deps)";
   testing::TempDir dir;
+  const std::string names = (dir.path() / "html_names.txt").string();
   const std::string out = (dir.path() / "unicode_names.cpp").string();
+  const std::string choose = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
+                             "/tools/html_names.py' '" + names + "'";
+  ASSERT_EQ(std::system(choose.c_str()), 0) << choose;
   const std::string cmd = std::string(MAKE_UNICODE_NAMES) + " " + CODAVERT_UNICODE_DATA + " " +
-                          CODAVERT_HTML_ENTITIES + " " + out;
+                          names + " " + out;
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   EXPECT_EQ(testing::ReadFile(out),
             testing::ReadFile(std::string(CODAVERT_SOURCE_DIR) + "/codes/unicode_names.cpp"))
