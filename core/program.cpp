@@ -171,6 +171,7 @@ void MainLoop(Console& con, State& st) {
 }
 
 std::optional<int> RunProgram(Console& con, State& st) {
+  con.UseCodePage(*st.pages.pc);
   con.SetColor(std::nullopt, color::kBlack);
   con.ClearScreen();
   st.current_code = 1;

@@ -16,6 +16,7 @@ namespace codavert {
 QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
   QueryResult result;
   State st;
+  st.pages = request.pages;
   {
     DiskFiles files{std::string(data_dir)};
     try {
@@ -43,7 +44,7 @@ QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir) {
   }
   for (const std::string& text : request.texts) {
     for (const std::string& ch : SplitCharacters(text)) {
-      add(CharacterCode(ch), "no code has the character '" + ch + "'");
+      add(CharacterCode(ch, *st.pages.pc), "no code has the character '" + ch + "'");
     }
   }
   result.output = FormatRecords(records, request.format, request.table);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codes/state.h"
 #include "query/records.h"
 
 namespace codavert {
@@ -20,6 +21,8 @@ struct QueryRequest {
   // All 256 codes instead.
   bool table = false;
   Format format = Format::kText;
+  // The code pages of the glyphs and of the EBCDIC view.
+  Pages pages;
 };
 
 struct QueryResult {

@@ -58,19 +58,19 @@ std::pair<std::size_t, char32_t> Character(std::string_view text) {
   return {ch.length, ch.cp};
 }
 
-std::optional<int> CodeOfCodePoint(char32_t cp) {
-  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
+std::optional<int> CodeOfCodePoint(char32_t cp, const PcPage& page) {
+  const std::optional<std::uint8_t> code = page.CodeOf(cp);
   if (!code) return std::nullopt;
   return *code;
 }
 
 // U+ and one to six hex digits.
-std::optional<int> UnicodeCode(std::string_view digits) {
+std::optional<int> UnicodeCode(std::string_view digits, const PcPage& page) {
   if (digits.empty() || digits.size() > 6 || !AllHex(digits)) return std::nullopt;
   char32_t cp = 0;
   for (char ch : digits) cp = cp * 16 + static_cast<char32_t>(HexValue(ch));
   if (cp > 0x10ffff) return std::nullopt;
-  return CodeOfCodePoint(cp);
+  return CodeOfCodePoint(cp, page);
 }
 
 // Octal digits, as the decimal field would take the same code.
@@ -86,10 +86,10 @@ std::optional<int> OctalCode(const State& st, std::string_view digits) {
 
 }  // namespace
 
-std::optional<int> CharacterCode(std::string_view character) {
+std::optional<int> CharacterCode(std::string_view character, const PcPage& page) {
   const auto [length, cp] = Character(character);
   if (length == 0 || length != character.size()) return std::nullopt;
-  return CodeOfCodePoint(cp);
+  return CodeOfCodePoint(cp, page);
 }
 
 std::vector<std::string> SplitCharacters(std::string_view text) {
@@ -104,13 +104,14 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
 
 std::optional<int> FindQueryCode(const State& st, std::string_view value) {
   std::string_view rest = value;
-  if (TakePrefix(rest, "u+")) return UnicodeCode(rest);
+  const PcPage& page = *st.pages.pc;
+  if (TakePrefix(rest, "u+")) return UnicodeCode(rest, page);
   if (TakePrefix(rest, "0x")) return Search(st, kHexSearch, rest);
   if (TakePrefix(rest, "0b")) return Search(st, kBinarySearch, rest);
   if (TakePrefix(rest, "0o")) return OctalCode(st, rest);
   if (TakePrefix(rest, "e:")) return Search(st, kEbcdicSearch, rest);
   if (TakePrefix(rest, "m:")) return Search(st, kMnemonicSearch, rest);
-  if (TakePrefix(rest, "c:")) return CharacterCode(rest);
+  if (TakePrefix(rest, "c:")) return CharacterCode(rest, page);
   if (value.size() >= 2 && value[0] == '^') return Search(st, kControlKeySearch, value);
   // Hex with the assembler's suffix: a digit first, so that a word is not
   // taken for a number.
@@ -125,7 +126,7 @@ std::optional<int> FindQueryCode(const State& st, std::string_view value) {
   for (char ch : value) digits_only = digits_only && IsDigit(ch);
   if (digits_only) return Search(st, kDecimalSearch, value);
   if (const std::optional<int> code = Search(st, kMnemonicSearch, value)) return code;
-  return CharacterCode(value);
+  return CharacterCode(value, page);
 }
 
 }  // namespace codavert

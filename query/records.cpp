@@ -28,8 +28,44 @@ struct ColumnSpec {
   std::string (*value)(const State& st, std::uint8_t code);
 };
 
-std::string ControlCodePoint(const State&, std::uint8_t code) {
+// The C1 control a PC page gives a code to; none for any other code.
+std::optional<char32_t> C1Control(const State& st, std::uint8_t code) {
+  const std::optional<char32_t> ch = st.pages.pc->Character(code);
+  if (!ch || *ch < 0x80 || *ch >= 0xA0) return std::nullopt;
+  return ch;
+}
+
+std::string ControlCodePoint(const State& st, std::uint8_t code) {
+  if (const auto c1 = C1Control(st, code)) return CodePointText(*c1);
   return ControlName(code).empty() ? "" : CodePointText(code);
+}
+
+std::string ControlNameOf(const State& st, std::uint8_t code) {
+  if (const auto c1 = C1Control(st, code)) return std::string(CharacterName(*c1));
+  return std::string(ControlName(code));
+}
+
+// The code's glyph in the chosen page as a code point; none where it has
+// no glyph.
+std::optional<char32_t> Glyph(const State& st, std::uint8_t code) {
+  return st.pages.pc->Glyph(code);
+}
+
+std::string GlyphCodePoint(const State& st, std::uint8_t code) {
+  const auto cp = Glyph(st, code);
+  return cp ? CodePointText(*cp) : "";
+}
+std::string GlyphUtf8Bytes(const State& st, std::uint8_t code) {
+  const auto cp = Glyph(st, code);
+  return cp ? Utf8Bytes(*cp) : "";
+}
+std::string GlyphHtml(const State& st, std::uint8_t code) {
+  const auto cp = Glyph(st, code);
+  return cp ? HtmlReferenceOf(*cp) : "";
+}
+std::string GlyphNameOf(const State& st, std::uint8_t code) {
+  const auto cp = Glyph(st, code);
+  return cp ? std::string(CharacterName(*cp)) : "";
 }
 
 // clang-format off
@@ -39,15 +75,17 @@ constexpr ColumnSpec kColumns[] = {
     {{"octal", "Octal"},           [](const State&, std::uint8_t c) { return OctalText(c); }},
     {{"binary", "Binary"},         [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kBinary); }},
     {{"ebcdic", "EBCDIC"},         [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kEbcdic); }},
-    {{"glyph", "Glyph"},           [](const State&, std::uint8_t c) { return GlyphText(c); }},
+    {{"glyph", "Glyph"},           [](const State& st, std::uint8_t c) { return GlyphText(*st.pages.pc, c); }},
     {{"mnemonic", "Mnemonic"},     [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kMnemonic); }},
     {{"control_key", "Control key"}, [](const State& st, std::uint8_t c) { return ViewValue(st, c, View::kControl); }},
-    {{"code_point", "Code point"}, [](const State&, std::uint8_t c) { return CodePointText(CodePoint(c)); }},
-    {{"utf8", "UTF-8"},            [](const State&, std::uint8_t c) { return Utf8Bytes(CodePoint(c)); }},
-    {{"html", "HTML"},             [](const State&, std::uint8_t c) { return HtmlReference(c); }},
-    {{"name", "Name"},             [](const State&, std::uint8_t c) { return std::string(GlyphName(c)); }},
+    {{"code_point", "Code point"}, GlyphCodePoint},
+    {{"utf8", "UTF-8"},            GlyphUtf8Bytes},
+    {{"html", "HTML"},             GlyphHtml},
+    {{"name", "Name"},             GlyphNameOf},
     {{"control_code_point", "Control"}, ControlCodePoint},
-    {{"control_name", "Control name"}, [](const State&, std::uint8_t c) { return std::string(ControlName(c)); }},
+    {{"control_name", "Control name"}, ControlNameOf},
+    {{"codepage", "Code page"},    [](const State& st, std::uint8_t) { return std::string(st.pages.pc->name().number); }},
+    {{"ebcdic_page", "EBCDIC page"}, [](const State& st, std::uint8_t) { return std::string(st.pages.ebcdic->number); }},
 };
 // clang-format on
 
@@ -56,7 +94,9 @@ constexpr ColumnSpec kColumns[] = {
 constexpr std::size_t kControlCodePointColumn = 12;
 static_assert(kColumns[kControlCodePointColumn].column.key == "control_code_point");
 static_assert(kColumns[kControlCodePointColumn + 1].column.key == "control_name");
-static_assert(std::size(kColumns) == kControlCodePointColumn + 2);
+// The columns after them, the pages, show in TSV and JSON only.
+constexpr std::size_t kReadableColumns = kControlCodePointColumn + 2;
+static_assert(kColumns[kReadableColumns].column.key == "codepage");
 
 // Width of a UTF-8 text on a terminal: its characters (every glyph here
 // takes one column).

@@ -25,6 +25,12 @@ constexpr OptionSpec kOptions[] = {
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
     {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
      [](Options& o, std::string_view v) { o.format = v; }},
+    {"codepage", 0, "PAGE", "show the glyphs of PC code page PAGE (default 437)",
+     [](Options& o, std::string_view v) { o.codepage = v; }},
+    {"ebcdic", 0, "PAGE", "take the EBCDIC view from code page PAGE (default 037)",
+     [](Options& o, std::string_view v) { o.ebcdic = v; }},
+    {"list-codepages", 0, "", "list the code pages and exit",
+     [](Options& o, std::string_view) { o.list_codepages = true; }},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -117,6 +123,7 @@ std::string HelpText() {
       "Shows one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
+      "--codepage and --ebcdic show the codes in other DOS and mainframe pages.\n"
       "\n"
       "Given values, a text or --table, prints those codes and exits instead.\n"
       "A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
@@ -144,7 +151,7 @@ std::string HelpText() {
       "data directory ($CODAVERT_DATADIR, else " CODAVERT_DATADIR
       ").\n"
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
-      "ESCDELAY, NO_COLOR.\n"
+      "CODAVERT_CODEPAGE, CODAVERT_EBCDIC, ESCDELAY, NO_COLOR.\n"
       "See codavert(1) for the details.\n";
   return text;
 }

@@ -22,7 +22,9 @@ TEST(PicturesE2eTest, TheTerminalShowsEachScreenOfTheTour) {
   for (const TourStop& stop : ScreenTour()) {
     if (!stop.same_on_terminal) continue;
     SCOPED_TRACE(stop.name);
-    PtySession s;
+    LaunchOptions launch;
+    launch.args = TourArguments(stop);
+    PtySession s(launch);
     ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
     std::string typed;
     for (const std::string& k : stop.keys) typed += k;

@@ -27,6 +27,7 @@
 #include "codes/state.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 
@@ -699,7 +700,7 @@ std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compa
       }
       const codavert::Cell& want = expected.At(row, col);
       TermCell exp;
-      exp.glyph = how.glyph ? how.glyph(want.code) : std::string(GlyphUtf8(want.code));
+      exp.glyph = how.glyph ? how.glyph(want.code) : CellGlyph(expected, want);
       exp.fg = ExpectedFg(want.attr.fg, palette);
       exp.bg = ExpectedBg(want.attr.bg, palette);
       exp.blink = want.attr.blink;

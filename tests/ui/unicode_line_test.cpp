@@ -18,9 +18,15 @@ TEST(UnicodeLineTest, EveryCodesLineFitsTheRowWithItsFactsWhole) {
   for (int c = 0; c < 256; ++c) {
     const auto code = static_cast<std::uint8_t>(c);
     SCOPED_TRACE(c);
-    const std::string line = UnicodeLine(code);
+    const std::vector<Cell> cells = UnicodeLine(PcPage::Default(), code);
+    std::string line;
+    for (const Cell& cell : cells) line += static_cast<char>(cell.code);
     EXPECT_LE(line.size(), static_cast<std::size_t>(kCols));
     EXPECT_EQ(line[7], static_cast<char>(code));  // the glyph is the code itself
+    // It alone is shown in the chosen page.
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      EXPECT_EQ(cells[i].glyphs, i == 7 ? Glyphs::kChosenPage : Glyphs::kProgram) << i;
+    }
     const std::string tail = "  UTF-8 " + Utf8Bytes(CodePoint(code)) + "  octal " +
                              OctalText(code) +
                              (HtmlReference(code).empty() ? "" : "  " + HtmlReference(code));
