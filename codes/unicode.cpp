@@ -76,7 +76,8 @@ std::string_view CharacterName(char32_t cp) {
 }
 
 std::string HtmlReferenceOf(char32_t cp) {
-  if (cp == 0) return "";
+  // HTML reads &#x80; to &#x9F; as the characters of Windows-1252.
+  if (cp == 0 || (cp >= 0x80 && cp < 0xA0)) return "";
   if (const CharacterNames* names = NamesOf(cp); names != nullptr && !names->html.empty()) {
     return "&" + std::string(names->html) + ";";
   }

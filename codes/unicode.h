@@ -45,7 +45,8 @@ std::string_view ControlName(std::uint8_t code);
 std::string_view CharacterName(char32_t cp);
 
 // The HTML character reference of such a character, as HtmlReference gives
-// it for a code; "" for U+0000.
+// it for a code; "" for U+0000 and the C1 controls, which HTML has no
+// reference to.
 std::string HtmlReferenceOf(char32_t cp);
 
 }  // namespace codavert

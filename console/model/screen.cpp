@@ -57,8 +57,8 @@ char32_t Screen::ShownCodePoint(const Cell& cell) const {
   return (cell.glyphs == Glyphs::kProgram ? PcPage::Default() : *page_).ShownGlyph(cell.code);
 }
 
-void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr) {
-  cells_[row - 1][col - 1] = Cell{code, attr};
+void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs) {
+  cells_[row - 1][col - 1] = Cell{code, attr, glyphs};
   ++generation_;
 }
 

@@ -77,7 +77,7 @@ class Screen {
   // space.
   char32_t ShownCodePoint(const Cell& cell) const;
   // Sets one cell directly; the cursor does not move.
-  void SetCell(int row, int col, std::uint8_t code, Attr attr);
+  void SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs = Glyphs::kProgram);
   // The row below the screen: shown only where the terminal has more rows
   // than the screen, in the terminal's own colours (the cells' attributes
   // are not used), each code as its glyph (none acted on); at most kCols

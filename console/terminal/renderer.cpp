@@ -161,6 +161,15 @@ const Renderer::GlyphBytes& Renderer::BytesOf(const Cell& cell) const {
 
 void Renderer::FollowPage(const Screen& screen) {
   if (page_ == &screen.Page()) return;
+  if (page_ != nullptr) {
+    // What the terminal shows of the old page's cells is sent again.
+    for (auto& line : shown_) {
+      for (Cell& cell : line) {
+        if (cell.glyphs == Glyphs::kChosenPage) cell = kUnknown;
+      }
+    }
+    below_shown_.reset();
+  }
   page_ = &screen.Page();
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
