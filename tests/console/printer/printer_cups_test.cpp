@@ -192,6 +192,26 @@ TEST_F(PrinterCupsTest, ChartArrivesAsUtf8TextWithSixPages) {
   EXPECT_EQ(text.find('\xCD'), std::string::npos);     // no CP437 byte left
 }
 
+TEST_F(PrinterCupsTest, OnAnotherPageTheCharacterColumnIsThatPagesAndTheRestCodePage437) {
+  ScriptedConsole con;
+  const PcPage russian = PcPage::Build(*FindPage(kPcPages, "866"));
+  State st;
+  st.pages.pc = &russian;
+  con.SetDataDir(testing::ShippedDataDir());
+  con.SetPrinter(OpenPrinterPort("cups:chart"));
+  con.Keys({" ", "t", std::string(key::kEnter)});
+  for (int i = 0; i < 256; ++i) con.Key("");
+  EXPECT_FALSE(testing::RunScript(con, st));
+
+  const std::string text = WaitForPages(6);
+  EXPECT_NE(text.find("    й  "), std::string::npos);  // code 169 in 866
+  EXPECT_NE(text.find("    Ё  "), std::string::npos);  // code 240
+  EXPECT_EQ(text.find("⌐"), std::string::npos);
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "═";
+  EXPECT_NE(text.find(rule), std::string::npos);  // the heading's rule stays 437's
+}
+
 TEST_F(PrinterCupsTest, QueueStateGivesThePrinterErrors) {
   struct Case {
     std::vector<std::string> before;
