@@ -39,13 +39,7 @@ TEST(PicturesE2eTest, TheTerminalShowsEachScreenOfTheTour) {
 std::string ProgramOutput(const std::string& args) {
   const std::string command = "CODAVERT_DATADIR='" + testing::ShippedDataDir() + "' '" +
                               CODAVERT_BIN + "' " + args + " </dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
-    out.append(buf.data(), n);
-  return out;
+  return testing::CommandOutput(command);
 }
 
 TEST(PicturesE2eTest, TheScreenOptionPrintsAScreenOfTheTourInEachFormat) {

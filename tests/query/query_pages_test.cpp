@@ -20,6 +20,7 @@ namespace codavert {
 namespace {
 
 using testing::ShippedDataDir;
+using testing::SplitOn;
 
 // The pages of a query, built for the test's lifetime.
 struct PagesFor {
@@ -42,15 +43,6 @@ QueryResult Ask(const Pages& pages, std::vector<std::string> values, Format form
   return RunQuery(q, ShippedDataDir());
 }
 
-std::vector<std::string> SplitOn(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, sep)) out.push_back(part);
-  if (!text.empty() && text.back() == sep) out.emplace_back();
-  return out;
-}
-
 // What Python says of every code of the pages, by code: the columns of
 // tests/tools/page_records.py.
 std::map<std::string, std::vector<std::string>> PythonRecords(std::string_view pc,
@@ -58,16 +50,11 @@ std::map<std::string, std::vector<std::string>> PythonRecords(std::string_view p
   const std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
                               "/tests/tools/page_records.py' " + std::string(pc) + " " +
                               std::string(ebcdic);
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::map<std::string, std::vector<std::string>> records;
-  if (!pipe) return records;
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
-    out.append(buf.data(), n);
-  for (const std::string& line : SplitOn(out, '\n')) {
-    if (line.empty()) continue;
+  for (const std::string& line : SplitOn(testing::CommandOutput(command), '\n')) {
     std::vector<std::string> fields = SplitOn(line, '\t');
+    // The last column may be empty, which SplitOn leaves out.
+    fields.resize(7);
     records[fields[0]] = fields;
   }
   return records;

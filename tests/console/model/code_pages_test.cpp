@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/model/cp437.h"
+#include "tests/support/program_harness.h"
 
 namespace codavert {
 namespace {
@@ -46,14 +47,8 @@ std::map<std::string, SourceTable> SourceTables() {
                  std::string(p.iconv);
     }
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::map<std::string, SourceTable> tables;
-  if (!pipe) return tables;
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
-    out.append(buf.data(), n);
-  std::istringstream lines(out);
+  std::istringstream lines(testing::CommandOutput(command));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::string name, field;

@@ -45,16 +45,8 @@ Seen ReadBack(const std::string& svg) {
   std::ofstream(file) << svg;
   const std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
                               "/tests/tools/svg_cells.py' '" + file + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   Seen seen;
-  if (!pipe) {
-    seen.errors = "cannot run " + command;
-    return seen;
-  }
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
-    out.append(buf.data(), n);
+  const std::string out = testing::CommandOutput(command);
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
