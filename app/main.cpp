@@ -23,6 +23,7 @@
 #include "console/model/code_pages.h"
 #include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
 #include "core/program.h"

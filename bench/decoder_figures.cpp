@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/terminfo.h"
+#include "tests/support/key_strings.h"
 
 namespace codavert::bench {
 
@@ -19,15 +19,15 @@ namespace {
 // Milliseconds to decode bytes fed in reads of read_size, with the events
 // taken after every read; the events counted into events.
 double DecodeMs(std::string_view bytes, std::size_t read_size, std::size_t& events) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
+  KeyDecoder d(testing::KeyStringsOf("xterm-256color"), "UTF-8", std::chrono::milliseconds(40));
   events = 0;
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t at = 0; at < bytes.size(); at += read_size) {
-    d.Feed(bytes.substr(at, read_size));
+    d.Feed(bytes.substr(at, read_size), std::chrono::steady_clock::now());
     while (d.Next()) ++events;
-    (void)d.Pending();
+    (void)d.SettleTime();
   }
-  d.Timeout();
+  d.Settle();
   while (d.Next()) ++events;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   return took.count();

@@ -178,6 +178,7 @@ StartupFigures MeasureStartup(int runs, bool answering, std::string_view codepag
     }
     Update start = Settle(s, start_screen);
     start.ms = Ms(started, s.last_byte_time());
+    const std::uint64_t start_bytes = s.bytes_read();
     Update main = start.outcome == Outcome::kShown ? TimeKey(s, " ", main_screen) : start;
     if (main.outcome == Outcome::kSpoiled && ++f.spoiled <= kSpoiledRunsAllowed) continue;
     if (main.outcome != Outcome::kShown) {
@@ -185,6 +186,7 @@ StartupFigures MeasureStartup(int runs, bool answering, std::string_view codepag
       return f;
     }
     f.start_screen.values.push_back(start.ms);
+    f.start_bytes.values.push_back(static_cast<double>(start_bytes));
     f.main_screen.values.push_back(main.ms);
     f.total.values.push_back(start.ms + main.ms);
     f.rss_kb.values.push_back(static_cast<double>(RssKb(s.pid())));
@@ -256,22 +258,66 @@ KeyFigures MeasureKeys(int runs, bool keyboard_protocol) {
   return f;
 }
 
-IdleFigures MeasureIdle(double seconds) {
-  IdleFigures f;
-  f.seconds = seconds;
-  PtySession s;
-  if (f.problem = ToMainScreen(s); !f.problem.empty()) return f;
-  s.TakeBytes();
-  const double before = s.CpuSeconds();
-  const long waits = StatusNumber(s.pid(), "voluntary_ctxt_switches:");
-  const long preemptions = StatusNumber(s.pid(), "nonvoluntary_ctxt_switches:");
-  s.Pump(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
-  f.wakeups = StatusNumber(s.pid(), "voluntary_ctxt_switches:") - waits;
-  f.preempted = StatusNumber(s.pid(), "nonvoluntary_ctxt_switches:") - preemptions;
-  f.cpu_seconds = s.CpuSeconds() - before;
-  f.bytes = s.TakeBytes();
-  f.peak_kb = PeakKb(s.pid());
-  return f;
+std::vector<IdleFigures> MeasureIdle(double seconds) {
+  struct Waiting {
+    const char* screen;
+    std::vector<std::string> keys;  // after the start screen's key
+    bool too_small = false;
+  };
+  const Waiting waiting[] = {
+      {"the main screen", {}},       {"the hex chart", {"x"}},
+      {"a help screen", {"l"}},      {"the definition screen", {"f"}},
+      {"an entry field (D)", {"d"}}, {"a terminal too small (70 x 20)", {}, true}};
+  struct Run {
+    IdleFigures f;
+    std::unique_ptr<PtySession> s;
+    double cpu = 0;
+    long waits = 0;
+    long preemptions = 0;
+  };
+  std::vector<Run> runs;
+  for (const Waiting& w : waiting) {
+    Run& r = runs.emplace_back();
+    r.f.screen = w.screen;
+    r.f.seconds = seconds;
+    LaunchOptions o;
+    if (w.too_small) {
+      o.rows = 20;
+      o.cols = 70;
+    }
+    r.s = std::make_unique<PtySession>(o);
+    PtySession& s = *r.s;
+    if (w.too_small) {
+      if (!s.WaitFor([&] { return s.ScreenText().find("Enlarge it") != std::string::npos; })) {
+        r.f.problem = "no too-small message:\n" + s.Dump();
+      }
+    } else if (r.f.problem = ToMainScreen(s); r.f.problem.empty()) {
+      for (const std::string& key : w.keys) s.Send(key);
+      s.WaitQuiet();
+    }
+  }
+  // All wait at once, so that the figures take one idle time in all.
+  for (Run& r : runs) {
+    r.s->TakeBytes();
+    r.cpu = r.s->CpuSeconds();
+    r.waits = StatusNumber(r.s->pid(), "voluntary_ctxt_switches:");
+    r.preemptions = StatusNumber(r.s->pid(), "nonvoluntary_ctxt_switches:");
+  }
+  const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  while (Clock::now() < end) {
+    for (Run& r : runs) r.s->Pump(20ms);
+  }
+  std::vector<IdleFigures> figures;
+  for (Run& r : runs) {
+    PtySession& s = *r.s;
+    r.f.wakeups = StatusNumber(s.pid(), "voluntary_ctxt_switches:") - r.waits;
+    r.f.preempted = StatusNumber(s.pid(), "nonvoluntary_ctxt_switches:") - r.preemptions;
+    r.f.cpu_seconds = s.CpuSeconds() - r.cpu;
+    r.f.bytes = s.TakeBytes();
+    r.f.peak_kb = PeakKb(s.pid());
+    figures.push_back(std::move(r.f));
+  }
+  return figures;
 }
 
 namespace {

@@ -32,6 +32,9 @@ struct StartupFigures {
   Samples yardstick;
   Samples rss_kb;
   Samples yardstick_rss_kb;
+  // Bytes the program sent up to the start screen's last one: its frame,
+  // the queries and the input modes.
+  Samples start_bytes;
   // Runs left out because the emulator lost a character split between two
   // reads of the terminal.
   int spoiled = 0;
@@ -57,11 +60,13 @@ struct KeyFigures {
 // With keyboard_protocol, on a terminal that has the keyboard protocol.
 KeyFigures MeasureKeys(int runs, bool keyboard_protocol = false);
 
-// CPU time of the program waiting on the main screen for the given time,
-// the bytes it writes meanwhile, the times it is woken (its voluntary
-// context switches: each wait it ends) and the times it is pre-empted while
+// CPU time of the program waiting on a screen for the given time, the
+// bytes it writes meanwhile, the times it is woken (its voluntary context
+// switches: each wait it ends) and the times it is pre-empted while
 // running.
 struct IdleFigures {
+  // The screen it waits on.
+  std::string screen;
   double seconds = 0;
   double cpu_seconds = 0;
   std::uint64_t bytes = 0;
@@ -70,7 +75,10 @@ struct IdleFigures {
   long peak_kb = 0;
   std::string problem;
 };
-IdleFigures MeasureIdle(double seconds);
+// The main screen first (where the clock line turns each minute), then the
+// screens on which nothing changes with time and the too-small terminal's
+// message, all waiting side by side for the same time.
+std::vector<IdleFigures> MeasureIdle(double seconds);
 
 // A flood of N keys written to the terminal as fast as it takes them, from
 // the main screen (the yardstick: its screen): the time from the first key

@@ -69,7 +69,7 @@ std::string Ratio(double a, double b) {
 // bytes really show the screens.
 void PrintOutputBytes() {
   const std::vector<SessionStep> steps = ScriptedSession();
-  const std::vector<std::string> ours = RendererOutput(steps, LoadTermCaps(kTerm));
+  const std::vector<std::string> ours = RendererOutput(steps, LoadTerminalEntry(kTerm).caps);
   const std::vector<std::string> naive = NaiveOutput(steps);
   std::vector<std::string> curses;
   std::string curses_problem;
@@ -101,7 +101,7 @@ void PrintOutputBytes() {
 
   // The same renderer without the synchronized-update framing around each
   // update, which ncurses does not send.
-  RenderCaps unframed = LoadTermCaps(kTerm);
+  RenderCaps unframed = LoadTerminalEntry(kTerm).caps;
   unframed.sync = false;
   std::size_t total_unframed = 0;
   for (const std::string& b : RendererOutput(steps, unframed)) total_unframed += b.size();
@@ -212,6 +212,8 @@ void PrintLiveFigures() {
   if (!keys.problem.empty()) std::printf("  keys: %s\n", keys.problem.c_str());
   if (keys.spoiled > 0) std::printf("  (%d key sessions cut short: %s)\n", keys.spoiled, kSpoiled);
   std::printf("\n  %-44s %9s %9s\n", "bytes on the terminal", "median", "most");
+  std::printf("  %-44s %9.0f %9.0f\n", "start-up, to the start screen", start.start_bytes.Median(),
+              start.start_bytes.Worst());
   std::printf("  %-44s %9.0f %9.0f\n", "N", keys.next_bytes.Median(), keys.next_bytes.Worst());
   std::printf("  %-44s %9.0f %9.0f\n", "X", keys.chart_bytes.Median(), keys.chart_bytes.Worst());
   std::printf("  %-44s %9.0f %9.0f\n", "Esc out of the hex chart", keys.leave_bytes.Median(),
@@ -237,19 +239,21 @@ void PrintLiveFigures() {
   std::printf("  %-24s %9s\n", "keys/s, CODAVERT/yardstick",
               Ratio(ours.KeysPerSecond(), yard.KeysPerSecond()).c_str());
 
-  const IdleFigures idle = MeasureIdle(idle_seconds);
+  const std::vector<IdleFigures> idle = MeasureIdle(idle_seconds);
   std::printf(
-      "\n  idle on the main screen for %.0f s: %.2f s of CPU (%.3f %%; counted in steps of %.2f "
-      "s),\n  %ld wake-ups (voluntary context switches; %ld times pre-empted), %llu bytes "
-      "written\n",
-      idle.seconds, idle.cpu_seconds, 100 * idle.cpu_seconds / idle.seconds,
-      1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)), idle.wakeups, idle.preempted,
-      static_cast<unsigned long long>(idle.bytes));
-  if (!idle.problem.empty()) std::printf("  idle: %s\n", idle.problem.c_str());
+      "\n  idle for %.0f s, side by side (wake-ups: voluntary context switches, each a\n"
+      "  wait that ended; CPU counted in steps of %.2f s)\n",
+      idle_seconds, 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+  std::printf("  %-34s %9s %9s %9s %9s\n", "waiting on", "wake-ups", "pre-empt", "CPU s", "bytes");
+  for (const IdleFigures& f : idle) {
+    std::printf("  %-34s %9ld %9ld %9.2f %9llu\n", f.screen.c_str(), f.wakeups, f.preempted,
+                f.cpu_seconds, static_cast<unsigned long long>(f.bytes));
+    if (!f.problem.empty()) std::printf("  %s: %s\n", f.screen.c_str(), f.problem.c_str());
+  }
   std::printf(
       "  peak resident memory (VmHWM): %ld KB after the key runs, %ld KB after the flood, %ld KB "
       "after idling\n",
-      keys.peak_kb, ours.peak_kb, idle.peak_kb);
+      keys.peak_kb, ours.peak_kb, idle.empty() ? 0L : idle.front().peak_kb);
 }
 
 }  // namespace

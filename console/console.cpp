@@ -42,10 +42,6 @@ void Console::UseCodePage(const PcPage& page) {
   if (keyboard_) keyboard_->UseCodePage(page);
 }
 
-std::string Console::RepeatText(int n, char ch) {
-  return std::string(n > 0 ? n : 0, ch);
-}
-
 void Console::OpenInput(std::string_view name) {
   file_ = files_->Open(name);
 }

@@ -33,6 +33,9 @@ enum class KeyWait {
   // so that a loop that waits for a key (and keeps the clock line, which
   // shows minutes, on the screen) sleeps instead of spinning.
   kUntilNextMinute,
+  // Until input, a resize or a signal, however long: for a screen on which
+  // nothing changes with time.
+  kWithoutLimit,
 };
 
 // The keyboard and the mouse. A key is one character, or code 0 and a scan
@@ -100,8 +103,6 @@ class Console {
   // printer prints PrinterCodes's in and typed characters are read in. The
   // page must outlive the console.
   void UseCodePage(const PcPage& page);
-  // n copies of one character.
-  static std::string RepeatText(int n, char ch);
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
@@ -112,8 +113,13 @@ class Console {
   std::string ReadKey() { return keyboard_->ReadInput(KeyWait::kNone).key; }
   // The next key or mouse event, waiting for it until the clock's next
   // minute at most: no key when the minute (or a setting of the clock) came
-  // first. Every loop that waits for a key reads through this.
+  // first. The main loop's key wait, under the clock line, reads through
+  // this.
   Input WaitInputUntilNextMinute() { return keyboard_->ReadInput(KeyWait::kUntilNextMinute); }
+  // The next key or mouse event, waiting for it however long: no key when a
+  // resize or a signal came first. The waits on screens without a clock
+  // read through this.
+  Input WaitInputWithoutLimit() { return keyboard_->ReadInput(KeyWait::kWithoutLimit); }
   void Beep() { sound_->Beep(); }
   // Plays a tone of the given frequency for ticks of 1/18.2 s.
   void Tone(int hertz, double ticks) { sound_->Tone(hertz, ticks); }
@@ -129,7 +135,6 @@ class Console {
   std::string ReadField();
   bool AtEnd();
   void CloseAll();
-  void DeleteFile(std::string_view name) { files_->Delete(name); }
   // Disk files again, with dir where OpenInput looks for a bare name
   // missing from the current directory.
   void SetDataDir(std::string dir);
@@ -174,7 +179,6 @@ class Console {
   void SetKeyboard(std::unique_ptr<Keyboard> keyboard) { keyboard_ = std::move(keyboard); }
   void SetClock(std::unique_ptr<WallClock> clock) { clock_ = std::move(clock); }
   void SetSound(std::unique_ptr<Sound> sound) { sound_ = std::move(sound); }
-  void SetFiles(std::unique_ptr<DataFiles> files) { files_ = std::move(files); }
   // Where the printer's bytes go (none: the printer times out).
   void SetPrinter(std::unique_ptr<PrinterPort> port) { printer_port_ = std::move(port); }
   void SetCommandRunner(std::unique_ptr<CommandRunner> commands) {

@@ -53,7 +53,7 @@ std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
   if (con.screen().CursorCol() + kLineWidth - 1 > kCols) con.PutLine("");
   const int row = con.screen().CursorRow();
   const int col = con.screen().CursorCol();
-  con.PutText(Console::RepeatText(kLineWidth, ' '));
+  con.PutText(Rep(kLineWidth, " "));
   con.Locate(row, col, kCursorShown);
   return {row, col};
 }

@@ -96,7 +96,7 @@ void DrawProgressBox(Console& con) {
   con.Locate(22, 23);
   con.PutLine("   READING IN ASCII VALUES        ");
   con.Locate(std::nullopt, 23);
-  con.PutLine(Console::RepeatText(34, ' '));
+  con.PutLine(Rep(34, " "));
   WriteAt(con, 24, 24, kBarColors, Rep(34, "▀"));
   WriteAt(con, 23, 57, kBarColors, "█");
   UseColors(con, kHeadingColors);
@@ -112,7 +112,7 @@ void DrawStartScreen(Console& con) {
   UseColors(con, kStartPanelColors);
   for (int row = 2; row <= 17; ++row) {
     con.Locate(row, 3);
-    con.PutLine(Console::RepeatText(74, ' '));
+    con.PutLine(Rep(74, " "));
   }
   UseColors(con, kStartTitleColors);
   con.Locate(2, 25);

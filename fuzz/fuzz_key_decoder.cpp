@@ -1,16 +1,18 @@
 // Fuzz target: arbitrary terminal bytes through the input decoder, split at
-// arbitrary points. The first input byte picks the terminal type; then each
-// control byte gives the length of the next piece (low four bits) and what
-// follows feeding it (high bits: a timeout when nothing is pending, a timeout
-// and a typed letter, a typed Enter, a cursor report awaited). Every key that
-// comes out is one character (not code 0) or code 0 and a scan code; every
-// mouse event is on a cell; nothing waits after a timeout; a letter typed
-// after a timeout always comes out as itself; and an Enter, which no
-// sequence or string can continue, comes out at once whatever came before
-// it, so no broken sequence or unended string swallows the bytes that
-// follow it.
+// arbitrary points. The first input byte picks the terminal type and the
+// codeset (UTF-8 or Latin-1); then each control byte gives the length of the
+// next piece (low four bits) and what follows feeding it (high bits: a
+// settling when nothing waits for one, a settling and a typed Enter and
+// letter, a typed Enter, a cursor report expected). Every key that comes out
+// is one character (not code 0) or code 0 and a scan code; every mouse event
+// is on a cell; the pause counts from the last piece; nothing waits for a
+// pause after a settling; an Enter and a letter typed after a settling come
+// out as themselves; and an Enter, which no sequence or string can continue,
+// comes out at once whatever came before it, so no broken sequence or
+// unended string swallows the bytes that follow it.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -21,6 +23,7 @@
 
 #include "console/terminal/key_decoder.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/key_strings.h"
 
 namespace {
 
@@ -29,8 +32,13 @@ namespace {
   codavert::fuzz::Fail("key decoder", what);
 }
 
-// Terminal types whose terminfo entries add their own sequences.
+// Terminal types whose terminfo entries add their own sequences, and the
+// codesets whose 8-bit introducers differ.
 constexpr std::string_view kTerms[] = {"", "xterm-256color", "linux", "vt220", "screen"};
+constexpr const char* kCodesets[] = {"UTF-8", "ISO-8859-1"};
+
+using Clock = codavert::KeyDecoder::Clock;
+constexpr std::chrono::milliseconds kPause(40);
 
 // Checks one key text.
 void CheckKey(const std::string& key) {
@@ -43,14 +51,14 @@ void CheckKey(const std::string& key) {
 }
 
 // Takes every event the buffered bytes hold, the replies first, checking
-// each; returns the text of the last key.
-std::optional<std::string> Drain(codavert::KeyDecoder& keys) {
+// each; returns the texts of the last two keys (the last one second).
+std::array<std::optional<std::string>, 2> Drain(codavert::KeyDecoder& keys) {
   while (const auto report = keys.TakeCursorReport()) {
     if (report->row < 1 || report->col < 1) Fail("cursor report off the screen");
   }
   while (keys.TakeTerminalReply()) {
   }
-  std::optional<std::string> last;
+  std::array<std::optional<std::string>, 2> last;
   // Each event uses at least one byte, and the pieces are short: a decoder
   // that keeps producing events has looped.
   for (int n = 0; n < 100000; ++n) {
@@ -58,7 +66,7 @@ std::optional<std::string> Drain(codavert::KeyDecoder& keys) {
     if (!event) return last;
     if (const auto* key = std::get_if<codavert::KeyEvent>(&*event)) {
       CheckKey(key->text);
-      last = key->text;
+      last = {last[1], key->text};
     } else if (const auto* mouse = std::get_if<codavert::MouseEvent>(&*event)) {
       if (mouse->row < 1 || mouse->col < 1) Fail("mouse event off the screen");
     }
@@ -66,15 +74,16 @@ std::optional<std::string> Drain(codavert::KeyDecoder& keys) {
   Fail("endless events");
 }
 
-// Settles the buffered bytes, then checks that a typed letter comes out.
-void SettleAndType(codavert::KeyDecoder& keys) {
-  keys.Timeout();
+// Settles the buffered bytes, then checks that an Enter (which ends a
+// string begun) and a letter typed then come out.
+void SettleAndType(codavert::KeyDecoder& keys, Clock::time_point now) {
+  keys.Settle();
   Drain(keys);
-  if (keys.Pending()) Fail("still pending after a timeout");
-  keys.Feed("q");
-  const auto key = keys.NextInput();
-  if (!key || key->key != "q") Fail("a letter after a timeout was lost");
-  if (keys.Next()) Fail("an event out of nothing");
+  if (keys.SettleTime()) Fail("still waiting for a pause after settling");
+  keys.Feed("\rq", now);
+  const auto typed = Drain(keys);
+  if (typed[0] != "\r" || typed[1] != "q") Fail("an Enter and a letter after settling were lost");
+  if (keys.SettleTime() || keys.Next()) Fail("an event out of nothing");
 }
 
 }  // namespace
@@ -84,35 +93,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each entry is read once, not on every input.
   static const auto kKeyStrings = [] {
     std::array<codavert::KeyStrings, std::size(kTerms)> all;
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = codavert::LoadKeyStrings(kTerms[i]);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      all[i] = codavert::testing::KeyStringsOf(kTerms[i]);
+    }
     return all;
   }();
-  codavert::KeyDecoder keys(kKeyStrings[data[0] % std::size(kTerms)]);
+  codavert::KeyDecoder keys(kKeyStrings[data[0] % std::size(kTerms)],
+                            kCodesets[(data[0] / std::size(kTerms)) % std::size(kCodesets)],
+                            kPause);
+  Clock::time_point now{};
   std::string fed;  // every byte fed so far
   std::size_t at = 1;
   while (at < size) {
     const std::uint8_t control = data[at++];
     const std::size_t length = std::min<std::size_t>(control & 0x0f, size - at);
     const std::string_view piece(reinterpret_cast<const char*>(data) + at, length);
-    if ((control & 0x80) != 0) keys.AwaitCursorReport();
-    keys.Feed(piece);
+    if ((control & 0x80) != 0) keys.ExpectCursorReport(true);
+    now += std::chrono::milliseconds(control & 0x0f);
+    keys.Feed(piece, now);
     fed += piece;
     at += length;
     Drain(keys);
-    // Once the events are taken, the decoder waits only on an unfinished
-    // sequence or string; with none, a timeout has nothing to settle.
-    if ((control & 0x10) != 0 && !keys.Pending()) {
-      keys.Timeout();
-      if (keys.Next()) Fail("a timeout made an event though nothing was pending");
+    const auto settle = keys.SettleTime();
+    if (settle && !piece.empty() && *settle != now + kPause) {
+      Fail("the pause does not count from the last piece");
     }
-    if ((control & 0x20) != 0) SettleAndType(keys);
-    // An old-style mouse report takes the next three bytes whatever they are.
-    if ((control & 0x40) != 0 && fed.find("\x1b[M") == std::string::npos) {
-      keys.Feed("\r");
+    // Once the events are taken, the decoder waits only on an unfinished
+    // sequence; with none, settling has nothing to settle.
+    if ((control & 0x10) != 0 && !settle) {
+      keys.Settle();
+      if (keys.Next()) Fail("settling made an event though nothing waited");
+    }
+    if ((control & 0x20) != 0) SettleAndType(keys, now);
+    // An old-style mouse report takes the next three bytes whatever they
+    // are, with the 7-bit CSI or the 8-bit one.
+    const bool x10 =
+        fed.find("\x1b[M") != std::string::npos || fed.find("\x9bM") != std::string::npos;
+    if ((control & 0x40) != 0 && !x10) {
+      keys.Feed("\r", now);
       fed += '\r';
-      if (Drain(keys) != "\r") Fail("an Enter after unfinished input did not come out");
+      if (Drain(keys)[1] != "\r") Fail("an Enter after unfinished input did not come out");
     }
   }
-  SettleAndType(keys);
+  SettleAndType(keys, now);
   return 0;
 }

@@ -66,7 +66,7 @@ void OpenField(Console& con, const Member& m) {
   con.Locate(kFieldRow, m.col);
   // The character field is the one cell where the character stands.
   const int width = m.search != nullptr ? m.search->width : 1;
-  con.PutText(Console::RepeatText(width, ' '));
+  con.PutText(Rep(width, " "));
   con.Locate(kFieldRow, m.col, kCursorShown);
 }
 

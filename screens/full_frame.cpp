@@ -32,7 +32,7 @@ void DrawFullFrame(Console& con, std::string_view title, int title_at, Colors in
 void BlankFrameInside(Console& con, int last_row) {
   for (int row = 3; row <= last_row; ++row) {
     con.Locate(row, 5);
-    con.PutText(Console::RepeatText(72, ' '));
+    con.PutText(Rep(72, " "));
   }
 }
 

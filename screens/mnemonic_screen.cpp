@@ -105,7 +105,7 @@ std::optional<std::string> SelectMnemonic(Console& con, State& st) {
   WriteAt(con, kFieldRow, 28, kPageColors, "Enter Mnemonic from List ->");
   UseColors(con, kTypedNameColors);
   con.Locate(kFieldRow, kFieldCol);
-  con.PutLine(Console::RepeatText(kFieldWidth, ' '));
+  con.PutLine(Rep(kFieldWidth, " "));
   con.Locate(kFieldRow, kFieldCol, kCursorShown);
   return EditField(con, st, kFieldRow, kFieldCol, kFieldWidth, kNameKeys);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/draw.h"
 #include "ui/key_wait.h"
 
 namespace codavert {
@@ -51,7 +52,7 @@ std::optional<std::string> EditField(Console& con, State& st, int row, int col, 
       if (!typed.empty()) typed.pop_back();
       con.Locate(row, col);
       UseColors(con, rule.colors);
-      const std::string blank = Console::RepeatText(static_cast<int>(w), ' ');
+      const std::string blank = Rep(static_cast<int>(w), " ");
       if (rule.blank_line_end) {
         con.PutLine(blank);
       } else {

@@ -11,8 +11,7 @@ namespace codavert {
 namespace {
 
 // The key read, or the key a mouse event stands for ("" for none).
-std::string ReadKeyOrMouse(Console& con, State& st, const MouseMap& mouse) {
-  Input in = con.WaitInputUntilNextMinute();
+std::string KeyOrMouse(Console& con, State& st, const MouseMap& mouse, Input in) {
   if (in.mouse) return KeyOfMouse(con, st, mouse, *in.mouse);
   return std::move(in.key);
 }
@@ -61,8 +60,10 @@ std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const Mou
 }
 
 void WaitForKey(Console& con, State& st, const MouseMap& mouse) {
+  // Nothing these screens show changes with time: the wait wakes for input
+  // only.
   do {
-    st.last_key = ReadKeyOrMouse(con, st, mouse);
+    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputWithoutLimit());
   } while (st.last_key.empty());
 }
 
@@ -73,8 +74,12 @@ void WaitForEsc(Console& con, State& st, const MouseMap& mouse) {
 }
 
 void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
+  // The first pass rewrites the clock line before it waits: the time that
+  // went by since the line was last written (an entry, a command) shows at
+  // once, not at the next minute.
+  RewriteClockTimes(con, st);
   do {
-    st.last_key = ReadKeyOrMouse(con, st, mouse);
+    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputUntilNextMinute());
     RewriteClockTimes(con, st);
   } while (st.last_key.empty());
 }

@@ -38,12 +38,15 @@ std::string BarKeyAt(const Screen& screen, int row, int col);
 // The key a mouse event stands for on a screen with that map; "": none.
 std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const MouseEvent& event);
 
-// Reads keys until one comes, leaving it in the last key.
+// Reads keys until one comes, leaving it in the last key; for screens on
+// which nothing changes with time, so it sleeps until a key, a resize or a
+// signal.
 void WaitForKey(Console& con, State& st, const MouseMap& mouse = kNoMouse);
 // Reads keys until Esc comes; every other key does nothing.
 void WaitForEsc(Console& con, State& st, const MouseMap& mouse = kNoMouse);
 // The main loop's wait: reads keys until one comes, rewriting the clock
-// line's time and date on every pass.
+// line's time and date before the first read and on every pass; it wakes
+// at each new minute.
 void ClockKeyWait(Console& con, State& st, const MouseMap& mouse = kNoMouse);
 
 }  // namespace codavert

@@ -63,10 +63,6 @@ std::unique_ptr<FieldReader> DiskFiles::Open(std::string_view name) {
   throw ConsoleError(err::kFileNotFound);
 }
 
-void DiskFiles::Delete(std::string_view name) {
-  if (::unlink(std::string(name).c_str()) != 0) throw ConsoleError(err::kFileNotFound);
-}
-
 std::string DiskFiles::CurrentDirectory() {
   std::string buf(256, '\0');
   for (;;) {

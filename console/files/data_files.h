@@ -26,8 +26,6 @@ class DataFiles {
   // The file the last Open opened, as SearchedPaths names it; "" when it
   // found none.
   virtual std::string OpenedPath() const { return ""; }
-  // Deletes a file; ConsoleError 53 when it cannot.
-  virtual void Delete(std::string_view name) = 0;
   // The current directory; ConsoleError 53 when it cannot be read (it has
   // been removed, or a directory above it cannot be searched).
   virtual std::string CurrentDirectory() = 0;
@@ -47,7 +45,6 @@ class DiskFiles final : public DataFiles {
   // named.
   std::vector<std::string> SearchedPaths(std::string_view name) const override;
   std::string OpenedPath() const override { return opened_path_; }
-  void Delete(std::string_view name) override;
   std::string CurrentDirectory() override;
   void ChangeDirectory(std::string_view dir) override;
 

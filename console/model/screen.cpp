@@ -25,8 +25,13 @@ void Screen::Locate(std::optional<int> row, std::optional<int> col, std::optiona
   ++generation_;
 }
 
+void Screen::BlankRow(int index) {
+  cells_[index].fill(Cell{' ', attr_});
+  written_[index].fill(generation_ + 1);
+}
+
 void Screen::ClearScreen() {
-  for (auto& line : cells_) line.fill(Cell{' ', attr_});
+  for (int r = 0; r < kRows; ++r) BlankRow(r);
   below_.clear();
   row_ = 1;
   col_ = 1;
@@ -59,7 +64,7 @@ char32_t Screen::ShownCodePoint(const Cell& cell) const {
 
 void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs) {
   cells_[row - 1][col - 1] = Cell{code, attr, glyphs};
-  ++generation_;
+  written_[row - 1][col - 1] = ++generation_;
 }
 
 int Screen::TakeBells() {
@@ -70,8 +75,11 @@ int Screen::TakeBells() {
 
 void Screen::ScrollUp() {
   // Rows 1..24 move up one row; row 25 lies outside the scrolling area.
-  for (int r = 0; r < kRows - 2; ++r) cells_[r] = cells_[r + 1];
-  cells_[kRows - 2].fill(Cell{' ', attr_});
+  for (int r = 0; r < kRows - 2; ++r) {
+    cells_[r] = cells_[r + 1];
+    written_[r] = written_[r + 1];
+  }
+  BlankRow(kRows - 2);
   ++scrolls_;
 }
 
@@ -131,6 +139,7 @@ void Screen::PutChar(std::uint8_t code) {
       }
       just_wrapped_ = false;
       cells_[row_ - 1][col_ - 1] = Cell{code, attr_, glyphs_};
+      written_[row_ - 1][col_ - 1] = generation_ + 1;
       if (col_ < kCols) {
         ++col_;
       } else if (row_ < kRows - 1) {

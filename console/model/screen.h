@@ -98,6 +98,10 @@ class Screen {
   int TakeBells();
   // Counts every change, so a renderer can tell whether anything happened.
   std::uint64_t Generation() const { return generation_; }
+  // The generation the cell at row, column was last written in (0: never):
+  // above a Generation() read earlier when the cell was written since, even
+  // with what it held.
+  std::uint64_t WrittenIn(int row, int col) const { return written_[row - 1][col - 1]; }
   // Number of times rows 1..24 have scrolled (renderers follow it).
   std::uint64_t Scrolls() const { return scrolls_; }
 
@@ -105,8 +109,12 @@ class Screen {
   void LineEnd();
   void ScrollUp();
   void PutChar(std::uint8_t code);
+  // Fills a row with blanks in the current colours.
+  void BlankRow(int index);
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};
+  // Each cell's WrittenIn; a write counts in the generation it ends.
+  std::array<std::array<std::uint64_t, kCols>, kRows> written_{};
   std::vector<Cell> below_;
   const PcPage* page_ = &PcPage::Default();
   // The glyphs PutChar writes its cells in.

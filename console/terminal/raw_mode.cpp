@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/terminal/renderer.h"
+
 namespace codavert {
 
 namespace {
@@ -34,10 +36,6 @@ constexpr std::array kPipedSignals = {SIGTERM, SIGINT, SIGHUP, SIGWINCH, SIGTSTP
 // Signals that end the program at once: the terminal is restored first.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
 
-// Ends a synchronized update, leaves the line-drawing set, resets the
-// attributes and shows the cursor again.
-constexpr char kResetBytes[] = "\x1b[?2026l\x0f\x1b(B\x1b[0m\x1b[?25h\r\n";
-
 // Passes the signal's number on through the pipe.
 void OnPipedSignal(int sig) {
   const int saved_errno = errno;
@@ -56,7 +54,7 @@ void OnCrashSignal(int sig) {
   if (tty >= 0) ::tcsetattr(tty, TCSANOW, &rescue.saved);
   const int out = rescue.out_fd;
   if (out >= 0) {
-    [[maybe_unused]] ssize_t n = ::write(out, kResetBytes, sizeof kResetBytes - 1);
+    [[maybe_unused]] ssize_t n = ::write(out, kCrashReset.data(), kCrashReset.size());
     const int extra = rescue.extra_length;
     if (extra > 0) n = ::write(out, rescue.extra, static_cast<std::size_t>(extra));
   }

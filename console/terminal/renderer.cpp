@@ -272,6 +272,8 @@ void Renderer::Scroll(std::string& out, std::uint64_t n) {
   constexpr int kArea = kRows - 1;  // rows 1..24 scroll, row 25 stays
   if (!caps_.scroll_region || n >= static_cast<std::uint64_t>(kArea)) {
     for (int r = 0; r < kArea; ++r) shown_[r].fill(kUnknown);
+    // What another program left no longer lines up with the model's rows.
+    foreign_until_.reset();
     return;
   }
   const int k = static_cast<int>(n);
@@ -290,7 +292,7 @@ int Renderer::BlankRun(const Screen& screen, int row, int col) const {
   for (int c = col; c <= kCols; ++c) {
     const Cell& cell = screen.At(row, c);
     const GlyphBytes& g = BytesOf(cell);
-    if (cell.attr != attr || g.alt || g.bytes != " ") break;
+    if (cell.attr != attr || g.alt || g.bytes != " " || Foreign(screen, row, c)) break;
     ++n;
   }
   // Shorter runs cost less as spaces than as an erase and a move past it.
@@ -309,6 +311,7 @@ std::string Renderer::Update(const Screen& screen) {
     row_ = col_ = 1;
     for (auto& line : shown_) line.fill(kUnknown);
     below_shown_.emplace();  // the clear blanked it
+    foreign_until_.reset();
     cleared_ = true;
   } else if (screen.Scrolls() != scrolls_) {
     Scroll(out, screen.Scrolls() - scrolls_);
@@ -318,6 +321,7 @@ std::string Renderer::Update(const Screen& screen) {
       const Cell& cell = screen.At(r, c);
       Cell& shown = shown_[r - 1][c - 1];
       if (cell == shown) continue;
+      if (Foreign(screen, r, c)) continue;
       MoveTo(out, r, c);
       SetAttr(out, cell.attr);
       if (const int run = BlankRun(screen, r, c); run > 0) {
@@ -418,6 +422,31 @@ std::string Renderer::WholeScreenAt(int row, int col) {
 
 std::string Renderer::CursorAt(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+std::string Renderer::ScrollAreaAt(int row, int col) {
+  return "\x1b[1;24r" + CursorAt(row, col);
+}
+
+std::string Renderer::FreshRowAt(int row) {
+  return CursorAt(row, 1) + "\n";
+}
+
+std::string_view Renderer::LeaveMessage() {
+  return "\x1b[0m\x1b[?25h";
+}
+
+bool Renderer::Foreign(const Screen& screen, int row, int col) const {
+  return foreign_until_ && screen.WrittenIn(row, col) <= *foreign_until_;
+}
+
+void Renderer::ForgetShown(const Screen& screen, int row, int col) {
+  for (auto& line : shown_) line.fill(kUnknown);
+  foreign_until_ = screen.Generation();
+  generation_ = screen.Generation();
+  scrolls_ = screen.Scrolls();
+  row_ = row;
+  col_ = col;
 }
 
 std::string Renderer::TooSmall(int rows, int cols) {

@@ -1,6 +1,9 @@
 // The renderer: turns the screen model into the bytes a terminal needs to
-// show it, sending only what changed since the last update. Pure: the model
-// and the terminal's capabilities go in, bytes come out.
+// show it, sending only what changed since the last update. It writes every
+// escape sequence the terminal console sends, and keeps what it believes the terminal
+// shows (cells, cursor, attribute, character set) to send the difference;
+// it does no I/O itself: the model and the terminal's capabilities go in,
+// bytes come out.
 #pragma once
 
 #include <array>
@@ -82,6 +85,20 @@ class Renderer {
   static std::string WholeScreenAt(int row, int col);
   // Bytes that put the cursor at row, column, both given.
   static std::string CursorAt(int row, int col);
+  // Bytes that make rows 1..24 scroll (row 25 staying), then put the
+  // cursor at row, column.
+  static std::string ScrollAreaAt(int row, int col);
+  // Bytes that put the cursor at the start of row and open a fresh row
+  // below it (scrolling when row is the last of the scrolling rows).
+  static std::string FreshRowAt(int row);
+  // Bytes that leave the too-small message as it stands: attributes reset,
+  // the cursor shown.
+  static std::string_view LeaveMessage();
+  // The terminal shows what another program left there, with the cursor at
+  // row, column: the renderer forgets what it sent. Nothing of what the
+  // model holds now is sent for it; every cell the model writes from now
+  // on is, and so is everything after the next clear.
+  void ForgetShown(const Screen& screen, int row, int col);
   // Whether the terminal has a row below the screen, where the screen's
   // row below is shown; without one it is never sent.
   void SetRowBelow(bool present);
@@ -102,6 +119,9 @@ class Renderer {
   void Scroll(std::string& out, std::uint64_t n);
   // Appends the switch into or out of the line-drawing set.
   void SetCharset(std::string& out, bool alt);
+  // Whether the model's cell stands for what another program left (see
+  // foreign_until_).
+  bool Foreign(const Screen& screen, int row, int col) const;
   // The attribute as the terminal can show it (no colours: bold and blink).
   Attr Visible(Attr attr) const;
 
@@ -147,6 +167,10 @@ class Renderer {
   // there (none: unknown).
   bool below_present_ = false;
   std::optional<std::vector<Cell>> below_shown_;
+  // Cells the model wrote in this generation or before stand for what the
+  // terminal shows after ForgetShown, unknown to the renderer: they are not
+  // sent (none: every cell is compared).
+  std::optional<std::uint64_t> foreign_until_;
   // The model's counters at the last update.
   std::uint64_t generation_ = 0;
   std::uint64_t scrolls_ = 0;
@@ -170,5 +194,11 @@ std::string InputModesOff(InputModes modes);
 inline constexpr std::string_view kInputQueries = "\x1b[?u\x1b[c";
 // Bytes that ask for the cursor's position.
 inline constexpr std::string_view kCursorQuery = "\x1b[6n";
+// Bytes the crash handler writes before the program dies: they end a
+// synchronized update, leave the line-drawing set, reset the attributes and
+// show the cursor again, whatever the renderer last sent.
+inline constexpr std::string_view kCrashReset = "\x1b[?2026l\x0f\x1b(B\x1b[0m\x1b[?25h\r\n";
+// The terminal's bell.
+inline constexpr std::string_view kBell = "\a";
 
 }  // namespace codavert

@@ -1,14 +1,8 @@
-// Terminal capabilities from terminfo (ncurses' tinfo library), and the
-// locale's codeset.
+// Terminal capabilities from terminfo (ncurses' tinfo library).
 #include "console/terminal/terminfo.h"
 
-#include <langinfo.h>
-
-#include <cctype>
-#include <clocale>
 #include <string>
 
-#include "console/base/environment.h"
 #include "console/terminal/renderer.h"
 
 // term.h defines many short macros; it stays in this file.
@@ -181,49 +175,6 @@ TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings) {
   }
   entry.keys = info.Keys();
   return entry;
-}
-
-RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings) {
-  return LoadTerminalEntry(term, settings).caps;
-}
-
-KeyStrings LoadKeyStrings(std::string_view term) {
-  if (term.empty()) return {};
-  TermInfo info{std::string(term)};
-  return info.ok() ? info.Keys() : KeyStrings{};
-}
-
-bool IsUtf8Codeset(std::string_view codeset) {
-  std::string plain;
-  for (char ch : codeset) {
-    if (ch != '-' && ch != '_')
-      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  }
-  return plain == "utf8";
-}
-
-std::string LocaleCodeset() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current != nullptr ? current : "C";
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    std::string codeset = nl_langinfo(CODESET);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    return codeset;
-  }
-  // Not installed: the codeset is the part of the name after the dot.
-  std::string_view name;
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    name = EnvSetting(var);
-    if (!name.empty()) break;
-  }
-  const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return "ANSI_X3.4-1968";
-  std::string_view codeset = name.substr(dot + 1);
-  return std::string(codeset.substr(0, codeset.find('@')));
-}
-
-bool LocaleIsUtf8() {
-  return IsUtf8Codeset(LocaleCodeset());
 }
 
 }  // namespace codavert

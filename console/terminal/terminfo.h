@@ -1,7 +1,6 @@
-// The terminal's capabilities, read from its terminfo entry, the COLORTERM
-// setting and the locale: whether the program can run on it at all, how the
-// renderer shows colours, which characters it may send and which bytes its
-// keys send. The entry is read once, for all of these.
+// The terminal's capabilities, read from its terminfo entry and the
+// COLORTERM setting: whether the program can run on it at all, how the
+// renderer shows colours and which bytes its keys send. The entry is read once, for all of these.
 #pragma once
 
 #include <functional>
@@ -54,22 +53,5 @@ struct TerminalEntry {
 // are left unused. The output is taken to be UTF-8. The terminfo entry
 // current before (if any) stays current.
 TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings = {});
-
-// The renderer's part of that entry.
-RenderCaps LoadTermCaps(std::string_view term, ColorSettings settings = {});
-
-// The key strings alone; none for a type terminfo does not know.
-KeyStrings LoadKeyStrings(std::string_view term);
-
-// True when a codeset name (as nl_langinfo gives it) is UTF-8.
-bool IsUtf8Codeset(std::string_view codeset);
-
-// The codeset of the locale of the environment (LC_ALL, LC_CTYPE, LANG), as
-// nl_langinfo names it; a locale that is not installed is judged by its
-// name. The program's own locale is left as it was.
-std::string LocaleCodeset();
-
-// True when that codeset is UTF-8.
-bool LocaleIsUtf8();
 
 }  // namespace codavert

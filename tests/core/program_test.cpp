@@ -303,6 +303,26 @@ TEST_F(SpineTest, ClockLineKeepsCurrentWhileWaiting) {
   EXPECT_FALSE(RunScript(con, st));
 }
 
+TEST_F(SpineTest, TheClockLineIsCurrentBeforeTheMainLoopWaitsAgain) {
+  // An entry, and a key that is no command, that each take the clock past
+  // midnight: the wait that follows shows the new time and date before it
+  // waits, not at the next minute.
+  con.time = "23:59:56";
+  con.date = "12-31-1999";
+  con.Keys({" ", "d", "6"});
+  con.Then([&] {
+    con.time = "00:00:01";
+    con.date = "01-01-2000";
+  });
+  con.Key(std::string(key::kEnter));
+  con.Then([&] { EXPECT_EQ(Text(11, 20, 38), "12:00 am ]══════════════════[ 01/01/00"); });
+  con.Key("c");
+  con.Then([&] { con.time = "00:01:00"; });
+  con.Key("7");
+  con.Then([&] { EXPECT_EQ(Text(11, 20, 8), "12:01 am"); });
+  EXPECT_FALSE(RunScript(con, st));
+}
+
 // The error box over the start screen, then the exit screen.
 struct ErrorBoxTest : Fixture {
   void ExpectBox(const std::string& error_row, const std::string& message_row) {

@@ -108,6 +108,40 @@ TEST(InputE2eTest, ASignalBeforeTheTerminalAnswersEndsTheProgramByIt) {
   EXPECT_EQ(LeftChanged(s), "") << s.Dump();
 }
 
+TEST(InputE2eTest, ASignalAsRawModeIsSetStillGetsTheTerminalBack) {
+  // Raised by a preload right after the start sets raw mode: the handlers
+  // that put the modes back are in place by then.
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    LaunchOptions o;
+    o.env.emplace_back("LD_PRELOAD", SIGNAL_AFTER_RAW_MODE);
+    o.env.emplace_back("CODAVERT_TEST_SIGNAL", std::to_string(sig));
+    // A sanitizer's runtime is loaded after the preload here.
+    o.env.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
+    PtySession s(o);
+    const auto st = s.WaitExit();
+    ASSERT_TRUE(st) << s.Dump();
+    EXPECT_TRUE(st->signaled() && st->signal() == sig) << Describe(*st);
+    EXPECT_EQ(LeftChanged(s), "") << s.Dump();
+  }
+}
+
+TEST(InputE2eTest, AMouseReportThatArrivesInPiecesIsOneEvent) {
+  // Pieces 200 ms apart, 400 ms in all: longer than the lone ESC's wait,
+  // though no gap reaches it. Cut, its final m would open the mnemonic
+  // entry; whole, a release does nothing.
+  LaunchOptions o;
+  o.env.emplace_back("ESCDELAY", "300");
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  for (std::string_view piece : {"\x1b[<0;40;", "12", "m"}) {
+    s.Send(piece);
+    s.Pump(200ms);
+  }
+  s.WaitQuiet();
+  EXPECT_EQ(ScreenDifferences(s, ScriptedScreen({" "})), "") << s.Dump();
+}
+
 TEST(InputE2eTest, FlagAndMouseAreGivenBackOnSignals) {
   // SIGQUIT is one of the crash signals: the handler gives them back.
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {

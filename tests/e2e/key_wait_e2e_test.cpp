@@ -1,5 +1,6 @@
 // The key wait on the main screen: asleep between minutes, the clock line
-// still turns to the new minute as it begins; a flood of keys (a paste, a
+// still turns to the new minute as it begins, and shows the time an entry
+// took at once when the entry ends; a flood of keys (a paste, a
 // held key) is not drawn again for every key while more keys wait, yet the
 // last screen is complete and right.
 #include <gtest/gtest.h>
@@ -33,14 +34,19 @@ std::string TimeField(std::time_t t) {
   return buf;
 }
 
-// The time field as the terminal shows it.
-std::string ShownTime(const PtySession& s) {
+// The clock line's field at col (kTimeCol, kDateCol) as the terminal shows
+// it.
+std::string ShownField(const PtySession& s, int col) {
   std::string shown;
-  for (int col = kTimeCol; col < kTimeCol + kClockWidth; ++col) {
-    const std::string glyph = s.Cell(kClockRow, col).glyph;
+  for (int c = col; c < col + kClockWidth; ++c) {
+    const std::string glyph = s.Cell(kClockRow, c).glyph;
     shown += glyph.empty() ? " " : glyph;
   }
   return shown;
+}
+
+std::string ShownTime(const PtySession& s) {
+  return ShownField(s, kTimeCol);
 }
 
 TEST(KeyWaitE2eTest, IdleClockLineTurnsToTheNewMinute) {
@@ -57,6 +63,37 @@ TEST(KeyWaitE2eTest, IdleClockLineTurnsToTheNewMinute) {
       << s.Dump();
   EXPECT_EQ(ShownTime(s), TimeField(Now()));
   EXPECT_EQ(ClockFieldProblems(s), "");
+}
+
+TEST(KeyWaitE2eTest, AnEntryThatCrossesMidnightShowsTheNewTimeAndDateAtOnce) {
+  // The program's clock (and its minute timer) moved to 23:59:53 UTC at the
+  // start; an entry opened at 23:59:54 and ended at 00:00:01.
+  using namespace std::chrono_literals;
+  const std::time_t start = Now();
+  const std::time_t shift = start - start % 86400 + 86393 - start;
+  const auto shown_now = [&] { return Now() + shift; };
+  LaunchOptions o;
+  o.env = {{"LD_PRELOAD", SHIFTED_CLOCK},
+           {"CODAVERT_TEST_CLOCK_SHIFT", std::to_string(shift)},
+           {"TZ", "UTC"},
+           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  const std::time_t midnight = start - start % 86400 + 86400;
+  if (shown_now() > midnight - 3)
+    GTEST_SKIP() << "the start took too long to open the entry in time";
+  while (shown_now() < midnight - 6) s.Pump(100ms);
+  EXPECT_EQ(ShownTime(s), "11:59 pm");
+  const std::string day_before = ShownField(s, kDateCol);
+  s.Send("d6");
+  while (shown_now() < midnight + 1) s.Pump(100ms);
+  s.Send("\r");
+  EXPECT_TRUE(s.WaitFor([&] { return ShownTime(s) == "12:00 am"; }, 2s)) << s.Dump();
+  std::tm day{};
+  ::gmtime_r(&midnight, &day);
+  char date[16];
+  std::strftime(date, sizeof date, "%m/%d/%y", &day);
+  EXPECT_EQ(ShownField(s, kDateCol), date) << "the day before: " << day_before;
 }
 
 TEST(KeyWaitE2eTest, KeysThatArriveTogetherShareFramesAndTheLastIsComplete) {

@@ -119,7 +119,7 @@ TEST(ShellE2eTest, ACommandsModesArePutBackWhenTheProgramTakesTheTerminalBack) {
   ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
   s.WaitQuiet();
   // The cursor's shape comes back as the entry's own reset sets it.
-  const RenderCaps caps = LoadTermCaps(options.term, {});
+  const RenderCaps caps = LoadTerminalEntry(options.term, {}).caps;
   if (const auto se = caps.mode_resets.find("Se"); se != caps.mode_resets.end()) {
     s.Inject(se->second);
   }

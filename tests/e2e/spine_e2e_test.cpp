@@ -44,6 +44,19 @@ TEST(SpineE2eTest, StartScreenMainScreenNextAndQuit) {
   EXPECT_EQ(LeftChanged(s), "") << s.Dump();
 }
 
+TEST(SpineE2eTest, TheFirstFrameIsTheStartScreen) {
+  // No blank frame of its own goes before it: the start screen's frame
+  // clears the terminal itself.
+  PtySession s;
+  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+  const std::string& out = s.output();
+  const std::size_t first_end = out.find("\x1b[?2026l");
+  ASSERT_NE(first_end, std::string::npos);
+  const std::string first = out.substr(0, first_end);
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(first.find("CODAVERT - Conversion Utility"), std::string::npos);
+}
+
 TEST(SpineE2eTest, MainScreenColoursOnEachKindOfTerminal) {
   testing::TestTerminfo made_up;
   struct Case {

@@ -190,7 +190,7 @@ TEST(TerminalsE2eTest, WithoutUtf8TheFramesUseTheTerminalsLineDrawingSet) {
     o.term = term;
     o.env = {{"LANG", "C"}};
     PtySession s(o);
-    const std::string acsc = LoadTermCaps(term).acsc;
+    const std::string acsc = LoadTerminalEntry(term).caps.acsc;
     Compare how;
     how.palette = palette;
     how.glyph = [&](std::uint8_t code) {

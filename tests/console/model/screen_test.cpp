@@ -1,5 +1,6 @@
 // The screen model's writing rules: control codes, line ends after column 80,
-// scrolling of rows 1..24 with row 25 outside, colours and the cursor.
+// scrolling of rows 1..24 with row 25 outside, colours and the cursor, and
+// which cells were written since a generation.
 #include "console/model/screen.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,30 @@ TEST(ScreenTest, ColoursAndCursorKeepWhatIsOmitted) {
   EXPECT_EQ(s.At(25, 80), (Cell{' ', Attr{3, 0, false}}));
   EXPECT_EQ(s.CursorRow(), 1);
   EXPECT_EQ(s.CursorCol(), 1);
+}
+
+TEST(ScreenTest, EachCellTellsWhetherItWasWrittenSinceAGenerationEvenWithWhatItHeld) {
+  Screen s;
+  s.Locate(24, 1);
+  s.PutText("ab");
+  const std::uint64_t before = s.Generation();
+  EXPECT_LE(s.WrittenIn(24, 1), before);
+  // The same text again, one cell set, a line end that scrolls.
+  s.Locate(24, 1);
+  s.PutText("a");
+  s.SetCell(3, 3, ' ', Attr{});
+  EXPECT_GT(s.WrittenIn(24, 1), before);
+  EXPECT_LE(s.WrittenIn(24, 2), before);
+  EXPECT_GT(s.WrittenIn(3, 3), before);
+  s.PutLine("");
+  // Rows keep their cells' marks as they scroll; the new row is written.
+  EXPECT_GT(s.WrittenIn(23, 1), before);
+  EXPECT_LE(s.WrittenIn(23, 2), before);
+  EXPECT_GT(s.WrittenIn(2, 3), before);
+  EXPECT_GT(s.WrittenIn(24, 2), before);
+  EXPECT_LE(s.WrittenIn(25, 1), before);
+  s.ClearScreen();
+  EXPECT_GT(s.WrittenIn(25, 80), before);
 }
 
 }  // namespace

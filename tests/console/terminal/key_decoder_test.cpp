@@ -9,32 +9,43 @@
 
 #include <chrono>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "tests/support/input_names.h"
+#include "tests/support/key_strings.h"
 
 namespace codavert {
 namespace {
 
 using Keys = std::vector<std::string>;
+using testing::KeyStringsOf;
+using Clock = KeyDecoder::Clock;
+using std::chrono::milliseconds;
+
+// The pause that settles an unfinished sequence, and a time to feed at
+// where the time does not matter.
+constexpr milliseconds kPause(40);
+constexpr Clock::time_point kT0{};
+
+// A decoder for a terminal type, in UTF-8 or the given codeset.
+KeyDecoder DecoderFor(std::string_view term, std::string_view codeset = "UTF-8") {
+  return KeyDecoder(KeyStringsOf(term), codeset, kPause);
+}
 
 // An event as a test names it: a key by its text, anything else in angle
-// brackets ("<press left 5,12>", "<cursor 3,4>", "<flags 1>", "<attributes>").
+// brackets.
 std::string Describe(const InputEvent& event) {
-  if (const auto* k = std::get_if<KeyEvent>(&event)) return k->text;
-  if (const auto* m = std::get_if<MouseEvent>(&event)) {
-    constexpr const char* kActions[] = {"press", "release", "wheel-up", "wheel-down"};
-    constexpr const char* kButtons[] = {"left", "middle", "right", "none"};
-    return std::string("<") + kActions[static_cast<int>(m->action)] + " " +
-           kButtons[static_cast<int>(m->button)] + " " + std::to_string(m->row) + "," +
-           std::to_string(m->col) + ">";
-  }
-  if (const auto* c = std::get_if<CursorReport>(&event)) {
-    return "<cursor " + std::to_string(c->row) + "," + std::to_string(c->col) + ">";
-  }
-  const auto& r = std::get<TerminalReply>(event);
-  if (r.kind == TerminalReply::Kind::kKeyboardFlags)
-    return "<flags " + std::to_string(r.value) + ">";
-  return "<attributes>";
+  return std::visit(
+      [](const auto& e) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(e)>, KeyEvent>) {
+          return e.text;
+        } else {
+          return testing::NameOf(e);
+        }
+      },
+      event);
 }
 
 // The text of an extended key: code 0 and the scan code.
@@ -42,22 +53,22 @@ std::string X(int scan) {
   return std::string{'\0', static_cast<char>(scan)};
 }
 
-// Feeds each chunk and collects the keys; with timeout, the input must then be
-// pending and the decoder is told that nothing more came. Afterwards nothing
-// may be pending.
+// Feeds each chunk and collects the keys; with timeout, the input must then
+// wait for a pause and the decoder is told that nothing more came.
+// Afterwards nothing may wait for one.
 Keys Decode(KeyDecoder& d, const std::vector<std::string>& chunks, bool timeout = false) {
   Keys keys;
   for (const auto& chunk : chunks) {
-    d.Feed(chunk);
+    d.Feed(chunk, kT0);
     while (auto k = d.Next()) keys.push_back(Describe(*k));
   }
   while (auto k = d.Next()) keys.push_back(Describe(*k));
   if (timeout) {
-    EXPECT_TRUE(d.Pending());
-    d.Timeout();
+    EXPECT_TRUE(d.SettleTime());
+    d.Settle();
     while (auto k = d.Next()) keys.push_back(Describe(*k));
   }
-  EXPECT_FALSE(d.Pending());
+  EXPECT_FALSE(d.SettleTime());
   return keys;
 }
 
@@ -72,7 +83,7 @@ struct Case {
 // coming.
 void ExpectCases(const std::vector<Case>& cases) {
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    auto d = DecoderFor("xterm-256color");
     EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want) << c.name;
   }
 }
@@ -184,7 +195,7 @@ TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
       {"UTF-8", "\xc3\xa9\xe9x", {"\x82", "x"}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"), c.codeset);
+    auto d = DecoderFor("xterm-256color", c.codeset);
     EXPECT_EQ(Decode(d, {c.typed}), c.want) << c.codeset;
   }
 }
@@ -210,22 +221,21 @@ TEST(KeyDecoderTest, TypedCharactersAreTheirCodesInTheChosenPage) {
       {"ISO-8859-1", western, "\xa4\xe9", {"\xcf", "\x82"}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"), c.codeset);
+    auto d = DecoderFor("xterm-256color", c.codeset);
     d.UseCodePage(c.page);
     EXPECT_EQ(Decode(d, {c.typed}), c.want) << c.codeset;
   }
 }
 
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
-  d.Feed("a\x1b");
-  EXPECT_FALSE(d.Pending());
+  auto d = DecoderFor("xterm-256color");
+  d.Feed("a\x1b", kT0);
   EXPECT_EQ(d.NextInput(), (Input{"a", std::nullopt}));
-  EXPECT_TRUE(d.Pending());
+  EXPECT_EQ(d.SettleTime(), kT0 + kPause);
   EXPECT_EQ(d.Next(), std::nullopt);
-  d.Feed("[B");
+  d.Feed("[B", kT0);
   EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt}));
-  EXPECT_FALSE(d.Pending());
+  EXPECT_FALSE(d.SettleTime());
 }
 
 TEST(KeyDecoderTest, KeyboardProtocolKeysGiveTheKeyTextsOfTheirLegacyForms) {
@@ -283,10 +293,10 @@ TEST(KeyDecoderTest, KeyboardProtocolKeysGiveTheKeyTextsOfTheirLegacyForms) {
       {"Super, Ctrl+Alt and media keys have no PC key", "\x1b[97;9u\x1b[97;7u\x1b[57428u", "", {}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    auto d = DecoderFor("xterm-256color");
     EXPECT_EQ(Decode(d, {c.protocol}), c.want) << c.name << " (protocol)";
     if (c.legacy.empty()) continue;
-    KeyDecoder legacy(LoadKeyStrings("xterm-256color"));
+    auto legacy = DecoderFor("xterm-256color");
     EXPECT_EQ(Decode(legacy, {c.legacy}), c.want) << c.name << " (legacy)";
   }
 }
@@ -308,7 +318,6 @@ TEST(KeyDecoderTest, StringsFromTheTerminalAreSkippedWhole) {
       {"too long: dropped, the rest decoded",
        {"\x1b]" + std::string(4096, 'a') + "bc"},
        {"b", "c"}},
-      {"unfinished string dropped at the timeout", {"\x1b]0;abc"}, {}, true},
       // Alt+P and Alt+X send what opens a DCS and an SOS.
       {"Alt+P alone", {"\x1bP"}, {X(25)}, true},
       {"Alt+X alone", {"\x1bX"}, {X(45)}, true},
@@ -339,30 +348,30 @@ TEST(KeyDecoderTest, MouseReportsBecomeMouseEvents) {
 }
 
 TEST(KeyDecoderTest, CursorReportsAreTakenOnlyWhenAwaited) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
+  auto d = DecoderFor("xterm-256color");
   // Unasked, the bytes of a report at row 1, column 2 are Shift+F3.
   EXPECT_EQ(Decode(d, {"\x1b[1;2R"}), Keys{X(86)});
 
-  d.AwaitCursorReport();
-  d.Feed("a\x1b[12;4");
+  d.ExpectCursorReport(true);
+  d.Feed("a\x1b[12;4", kT0);
   EXPECT_EQ(d.TakeCursorReport(), std::nullopt);
-  d.Feed("0Rb");
+  d.Feed("0Rb", kT0);
   EXPECT_EQ(d.TakeCursorReport(), (CursorReport{12, 40}));
   // The keys around it stay, in order; the next such bytes are keys again.
-  d.Feed("\x1b[1;2R");
+  d.Feed("\x1b[1;2R", kT0);
   EXPECT_EQ(Decode(d, {}), (Keys{"a", "b", X(86)}));
 }
 
 TEST(KeyDecoderTest, TerminalRepliesAreTakenApartFromTheKeys) {
-  KeyDecoder d(LoadKeyStrings("xterm-256color"));
-  d.Feed("x\x1b[?1u");
+  auto d = DecoderFor("xterm-256color");
+  d.Feed("x\x1b[?1u", kT0);
   EXPECT_EQ(d.TakeTerminalReply(), (TerminalReply{TerminalReply::Kind::kKeyboardFlags, 1}));
-  d.Feed("y\x1b[?62;22c");
+  d.Feed("y\x1b[?62;22c", kT0);
   EXPECT_EQ(d.TakeTerminalReply(), (TerminalReply{TerminalReply::Kind::kDeviceAttributes, 0}));
   EXPECT_EQ(d.TakeTerminalReply(), std::nullopt);
   EXPECT_EQ(Decode(d, {}), (Keys{"x", "y"}));
   // Replies nobody takes are no input.
-  d.Feed("\x1b[?0u\x1b[?1;2cz");
+  d.Feed("\x1b[?0u\x1b[?1;2cz", kT0);
   EXPECT_EQ(d.NextInput(), (Input{"z", std::nullopt}));
   EXPECT_EQ(d.NextInput(), std::nullopt);
 }
@@ -371,7 +380,7 @@ TEST(KeyDecoderTest, AnEndlessSequenceIsSkippedAsItComes) {
   // ESC [ and 100 KB of parameters, read as a terminal delivers them: no
   // key comes of it, and the key after its end is decoded.
   for (const char* end : {"m", ""}) {
-    KeyDecoder d(LoadKeyStrings("xterm-256color"));
+    auto d = DecoderFor("xterm-256color");
     std::vector<std::string> chunks{"\x1b["};
     for (int i = 0; i < 400; ++i) {
       std::string chunk;
@@ -410,8 +419,266 @@ TEST(KeyDecoderTest, FollowsTheTerminfoEntry) {
       {"", "\x1b[24~\x1bz", {X(134), X(44)}},
   };
   for (const auto& c : cases) {
-    KeyDecoder d(LoadKeyStrings(c.term));
-    EXPECT_EQ(Decode(d, {c.bytes}), c.want) << c.term << " " << testing::PrintToString(c.bytes);
+    auto d = DecoderFor(c.term);
+    EXPECT_EQ(Decode(d, {c.bytes}), c.want) << c.term << " " << ::testing::PrintToString(c.bytes);
+  }
+}
+
+// A piece of input and how long after the one before it comes.
+struct Timed {
+  milliseconds after;
+  std::string bytes;
+};
+
+// Feeds the pieces at their times on a clock of the test's own, settling
+// the decoder whenever its pause has run out before the next piece comes
+// (as the input pump does), and once more when nothing has come for an
+// hour; the keys.
+Keys DecodeTimed(KeyDecoder& d, const std::vector<Timed>& pieces) {
+  Keys keys;
+  Clock::time_point now = kT0;
+  const auto take = [&] {
+    while (auto k = d.Next()) keys.push_back(Describe(*k));
+  };
+  const auto settle_before = [&](Clock::time_point next) {
+    if (const auto at = d.SettleTime(); at && *at <= next) d.Settle();
+    take();
+  };
+  for (const auto& p : pieces) {
+    settle_before(now + p.after);
+    now += p.after;
+    d.Feed(p.bytes, now);
+    take();
+  }
+  settle_before(now + std::chrono::hours(1));
+  return keys;
+}
+
+TEST(KeyDecoderTest, ThePauseCountsFromTheLastByteAndNoStringEndsAtOne) {
+  using namespace std::chrono_literals;
+  struct TimedCase {
+    const char* name;
+    std::vector<Timed> pieces;
+    Keys want;
+  };
+  std::string params;
+  while (params.size() < 4096) params += "1;";
+  std::vector<Timed> paced{{0ms, "\x1b["}};
+  paced.insert(paced.end(), 25, Timed{10ms, params});
+  paced.push_back({10ms, "m"});
+  paced.push_back({10ms, "q"});
+  const TimedCase cases[] = {
+      // A reply over a slow link: the rest of the string long after the
+      // pause.
+      {"colour reply split 100 ms apart",
+       {{0ms, "\x1b]11;"}, {100ms, "rgb:0000/0000/0000\a"}, {5ms, "x"}},
+       {"x"}},
+      {"ST split after its ESC by a pause", {{0ms, "\x1b]0;title\x1b"}, {5s, "\\q"}}, {"q"}},
+      {"a string outlasts any pause; a control byte still ends it",
+       {{0ms, "\x1b]0;abc"}, {10s, "def"}, {10s, "\r"}},
+       {"\r"}},
+      // ESC [ and 100 KB of parameters in 4 KB pieces 10 ms apart.
+      {"paced parameters", paced, {"q"}},
+      {"SGR mouse report in pieces 30 ms apart",
+       {{0ms, "\x1b[<0;1"}, {30ms, "2;5"}, {30ms, "M"}},
+       {"<press left 5,12>"}},
+      {"ESC [ A in pieces 30 ms apart", {{0ms, "\x1b"}, {30ms, "["}, {30ms, "A"}}, {X(72)}},
+      {"ESC O P in pieces 30 ms apart", {{0ms, "\x1b"}, {30ms, "O"}, {30ms, "P"}}, {X(59)}},
+      // A pause after the last byte still settles.
+      {"Esc, then more after the pause", {{0ms, "\x1b"}, {50ms, "[A"}}, {"\x1b", "[", "A"}},
+      {"a CSI cut by a pause", {{0ms, "\x1b[1;"}, {50ms, "5D"}}, {"5", "D"}},
+      {"Alt+P, then a key after the pause", {{0ms, "\x1bP"}, {50ms, "x"}}, {X(25), "x"}},
+  };
+  for (const auto& c : cases) {
+    auto d = DecoderFor("xterm-256color");
+    EXPECT_EQ(DecodeTimed(d, c.pieces), c.want) << c.name;
+  }
+  // The settling time is the pause after the last byte, and none while a
+  // string is open.
+  auto d = DecoderFor("xterm-256color");
+  d.Feed("\x1b[1", kT0);
+  d.Feed(";5", kT0 + 30ms);
+  EXPECT_EQ(d.SettleTime(), kT0 + 30ms + kPause);
+  d.Feed("D\x1b]0;", kT0 + 60ms);
+  EXPECT_EQ(d.NextInput(), (Input{X(115), std::nullopt}));
+  EXPECT_EQ(d.SettleTime(), std::nullopt);
+}
+
+TEST(KeyDecoderTest, EightBitIntroducersAreTakenAsTheSevenBitOnes) {
+  struct EightBitCase {
+    const char* codeset;
+    std::vector<std::string> chunks;
+    Keys want;
+    bool timeout = false;
+  };
+  const EightBitCase cases[] = {
+      // UTF-8: the C1 controls as U+0080..U+009F, two bytes each.
+      {"UTF-8",
+       {"\xc2\x9b"
+        "A\xc2\x9b"
+        "1;5D"},
+       {X(72), X(115)}},
+      {"UTF-8", {"\xc2", "\x9b", "1;5", "D"}, {X(115)}},
+      {"UTF-8", {"\xc2\x9b<0;12;5M"}, {"<press left 5,12>"}},
+      {"UTF-8", {"\xc2\x9b?1u"}, {"<flags 1>"}},
+      {"UTF-8",
+       {"\xc2\x9d"
+        "11;rgb:0000/0000/0000\xc2\x9c"
+        "x"},
+       {"x"}},
+      {"UTF-8",
+       {"\xc2\x90"
+        "1$r0m\x1b\\k"},
+       {"k"}},
+      {"UTF-8",
+       {"\x1b]0;t\xc2\x9c"
+        "q"},
+       {"q"}},
+      {"UTF-8",
+       {"\xc2\x9fGi=1;OK\xc2\x9c"
+        "a\xc2\x9esecret\xc2\x9c"
+        "b\xc2\x98sos\xc2\x9c"
+        "c"},
+       {"a", "b", "c"}},
+      {"UTF-8",
+       {"\x1b]0;abc\xc2\x9b"
+        "A"},
+       {X(72)}},
+      {"UTF-8",
+       {"\x1b\xc2\x9b"
+        "B"},
+       {"\x1b", X(80)}},
+      {"UTF-8", {"\xc2\x8fP"}, {X(59)}},
+      // Not a character in UTF-8.
+      {"UTF-8",
+       {"\x9b"
+        "A"},
+       {"A"}},
+      // Latin-1: one byte each.
+      {"ISO-8859-1",
+       {"\x9b"
+        "A\x8fQ"},
+       {X(72), X(60)}},
+      {"ISO-8859-1",
+       {"\x9d"
+        "11;rgb:0000/0000/0000\x9c\xe9"},
+       {"\x82"}},
+      {"ISO-8859-1",
+       {"\x90"
+        "1$r0m\x9ck"},
+       {"k"}},
+      // An 8-bit SS3 or DCS alone is no Alt key.
+      {"ISO-8859-1", {"\x8f"}, {}, true},
+      {"ISO-8859-1", {"\x90"}, {}, true},
+      // Where the set has a character there, it is that character: the
+      // PC's own code page has the cent sign at 0x9B.
+      {"CP437",
+       {"\x9b"
+        "A"},
+       {"\x9b", "A"}},
+  };
+  for (const auto& c : cases) {
+    auto d = DecoderFor("xterm-256color", c.codeset);
+    EXPECT_EQ(Decode(d, c.chunks, c.timeout), c.want)
+        << c.codeset << " " << ::testing::PrintToString(c.chunks);
+  }
+  // A cursor report after a command, with the 8-bit CSI: a report, and no
+  // keys of it.
+  for (const auto& [codeset, csi] : {std::pair{"UTF-8", "\xc2\x9b"}, {"ISO-8859-1", "\x9b"}}) {
+    auto d = DecoderFor("xterm-256color", codeset);
+    d.ExpectCursorReport(true);
+    d.Feed(std::string(csi) + "5;1R", kT0);
+    EXPECT_EQ(d.TakeCursorReport(), (CursorReport{5, 1})) << codeset;
+    EXPECT_EQ(d.NextInput(), std::nullopt) << codeset;
+  }
+}
+
+// The PC scan codes of a key plain and with Shift, Alt and Ctrl (0: none),
+// as the PC's keyboard gives them.
+struct PcScans {
+  int plain, shift, alt, ctrl;
+};
+
+// The key a modifier parameter (1 + the wire bits, the lock keys' bits
+// among them or not) gives; empty: none.
+std::string KeyWithModifier(const PcScans& k, int parameter) {
+  int scan = 0;
+  switch ((parameter - 1) & ~(64 | 128)) {
+    case 0:
+      scan = k.plain;
+      break;
+    case 1:
+      scan = k.shift;
+      break;
+    case 2:
+      scan = k.alt;
+      break;
+    case 4:
+      scan = k.ctrl;
+      break;
+    default:
+      break;
+  }
+  return scan == 0 ? "" : X(scan);
+}
+
+TEST(KeyDecoderTest, EveryModifierFormOfACursorOrFunctionKeyGivesOneKey) {
+  struct LetterCase {
+    char final;
+    PcScans scans;
+  };
+  const LetterCase letters[] = {
+      {'A', {72, 72, 0, 141}},  {'B', {80, 80, 0, 145}},  {'C', {77, 77, 0, 116}},
+      {'D', {75, 75, 0, 115}},  {'H', {71, 71, 0, 119}},  {'F', {79, 79, 0, 117}},
+      {'P', {59, 84, 104, 94}}, {'Q', {60, 85, 105, 95}}, {'R', {61, 86, 106, 96}},
+      {'S', {62, 87, 107, 97}},
+  };
+  struct TildeCase {
+    int number;
+    PcScans scans;
+  };
+  const TildeCase tildes[] = {
+      {2, {82, 82, 0, 146}}, {3, {83, 83, 0, 147}},   {5, {73, 73, 0, 132}},
+      {6, {81, 81, 0, 118}}, {15, {63, 88, 108, 98}}, {24, {134, 136, 140, 138}},
+  };
+  const auto decoded = [](KeyDecoder& d, const std::string& bytes) {
+    const Keys keys = Decode(d, {bytes});
+    return keys.empty() ? std::string() : keys.size() == 1 ? keys[0] : "(several)";
+  };
+  // The terminal's own strings and the built-in forms agree; the built-in
+  // ones alone decode every form.
+  for (const char* term : {"xterm-256color", ""}) {
+    auto d = DecoderFor(term);
+    for (const auto& k : letters) {
+      const std::string plain = KeyWithModifier(k.scans, 1);
+      EXPECT_EQ(decoded(d, std::string("\x1b[") + k.final), plain) << term << " CSI " << k.final;
+      EXPECT_EQ(decoded(d, std::string("\x1bO") + k.final), plain) << term << " SS3 " << k.final;
+      for (int base = 1; base <= 8; ++base) {
+        for (int locks : {0, 64, 128 + 64}) {
+          const int m = base + locks;
+          const std::string want = KeyWithModifier(k.scans, m);
+          const std::string ms = std::to_string(m);
+          EXPECT_EQ(decoded(d, "\x1b[1;" + ms + k.final), want)
+              << term << " CSI 1;" << ms << k.final;
+          if (m == 1) continue;  // SS3 has the parameter only with a modifier
+          EXPECT_EQ(decoded(d, "\x1bO" + ms + k.final), want) << term << " SS3 " << ms << k.final;
+          EXPECT_EQ(decoded(d, "\x1bO1;" + ms + k.final), want)
+              << term << " SS3 1;" << ms << k.final;
+        }
+      }
+    }
+    for (const auto& k : tildes) {
+      const std::string n = std::to_string(k.number);
+      EXPECT_EQ(decoded(d, "\x1b[" + n + "~"), KeyWithModifier(k.scans, 1)) << term << " " << n;
+      for (int m = 1; m <= 8; ++m) {
+        EXPECT_EQ(decoded(d, "\x1b[" + n + ";" + std::to_string(m) + "~"),
+                  KeyWithModifier(k.scans, m))
+            << term << " " << n << ";" << m;
+      }
+    }
+    // VTE's and the older xterms' Ctrl+F1, by name.
+    EXPECT_EQ(decoded(d, "\x1bO1;5P"), X(94)) << term;
+    EXPECT_EQ(decoded(d, "\x1bO5P"), X(94)) << term;
   }
 }
 

@@ -14,47 +14,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/pty_pair.h"
+
 namespace codavert {
 namespace {
 
-// A pseudo-terminal pair, in the cooked modes a shell leaves.
-struct Pty {
-  Pty() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave >= 0) ::tcgetattr(slave, &cooked);
-  }
-  ~Pty() {
-    if (slave >= 0) ::close(slave);
-    if (master >= 0) ::close(master);
-  }
-  termios Modes() const {
-    termios t{};
-    ::tcgetattr(slave, &t);
-    return t;
-  }
-  // What the program wrote to the terminal so far.
-  std::string Output() const {
-    std::string out;
-    char buf[256];
-    pollfd p{master, POLLIN, 0};
-    while (::poll(&p, 1, 100) > 0) {
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-  int master = -1;
-  int slave = -1;
-  termios cooked{};
-};
-
-bool SameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN];
-}
+using testing::Pty;
+using testing::SameModes;
 
 TEST(TtyTest, RawModeLetsEveryKeyThroughAndGivesTheModesBack) {
   Pty pty;

@@ -17,7 +17,6 @@
 #include "console/model/cp437.h"
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
-#include "tests/support/scoped_env.h"
 
 namespace codavert {
 namespace {
@@ -449,6 +448,36 @@ TEST(RendererTest, RunsOfBlanksGoOutAsOneEraseWhereTheTerminalHasIt) {
   }
 }
 
+TEST(RendererTest, AfterForgetShownOnlyCellsWrittenSinceAreSentEvenWithWhatTheyHeld) {
+  RenderCaps caps{ColorMode::kAnsi16, true, true};
+  caps.erase_blanks = true;
+  Renderer r(caps);
+  MiniTerm t;
+  Screen s;
+  s.Locate(24, 1);
+  s.PutText("C:\\>ls");
+  t.Play(r.Update(s));
+  // Another program writes over the terminal.
+  t.Play("\x1b[24;1Hhello world\x1b[10;1H" + std::string(12, 'f') + "foreign");
+  r.ForgetShown(s, 10, 20);
+  // The same prompt written again, and a run of blanks beside the other
+  // program's text.
+  s.Locate(24, 1);
+  s.PutText("C:\\>");
+  s.Locate(10, 1);
+  s.PutText(std::string(12, ' '));
+  t.Play(r.Update(s));
+  std::string row24, row10;
+  for (int c = 1; c <= 11; ++c) row24 += t.At(24, c).glyph;
+  for (int c = 1; c <= 19; ++c) row10 += t.At(10, c).glyph;
+  EXPECT_EQ(row24, "C:\\>o world");
+  EXPECT_EQ(row10, std::string(12, ' ') + "foreign");
+  // A clear ends it: everything is painted again.
+  r.Invalidate();
+  t.Play(r.Update(s));
+  ExpectShows(t, s, ColorMode::kAnsi16);
+}
+
 TEST(RendererTest, CellContentNeverActsAsAControlSequence) {
   // A value file holding ESC [ 2 J, BEL and a line feed shows glyphs only.
   Screen s;
@@ -593,15 +622,15 @@ TEST(RendererTest, LeaveResetsAttributesAndShowsTheCursorWhereAsked) {
 // The capabilities of a terminal type as the console takes them, with or
 // without UTF-8.
 RenderCaps CapsOf(std::string_view term, bool utf8) {
-  RenderCaps caps = LoadTermCaps(term);
+  RenderCaps caps = LoadTerminalEntry(term).caps;
   caps.utf8 = utf8;
   return caps;
 }
 
 TEST(RendererTest, WithoutUtf8EveryCodeIsOneAsciiCharacter) {
   // xterm's set has no block; the Linux console's has.
-  const std::string xterm = LoadTermCaps("xterm-256color").acsc;
-  const std::string console = LoadTermCaps("linux").acsc;
+  const std::string xterm = LoadTerminalEntry("xterm-256color").caps.acsc;
+  const std::string console = LoadTerminalEntry("linux").caps.acsc;
   struct Case {
     std::uint8_t code;
     LegacyGlyph with_xterm;
@@ -831,27 +860,27 @@ TEST(TermCapsTest, ColourModeComesFromColourCountDirectColourColortermAndNoColor
 
 TEST(TermCapsTest, TerminalsThatCannotPlaceTheCursorAreRefused) {
   for (std::string_view term : {"", "dumb", "no-such-terminal-type"}) {
-    EXPECT_THROW(LoadTermCaps(term), TerminalUnavailable) << term;
+    EXPECT_THROW(LoadTerminalEntry(term), TerminalUnavailable) << term;
   }
-  EXPECT_EQ(LoadTermCaps("xterm-256color").color, ColorMode::kAnsi16);
-  EXPECT_EQ(LoadTermCaps("xterm-256color", {.colorterm = "truecolor"}).color,
+  EXPECT_EQ(LoadTerminalEntry("xterm-256color").caps.color, ColorMode::kAnsi16);
+  EXPECT_EQ(LoadTerminalEntry("xterm-256color", {.colorterm = "truecolor"}).caps.color,
             ColorMode::kTrueColor);
-  EXPECT_EQ(LoadTermCaps("vt220").color, ColorMode::kNone);
+  EXPECT_EQ(LoadTerminalEntry("vt220").caps.color, ColorMode::kNone);
 }
 
 TEST(TermCapsTest, MovesAndTheLineDrawingSetComeFromTerminfo) {
-  const RenderCaps xterm = LoadTermCaps("xterm-256color");
+  const RenderCaps xterm = LoadTerminalEntry("xterm-256color").caps;
   EXPECT_TRUE(xterm.absolute_column);
   EXPECT_EQ(xterm.smacs, "\x1b(0");
   EXPECT_EQ(xterm.rmacs, "\x1b(B");
   EXPECT_NE(xterm.acsc.find("qq"), std::string::npos);
   // vt220's entry pads its switches ("$<2>"); a pseudo-terminal needs none.
-  const RenderCaps vt220 = LoadTermCaps("vt220");
+  const RenderCaps vt220 = LoadTerminalEntry("vt220").caps;
   EXPECT_FALSE(vt220.absolute_column);
   EXPECT_EQ(vt220.smacs, "\x1b(0");
   EXPECT_EQ(vt220.rmacs, "\x1b(B");
   // The Linux console shifts to G1, which enacs loads with the set.
-  const RenderCaps console = LoadTermCaps("linux");
+  const RenderCaps console = LoadTerminalEntry("linux").caps;
   EXPECT_EQ(console.smacs, "\x0e");
   EXPECT_EQ(console.rmacs, "\x0f");
   EXPECT_EQ(console.enacs, "\x1b)0");
@@ -880,35 +909,9 @@ TEST(RendererTest, ModesAreResetThroughTheEntrysOwnStringsElseTheCommonOnes) {
     EXPECT_EQ(bytes.find_first_of("rH"), std::string::npos) << VisibleText(bytes);
   }
   // xterm's entry has its own strings for most of them.
-  const RenderCaps xterm = LoadTermCaps("xterm-256color");
+  const RenderCaps xterm = LoadTerminalEntry("xterm-256color").caps;
   for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "cnorm", "Se", "BD"}) {
     EXPECT_TRUE(xterm.mode_resets.contains(cap)) << cap;
-  }
-}
-
-TEST(TermCapsTest, TheLocaleDecidesWhetherTheOutputIsUtf8) {
-  for (std::string_view codeset : {"UTF-8", "utf8", "utf-8"}) {
-    EXPECT_TRUE(IsUtf8Codeset(codeset)) << codeset;
-  }
-  for (std::string_view codeset : {"ANSI_X3.4-1968", "ISO-8859-1", "UTF-16", ""}) {
-    EXPECT_FALSE(IsUtf8Codeset(codeset)) << codeset;
-  }
-  struct Case {
-    const char* lc_all;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {"C.UTF-8", true},
-      {"C", false},
-      {"POSIX", false},
-      // Not installed: judged by the name.
-      {"xx_YY.UTF-8@euro", true},
-      {"xx_YY.ISO-8859-15", false},
-      {"xx_YY", false},
-  };
-  for (const Case& c : cases) {
-    const testing::ScopedEnv lc_all("LC_ALL", c.lc_all);
-    EXPECT_EQ(LocaleIsUtf8(), c.utf8) << c.lc_all;
   }
 }
 

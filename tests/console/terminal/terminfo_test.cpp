@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/key_strings.h"
 #include "tests/support/test_terminfo.h"
 
 namespace codavert {
@@ -31,12 +32,12 @@ TEST(TerminfoTest, ReadsTheKeyStringsOfTheEntry) {
       {"", "kf1", ""},
   };
   for (const auto& c : cases) {
-    const KeyStrings keys = LoadKeyStrings(c.term);
+    const KeyStrings keys = testing::KeyStringsOf(c.term);
     const auto it = keys.find(c.capability);
     EXPECT_EQ(it != keys.end() ? it->second : "", c.want) << c.term << " " << c.capability;
   }
   // Only keys: no output capability comes along.
-  for (const auto& [name, value] : LoadKeyStrings("xterm-256color")) {
+  for (const auto& [name, value] : testing::KeyStringsOf("xterm-256color")) {
     EXPECT_EQ(name[0], 'k') << name;
     EXPECT_FALSE(value.empty()) << name;
   }
@@ -77,7 +78,7 @@ TEST(TerminfoTest, StringsThatAreNotTheAnsiOnesAreRefusedOrLeftUnused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + (c.settings.no_color ? " NO_COLOR" : ""));
     try {
-      const RenderCaps caps = LoadTermCaps(c.term, c.settings);
+      const RenderCaps caps = LoadTerminalEntry(c.term, c.settings).caps;
       EXPECT_EQ(c.refused, std::nullopt) << "not refused";
       EXPECT_EQ(caps.color, c.color);
       if (c.optional_moves) {
@@ -96,8 +97,8 @@ TEST(TerminfoTest, StringsThatAreNotTheAnsiOnesAreRefusedOrLeftUnused) {
 
 TEST(TerminfoTest, OneReadingGivesCapabilitiesAndKeys) {
   const TerminalEntry entry = LoadTerminalEntry("xterm-256color");
-  EXPECT_EQ(entry.keys, LoadKeyStrings("xterm-256color"));
-  EXPECT_EQ(entry.caps.acsc, LoadTermCaps("xterm-256color").acsc);
+  EXPECT_EQ(entry.keys.at("kf1"), "\x1bOP");
+  EXPECT_FALSE(entry.caps.acsc.empty());
   EXPECT_EQ(entry.caps.color, ColorMode::kAnsi16);
 }
 
@@ -114,7 +115,6 @@ TEST(TerminfoTest, LeavesTheCurrentTerminfoEntryAlone) {
   int status = 0;
   ASSERT_EQ(setupterm("vt220", -1, &status), 0);
   TERMINAL* const before = cur_term;
-  (void)LoadKeyStrings("xterm-256color");
   (void)LoadTerminalEntry("xterm-256color");
   EXPECT_THROW(LoadTerminalEntry("no-such-terminal-type"), TerminalUnavailable);
   EXPECT_EQ(cur_term, before);

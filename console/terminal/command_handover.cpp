@@ -1,0 +1,92 @@
+// console/terminal: the console on a real terminal: its settings, the
+// session (raw mode, signals, frames), the input pump and its waits, the one
+// terminfo reader, the renderer (every sequence written), the key decoder
+// (every byte read: its grammar, the PC keys and the locale's codeset), the
+// minute timer, the local clock, and the keyboard, sound and
+// command-handover parts of the terminal console.
+//
+// The command handover.
+#include "console/terminal/command_handover.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "console/shell/command_runner.h"
+
+namespace codavert {
+
+void CommandHandover::Run(std::string_view line) {
+  session_.CheckGone();
+  // A stop, resize or end that came in is acted on before the handover.
+  session_.HandleSignals();
+  const bool drawn = !session_.too_small();
+
+  // The terminal handed over: the screen up to date, the current colours
+  // set (the shell screen's 7 on 0, so that the command's output and the
+  // rows it scrolls in stand in them whatever the terminal's own default
+  // colours), rows 1..24 scrolling, the cursor shown where the model's
+  // cursor is, and the saved (cooked) modes back.
+  const int from_row = screen_.CursorRow();
+  const int from_col = screen_.CursorCol();
+  session_.Release(from_row, from_col, drawn ? Renderer::ScrollAreaAt(from_row, from_col) : "",
+                   screen_.CurrentAttr());
+  std::exception_ptr failure;
+  try {
+    RunCommandLine(line, {.interactive_shell = "", .capture = false, .end_watch = &session_});
+  } catch (const TerminalGone&) {
+    session_.GiveBackAfterCommand();
+    throw;
+  } catch (const Terminated&) {
+    session_.GiveBackAfterCommand();
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  session_.ReclaimRawMode();
+  if (drawn) {
+    TakeBackFromOutput();
+  } else {
+    // The too-small message comes back at the next flush.
+    session_.ShowMessageAgain();
+  }
+  // The keyboard flag and the mouse reports come back last, after the
+  // modes the command may have left were put back.
+  session_.ModesOn();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void CommandHandover::TakeBackFromOutput() {
+  Renderer& renderer = session_.renderer();
+  // Modes a command may leave behind, put back without moving the cursor.
+  session_.Send(renderer.ModesReset());
+
+  // Where the output ended: asked of the terminal (a cursor position report),
+  // with keys typed meanwhile kept for the key decoder.
+  session_.Send(kCursorQuery);
+  const std::optional<CursorReport> reported = pump_.WaitHalfSecondForCursorReport();
+  int row = kRows - 1;
+  int col = 1;
+  if (reported) {
+    row = std::clamp(reported->row, 1, kRows - 1);
+    col = std::clamp(reported->col, 1, kCols);
+  } else {
+    // No answer: the output is taken to end at the bottom, and a fresh row
+    // is opened there.
+    session_.Send(Renderer::FreshRowAt(kRows - 1));
+  }
+  // Rows 1..25 scroll as a whole again and origin mode is off (both move
+  // the cursor), and the cursor goes back to where the output ended. (A
+  // command that left origin mode on had the position reported from the
+  // top of its scroll region.)
+  session_.Send(Renderer::WholeScreenAt(row, col));
+
+  // What the terminal shows now is the command's: the renderer forgets what
+  // it sent, so that nothing is painted over the output and every cell the
+  // program writes next is sent.
+  screen_.Locate(row, col);
+  renderer.ForgetShown(screen_, row, col);
+  session_.Send(renderer.Leave(row, col));
+}
+
+}  // namespace codavert

@@ -1,0 +1,91 @@
+// The locale's codeset, and the reading of a terminal's bytes in it.
+#include "console/terminal/locale_codeset.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+#include <string>
+
+#include "console/base/environment.h"
+#include "console/model/cp437.h"
+
+namespace codavert {
+
+bool IsUtf8Codeset(std::string_view codeset) {
+  std::string plain;
+  for (char ch : codeset) {
+    if (ch != '-' && ch != '_')
+      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return plain == "utf8";
+}
+
+std::string LocaleCodeset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    std::string codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return codeset;
+  }
+  // Not installed: the codeset is the part of the name after the dot.
+  std::string_view name;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = EnvSetting(var);
+    if (!name.empty()) break;
+  }
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return "ANSI_X3.4-1968";
+  std::string_view codeset = name.substr(dot + 1);
+  return std::string(codeset.substr(0, codeset.find('@')));
+}
+
+bool LocaleIsUtf8() {
+  return IsUtf8Codeset(LocaleCodeset());
+}
+
+InputCodeset::InputCodeset(std::string_view codeset) {
+  if (IsUtf8Codeset(codeset)) return;
+  iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  bool any = false;
+  for (int b = 0x80; b <= 0xff; ++b) {
+    char in = static_cast<char>(b);
+    unsigned char out[8];
+    char* inp = &in;
+    char* outp = reinterpret_cast<char*>(out);
+    std::size_t inleft = 1, outleft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) ||
+        sizeof out - outleft != 4) {
+      continue;
+    }
+    high_[static_cast<std::size_t>(b - 0x80)] =
+        out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    any = true;
+  }
+  iconv_close(cd);
+  utf8_ = !any;
+}
+
+CodedChar InputCodeset::Read(std::string_view bytes) const {
+  if (!utf8_) {
+    const char32_t cp = high_[static_cast<unsigned char>(bytes[0]) - 0x80];
+    if (cp == 0) return {CodedChar::Kind::kInvalid, 1};
+    return {CodedChar::Kind::kCharacter, 1, cp};
+  }
+  const Utf8Char ch = DecodeUtf8(bytes);
+  switch (ch.kind) {
+    case Utf8Char::Kind::kCharacter:
+      return {CodedChar::Kind::kCharacter, ch.length, ch.cp};
+    case Utf8Char::Kind::kIncomplete:
+      return {CodedChar::Kind::kIncomplete, 0};
+    case Utf8Char::Kind::kInvalid:
+      break;
+  }
+  return {CodedChar::Kind::kInvalid, ch.length};
+}
+
+}  // namespace codavert
