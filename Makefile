@@ -6,7 +6,7 @@
 #               the fuzzers (make fuzz)
 #   make unicode-names  writes codes/unicode_names.cpp anew from the Unicode
 #               Character Database (unicode-data) and the HTML named character
-#               references (librust-entities-dev); a test checks it is current
+#               references (Python's html.entities); a test checks it is current
 #   make name-aliases  writes codes/name_aliases.cpp anew from the Unicode
 #               Character Database's NameAliases.txt (unicode-data); a test
 #               checks it is current
@@ -26,7 +26,7 @@ CMAKE_ARGS ?=
 PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libcups2-dev libasound2-dev libvterm-dev \
            cups-daemon cups-client cups-core-drivers clang libclang-rt-14-dev python3 \
-           unicode-data librust-entities-dev nlohmann-json3-dev \
+           unicode-data nlohmann-json3-dev \
            groff-base mandoc bash-completion zsh fish $(BENCH_TOOLS) $(PACKAGING_TOOLS)
 # The yardsticks the query's benchmark figures stand beside (make bench).
 BENCH_TOOLS = ascii xxd hexyl

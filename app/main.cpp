@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "console/base/file_streams.h"
 #include "console/base/locale_text.h"
 #include "console/base/visible_text.h"
+#include "console/model/code_pages.h"
 #include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
 #include "console/terminal/locale_codeset.h"
@@ -67,6 +69,8 @@ bool AsksForCodes(const codavert::Options& o) {
 struct ScreenRequest {
   const codavert::TourStop* stop = nullptr;
   ScreenFormat format = kScreenFormats[0].format;
+  // The pages the options chose; the defaults leave the stop's own.
+  codavert::Pages pages;
 };
 
 // Reads --screen and --format into the request; a usage error when they are
@@ -118,7 +122,8 @@ bool PrintOut(std::string_view text) {
 // (and was reported).
 bool PrintScreen(const ScreenRequest& r) {
   const codavert::TourStop& stop = *r.stop;
-  const codavert::Screen screen = codavert::TourScreen(stop, DataDir());
+  const codavert::Screen screen =
+      codavert::TourScreen(stop, DataDir(), "", r.pages.AreDefault() ? nullptr : &r.pages);
   std::string out;
   switch (r.format) {
     case ScreenFormat::kText:
@@ -134,6 +139,64 @@ bool PrintScreen(const ScreenRequest& r) {
   return PrintOut(out);
 }
 
+// The code pages a run uses, as the options (first) and the settings
+// CODAVERT_CODEPAGE and CODAVERT_EBCDIC choose them. The PC page, when not
+// the built-in one, is built here and lives as long as this.
+struct ChosenPages {
+  std::optional<codavert::PcPage> built;
+  codavert::Pages pages;
+};
+
+// The page an option or else a setting (its name and value) names among
+// pages; a usage error when the one given names none of them. An empty
+// setting counts as unset.
+std::string ReadPage(const std::optional<std::string>& option, std::string_view setting,
+                     std::string_view from_setting, std::span<const codavert::PageName> pages,
+                     std::string_view what, const codavert::PageName*& page) {
+  if (!option && from_setting.empty()) return "";
+  const std::string number = option ? *option : std::string(from_setting);
+  page = codavert::FindPage(pages, number);
+  if (page != nullptr) return "";
+  return std::string(option ? "" : std::string(setting) + ": ") + "unknown " + std::string(what) +
+         " '" + number + "' (the " + std::string(what) + "s: " + codavert::PageNumbers(pages) + ")";
+}
+
+// Reads the pages into chosen; a usage error when one names no page.
+std::string ReadPages(const codavert::Options& o, ChosenPages& chosen) {
+  const codavert::PageName* pc = &codavert::kDefaultPcPage;
+  const codavert::PageName* ebcdic = &codavert::kDefaultEbcdicPage;
+  std::string error =
+      ReadPage(o.codepage, "CODAVERT_CODEPAGE", codavert::EnvSetting("CODAVERT_CODEPAGE"),
+               codavert::kPcPages, "code page", pc);
+  if (error.empty()) {
+    error = ReadPage(o.ebcdic, "CODAVERT_EBCDIC", codavert::EnvSetting("CODAVERT_EBCDIC"),
+                     codavert::kEbcdicPages, "EBCDIC page", ebcdic);
+  }
+  if (!error.empty()) return error;
+  if (pc != &codavert::kDefaultPcPage) {
+    chosen.built = codavert::PcPage::Build(*pc);
+    chosen.pages.pc = &*chosen.built;
+  }
+  chosen.pages.ebcdic = ebcdic;
+  return "";
+}
+
+// The --list-codepages text: each page with one line on it.
+std::string PageList() {
+  std::string text;
+  const auto list = [&](std::string_view heading, std::span<const codavert::PageName> pages) {
+    text += std::string(heading) + "\n";
+    for (const codavert::PageName& p : pages) {
+      std::string number(p.number);
+      number.resize(10, ' ');
+      text += "  " + number + std::string(p.description) + "\n";
+    }
+  };
+  list("PC code pages, the glyphs (--codepage, CODAVERT_CODEPAGE):", codavert::kPcPages);
+  list("EBCDIC code pages, the EBCDIC view (--ebcdic, CODAVERT_EBCDIC):", codavert::kEbcdicPages);
+  return text;
+}
+
 // How a run on the terminal ended.
 struct Outcome {
   int status = 0;
@@ -144,15 +207,16 @@ struct Outcome {
 
 // Runs the program on the terminal; the terminal is given back before this
 // returns, whatever the way out.
-Outcome RunOnTerminal() {
+Outcome RunOnTerminal(const codavert::Pages& pages) {
   codavert::TerminalConsole con;
   con.SetDataDir(DataDir());
   con.SetPrinter(
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
   codavert::State st;
+  st.pages = pages;
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, st)) {
-      return {kExitFailure, 0, codavert::ValueFileErrorReport(con, *fatal)};
+      return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
     }
   } catch (const codavert::QuitRequested&) {
   } catch (const codavert::TerminalGone&) {
@@ -268,6 +332,17 @@ int main(int argc, char** argv) {
   }
   ScreenRequest screen;
   if (usage_error.empty()) usage_error = ReadScreenRequest(args.options, screen);
+  ChosenPages chosen;
+  if (usage_error.empty() && !args.options.help && !args.options.version) {
+    try {
+      usage_error = ReadPages(args.options, chosen);
+    } catch (const std::exception& e) {
+      Complain(e.what());
+      return kExitFailure;
+    }
+  }
+  query.pages = chosen.pages;
+  screen.pages = chosen.pages;
   if (!usage_error.empty()) {
     Complain(usage_error);
     std::fputs(codavert::kUsageHint.data(), stderr);
@@ -275,6 +350,7 @@ int main(int argc, char** argv) {
   }
   if (args.options.help) return PrintOut(codavert::HelpText()) ? 0 : kExitFailure;
   if (args.options.version) return PrintOut(codavert::VersionText()) ? 0 : kExitFailure;
+  if (args.options.list_codepages) return PrintOut(PageList()) ? 0 : kExitFailure;
   if (screen.stop != nullptr) {
     try {
       return PrintScreen(screen) ? 0 : kExitFailure;
@@ -295,7 +371,7 @@ int main(int argc, char** argv) {
 
   Outcome outcome;
   try {
-    outcome = RunOnTerminal();
+    outcome = RunOnTerminal(chosen.pages);
   } catch (const std::exception& e) {
     Complain(e.what());
     return kExitFailure;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "tests/support/terminal_harness.h"
 
 namespace codavert::bench {
@@ -54,7 +55,7 @@ int EmulatedScreen::DifferingCells(const Screen& expected) const {
         if (ch == 0 || ch == 0xFFFFFFFFu) break;
         AppendUtf8(glyph, static_cast<char32_t>(ch));
       }
-      const std::string_view want_glyph = GlyphUtf8(want.code);
+      const std::string want_glyph = CellGlyph(expected, want);
       const bool bg_same =
           IndexOf(got.bg) == e2e::ExpectedBg(want.attr.bg, e2e::Palette::kAnsi16).index;
       bool same;

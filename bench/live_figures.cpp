@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/tour/screen_tour.h"
+#include "tests/support/program_harness.h"
 #include "tests/support/terminal_harness.h"
 
 namespace codavert::bench {
@@ -158,12 +160,15 @@ double Samples::Worst() const {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-StartupFigures MeasureStartup(int runs, bool answering) {
+StartupFigures MeasureStartup(int runs, bool answering, std::string_view codepage) {
   StartupFigures f;
   const Screen start_screen = e2e::ScriptedScreen({});
-  const Screen main_screen = e2e::ScriptedScreen({" "});
+  const TourStop on_page{"", "", {" "}, true, codepage, ""};
+  const Screen main_screen = codepage.empty() ? e2e::ScriptedScreen({" "})
+                                              : TourScreen(on_page, testing::ShippedDataDir());
   e2e::LaunchOptions options;
   options.answer_queries = answering;
+  options.args = TourArguments(on_page);
   while (static_cast<int>(f.total.values.size()) < runs) {
     const auto started = Clock::now();
     PtySession s(options);

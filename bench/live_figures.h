@@ -42,8 +42,9 @@ struct StartupFigures {
 };
 // With answering, on a terminal that answers the program's queries (as
 // every real one answers the device attributes); without, on one that
-// answers nothing, which start-up waits for a bounded time.
-StartupFigures MeasureStartup(int runs, bool answering = false);
+// answers nothing, which start-up waits for a bounded time. A PC code page
+// other than "" (the default, built in) is built from iconv at the start.
+StartupFigures MeasureStartup(int runs, bool answering = false, std::string_view codepage = "");
 
 // From a key written to the terminal to the last byte of its update, for
 // Next on the main screen, X (the hex chart) and Esc out of the chart; and

@@ -8,6 +8,7 @@
 // CODAVERT_BENCH_FLOOD_KEYS the keys of the flood (100000 by default).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,7 @@
 #include "bench/output_bytes.h"
 #include "bench/query_figures.h"
 #include "bench/session_screens.h"
+#include "console/model/code_pages.h"
 #include "console/terminal/terminfo.h"
 
 namespace codavert::bench {
@@ -134,6 +136,39 @@ void PrintTimes(const char* what, const Samples& s) {
   std::printf("  %-44s %9.2f %9.2f %6zu\n", what, s.Median(), s.Worst(), s.values.size());
 }
 
+// What a code page other than 437 costs at the start, in the process: the
+// page's characters and its EBCDIC column made from iconv, beside the
+// built-in page, which costs a lookup.
+void PrintCodePageFigures() {
+  constexpr int kRuns = 200;
+  Samples built_in, built, column;
+  for (int i = 0; i < kRuns; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    const PcPage& cp437 = PcPage::Default();
+    auto t1 = std::chrono::steady_clock::now();
+    const PcPage cp866 = PcPage::Build(*FindPage(kPcPages, "866"));
+    auto t2 = std::chrono::steady_clock::now();
+    const EbcdicCodes codes = EbcdicCodesOf(cp866, *FindPage(kEbcdicPages, "1047"));
+    auto t3 = std::chrono::steady_clock::now();
+    const auto us = [](auto a, auto b) {
+      return std::chrono::duration<double, std::micro>(b - a).count();
+    };
+    built_in.values.push_back(us(t0, t1));
+    built.values.push_back(us(t1, t2));
+    column.values.push_back(us(t2, t3));
+    if (!cp437.IsDefault() || !codes['['] || cp866.IsDefault()) std::abort();
+  }
+  std::printf("Code pages at the start, in the process\n\n");
+  std::printf("  %-44s %9s %9s %6s\n", "time, us", "median", "worst", "runs");
+  std::printf("  %-44s %9.2f %9.2f %6d\n", "page 437, built in", built_in.Median(),
+              built_in.Worst(), kRuns);
+  std::printf("  %-44s %9.2f %9.2f %6d\n", "page 866 built from iconv", built.Median(),
+              built.Worst(), kRuns);
+  std::printf("  %-44s %9.2f %9.2f %6d\n", "its EBCDIC column for 1047", column.Median(),
+              column.Worst(), kRuns);
+  std::printf("\n");
+}
+
 // The live figures of the real program.
 void PrintLiveFigures() {
   const int runs = static_cast<int>(EnvNumber("CODAVERT_BENCH_RUNS", 30));
@@ -156,6 +191,15 @@ void PrintLiveFigures() {
   std::printf("  %-44s %9s\n", "  first main screen / yardstick (medians)",
               Ratio(answered.total.Median(), answered.yardstick.Median()).c_str());
   if (!answered.problem.empty()) std::printf("  start-up: %s\n", answered.problem.c_str());
+  // Another code page is built from iconv at the start: its cost beside the
+  // built-in 437, in turn with the default start so both see the same machine.
+  const StartupFigures default_page = MeasureStartup(runs);
+  const StartupFigures other_page = MeasureStartup(runs, false, "866");
+  PrintTimes("start to the start screen, code page 437", default_page.start_screen);
+  PrintTimes("  the same, --codepage=866 (built at start)", other_page.start_screen);
+  std::printf("  %-44s %9.2f\n", "  its cost: the difference of the medians",
+              other_page.start_screen.Median() - default_page.start_screen.Median());
+  if (!other_page.problem.empty()) std::printf("  code page 866: %s\n", other_page.problem.c_str());
   if (start.spoiled > 0)
     std::printf("  (%d start-up runs left out: %s)\n", start.spoiled, kSpoiled);
 
@@ -227,6 +271,8 @@ int main(int argc, char** argv) {
   codavert::bench::PrintOutputBytes();
   std::fflush(stdout);
   codavert::bench::PrintDecoderFigures();
+  std::fflush(stdout);
+  codavert::bench::PrintCodePageFigures();
   std::fflush(stdout);
   codavert::bench::PrintLiveFigures();
   std::fflush(stdout);

@@ -6,41 +6,61 @@
 #include "codes/code_table.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/base/error.h"
 #include "console/model/screen.h"
 
 namespace codavert {
 
-void LoadCodeTable(Console& con, State& st, const std::function<void(int row)>& on_code) {
+namespace {
+// The EBCDIC view of each code from the chosen pages, in the value file's
+// forms: the code in hex, or "--" where the EBCDIC page lacks the character.
+void FillEbcdicColumn(State& st) {
+  const EbcdicCodes codes = EbcdicCodesOf(*st.pages.pc, *st.pages.ebcdic);
+  for (int code = 0; code < 256; ++code) {
+    char view[16];
+    if (codes[code]) {
+      std::snprintf(view, sizeof view, "   %02X   ", static_cast<unsigned>(*codes[code]));
+    } else {
+      std::snprintf(view, sizeof view, "   --   ");
+    }
+    st.codes[code + 1][static_cast<int>(View::kEbcdic)] = view;
+  }
+}
+}  // namespace
+
+void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code) {
   st.file_flag = FileFlag::kValues;
-  con.OpenInput(kValueFile);
+  const std::unique_ptr<FieldReader> file = files.Open(kValueFile);
   for (int row = 1; row <= 256; ++row) {
     for (int col = 1; col <= 7; ++col) {
-      st.codes[row][col] = con.ReadField();
+      st.codes[row][col] = file->Next();
       if (col == static_cast<int>(View::kCharacter)) {
         st.codes[row][col] = "  " + std::string(1, static_cast<char>(row - 1)) + "  ";
       }
     }
     if (on_code) on_code(row);
   }
-  con.CloseAll();
   st.file_flag = FileFlag::kNone;
   // The screen would act on these codes instead of showing them.
   for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
+  if (!st.pages.AreDefault()) FillEbcdicColumn(st);
 }
 
-std::string ValueFileErrorReport(const Console& con, int number) {
+std::string ValueFileErrorReport(const DataFiles& files, int number) {
   std::string line = std::string(kValueFile) + ": error " + std::to_string(number);
   if (std::string_view meaning = ErrorMeaning(number); !meaning.empty()) {
     line += ", " + std::string(meaning);
   }
   // A file that was found and then failed is named; a missing one is not.
-  if (number != err::kFileNotFound && !con.OpenedPath().empty()) {
-    line += ", reading " + con.OpenedPath();
+  if (number != err::kFileNotFound && !files.OpenedPath().empty()) {
+    line += ", reading " + files.OpenedPath();
   }
-  const std::vector<std::string> places = con.SearchedPaths(kValueFile);
+  const std::vector<std::string> places = files.SearchedPaths(kValueFile);
   for (std::size_t i = 0; i < places.size(); ++i) {
     line += i == 0 ? "; looked for in " : ", then ";
     line += places[i];
@@ -49,12 +69,11 @@ std::string ValueFileErrorReport(const Console& con, int number) {
 }
 
 std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, State& st) {
-  Console con;
-  con.SetDataDir(std::string(data_dir));
+  DiskFiles files{std::string(data_dir)};
   try {
-    LoadCodeTable(con, st);
+    LoadCodeTable(files, st);
   } catch (const ConsoleError& e) {
-    return ValueFileErrorReport(con, e.number());
+    return ValueFileErrorReport(files, e.number());
   }
   return std::nullopt;
 }

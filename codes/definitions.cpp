@@ -1,6 +1,8 @@
 // The definitions file, read whole, and the parts of a definition.
 #include "codes/definitions.h"
 
+#include <memory>
+
 namespace codavert {
 
 namespace {
@@ -31,23 +33,22 @@ bool HasGroupLine(const Definition& d) {
 
 }  // namespace
 
-std::vector<Definition> ReadDefinitions(Console& con) {
+std::vector<Definition> ReadDefinitions(DataFiles& files) {
   std::vector<Definition> out;
-  con.OpenInput(kDefinitionsFile);
-  while (!con.AtEnd()) {
+  const std::unique_ptr<FieldReader> file = files.Open(kDefinitionsFile);
+  while (!file->AtEnd()) {
     Definition d;
-    d.name = con.ReadField();
+    d.name = file->Next();
     if (d.name == kDefinitionsEnd) break;
-    if (con.AtEnd()) break;
-    d.title = con.ReadField();
-    while (!con.AtEnd()) {
-      std::string line = con.ReadField();
+    if (file->AtEnd()) break;
+    d.title = file->Next();
+    while (!file->AtEnd()) {
+      std::string line = file->Next();
       if (line == kDefinitionEndMarker) break;
       d.lines.push_back(std::move(line));
     }
     out.push_back(std::move(d));
   }
-  con.CloseAll();
   return out;
 }
 

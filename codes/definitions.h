@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "console/files/data_files.h"
 
 namespace codavert {
 
@@ -28,9 +28,10 @@ struct Definition {
   std::vector<std::string> lines;
 };
 
-// Every definition of ascii.mne, read through the console's files up to the
-// list's end (or the file's); throws ConsoleError as the reads do.
-std::vector<Definition> ReadDefinitions(Console& con);
+// Every definition of ascii.mne, opened through files and read up to the
+// list's end (or the file's); throws ConsoleError as the opening and the
+// reads do.
+std::vector<Definition> ReadDefinitions(DataFiles& files);
 
 // The definition's group ("communication control"), from its "Group: ...."
 // line; "" when the first line is not one.

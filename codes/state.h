@@ -1,9 +1,12 @@
-// Program-wide state: the code table, the current code, the last key and the
-// file flag. One object, passed by reference to every routine.
+// Program-wide state: the code table, the current code, the last key, the
+// file flag and the chosen code pages. One object, passed by reference to
+// every routine.
 #pragma once
 
 #include <array>
 #include <string>
+
+#include "console/model/code_pages.h"
 
 namespace codavert {
 
@@ -17,6 +20,14 @@ inline constexpr int kTableCols = 8;
 inline constexpr int kLastCodeRow = 256;
 using CodeTable = std::array<std::array<std::string, kTableCols>, kTableRows>;
 
+// The code pages a run shows its codes in: the glyphs of the PC page, the
+// EBCDIC view of the EBCDIC page. The pages outlive the state.
+struct Pages {
+  const PcPage* pc = &PcPage::Default();
+  const PageName* ebcdic = &kDefaultEbcdicPage;
+  bool AreDefault() const { return pc->IsDefault() && ebcdic == &kDefaultEbcdicPage; }
+};
+
 // Which data file is being read, for the error trap.
 enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2 };
 
@@ -27,6 +38,7 @@ struct State {
   // The key most recently read by a waiting loop.
   std::string last_key;
   FileFlag file_flag = FileFlag::kNone;
+  Pages pages;
   // The clock's hour text ("12 am", " 1 pm", ...); empty until the first
   // lookup, and kept when a lookup finds no hour.
   std::string hour_text;

@@ -1,6 +1,7 @@
 // The Unicode side of a code, from the glyph table and the generated names.
 #include "codes/unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "codes/name_aliases.h"
@@ -8,6 +9,18 @@
 #include "console/model/cp437.h"
 
 namespace codavert {
+
+namespace {
+
+// The generated names of a code point; nullptr when the table has none.
+const CharacterNames* NamesOf(char32_t cp) {
+  const auto it = std::lower_bound(
+      kCharacterNames.begin(), kCharacterNames.end(), cp,
+      [](const CharacterNames& n, char32_t value) { return n.code_point < value; });
+  return it != kCharacterNames.end() && it->code_point == cp ? &*it : nullptr;
+}
+
+}  // namespace
 
 std::string CodePointText(char32_t cp) {
   char buf[16];
@@ -40,26 +53,28 @@ std::string GlyphText(std::uint8_t code) {
   return out;
 }
 
+std::string GlyphText(const PcPage& page, std::uint8_t code) {
+  std::string out;
+  if (const auto glyph = page.Glyph(code); glyph && code != 0) AppendUtf8(out, *glyph);
+  return out;
+}
+
 std::string_view GlyphName(std::uint8_t code) {
-  return kUnicodeNames[code].name;
+  return CharacterName(CodePoint(code));
 }
 
 std::string HtmlReference(std::uint8_t code) {
-  if (code == 0) return "";
-  if (std::string_view name = kUnicodeNames[code].html; !name.empty()) {
-    std::string reference = "&";
-    reference += name;
-    return reference += ';';
-  }
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(CodePoint(code)));
-  return buf;
+  return HtmlReferenceOf(CodePoint(code));
 }
 
 std::string_view ControlName(std::uint8_t code) {
   if (code >= 0x20 && code != 0x7F) return "";
+  return ControlCharacterName(code);
+}
+
+std::string_view ControlCharacterName(char32_t cp) {
   for (const NameAlias& a : kNameAliases) {
-    if (a.code_point == code && a.type == AliasType::kControl) return a.alias;
+    if (a.code_point == cp && a.type == AliasType::kControl) return a.alias;
   }
   return "";
 }
@@ -99,6 +114,32 @@ std::string Utf16BeBytes(char32_t cp) {
     unit(out, static_cast<unsigned>(cp));
   }
   return out;
+}
+
+std::string_view CharacterName(char32_t cp) {
+  const CharacterNames* names = NamesOf(cp);
+  return names != nullptr ? names->name : "";
+}
+
+std::string HtmlReferenceOf(char32_t cp) {
+  // HTML reads &#x80; to &#x9F; as the characters of Windows-1252.
+  if (cp == 0 || (cp >= 0x80 && cp < 0xA0)) return "";
+  if (const CharacterNames* names = NamesOf(cp); names != nullptr && !names->html.empty()) {
+    std::string reference = "&";
+    reference += names->html;
+    return reference += ';';
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
+  return buf;
+}
+
+std::optional<char32_t> CodePointOfHtmlName(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  for (const CharacterNames& n : kCharacterNames) {
+    if (n.html == name) return n.code_point;
+  }
+  return std::nullopt;
 }
 
 }  // namespace codavert

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/model/code_pages.h"
 
 namespace codavert {
 
@@ -22,6 +25,9 @@ std::string OctalText(std::uint8_t code);
 // The glyph as UTF-8: the character of CodePoint(code); "" for code 0,
 // which shows blank.
 std::string GlyphText(std::uint8_t code);
+// The glyph of a code in a PC page as UTF-8; "" for code 0 and for a code
+// the page has no glyph for.
+std::string GlyphText(const PcPage& page, std::uint8_t code);
 
 // The Unicode name of the glyph's code point.
 std::string_view GlyphName(std::uint8_t code);
@@ -62,5 +68,22 @@ std::string CEscape(std::uint8_t code);
 
 // The UTF-16 (big-endian) bytes of a code point in hex: "26 3A".
 std::string Utf16BeBytes(char32_t cp);
+
+// The name of a control character, C0, DEL or C1 (U+0085: "NEXT LINE"), by
+// its first control alias in NameAliases.txt; "" for any other character.
+std::string_view ControlCharacterName(char32_t cp);
+
+// The Unicode name of a character a code shows on one of the PC pages on
+// offer (a C1 control's Unicode 1.0 name); "" for any other.
+std::string_view CharacterName(char32_t cp);
+
+// The HTML character reference of such a character, as HtmlReference gives
+// it for a code; "" for U+0000 and the C1 controls, which HTML has no
+// reference to.
+std::string HtmlReferenceOf(char32_t cp);
+
+// The character an HTML name (without & and ;) gives, among the characters
+// of the pages on offer; none for any other name.
+std::optional<char32_t> CodePointOfHtmlName(std::string_view name);
 
 }  // namespace codavert

@@ -32,6 +32,16 @@ void Console::PutLine(std::string_view cp437) {
   for (int n = screen_.TakeBells(); n > 0; --n) Beep();
 }
 
+void Console::PutCodes(std::string_view codes) {
+  screen_.PutCodes(codes);
+  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+}
+
+void Console::UseCodePage(const PcPage& page) {
+  screen_.SetPage(page);
+  if (keyboard_) keyboard_->UseCodePage(page);
+}
+
 void Console::OpenInput(std::string_view name) {
   file_ = files_->Open(name);
 }
@@ -63,6 +73,11 @@ void Console::PrinterText(std::string_view cp437) {
 }
 void Console::PrinterLine(std::string_view cp437) {
   PrinterSend(printer_.Line(cp437));
+}
+void Console::PrinterCodes(std::string_view codes) {
+  const std::string bytes = printer_.Text(codes);
+  if (!printer_port_) throw ConsoleError(err::kDeviceTimeout);
+  printer_port_->SendCodes(bytes, screen_.Page());
 }
 void Console::PrinterTab(int column) {
   PrinterSend(printer_.Tab(column));

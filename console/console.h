@@ -44,6 +44,9 @@ class Keyboard {
  public:
   virtual ~Keyboard() = default;
   virtual Input ReadInput(KeyWait wait) = 0;
+  // Typed characters come as their codes in page from now on (page 437
+  // until then); the page outlives the keyboard.
+  virtual void UseCodePage(const PcPage& /*page*/) {}
 };
 
 // The time of day and the date.
@@ -93,6 +96,14 @@ class Console {
   void ClearScreen();
   void PutText(std::string_view cp437);
   void PutLine(std::string_view cp437);
+  // Writes codes that stand for their own characters (a code's character
+  // view, a chart's glyphs): shown in the chosen PC page, where PutText
+  // shows code page 437.
+  void PutCodes(std::string_view codes);
+  // Chooses the PC page: the one the screen shows PutCodes's cells in, the
+  // printer prints PrinterCodes's in and typed characters are read in. The
+  // page must outlive the console.
+  void UseCodePage(const PcPage& page);
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
@@ -135,6 +146,10 @@ class Console {
   // The file the last OpenInput opened, as SearchedPaths names it; "" when
   // it found none.
   std::string OpenedPath() const { return files_->OpenedPath(); }
+  // The data files themselves, for a reader that opens its own (the code
+  // table's loader).
+  DataFiles& files() { return *files_; }
+  const DataFiles& files() const { return *files_; }
 
   // --- Current directory ---
   // The current directory; ConsoleError 53 when it cannot be read (it has
@@ -150,6 +165,8 @@ class Console {
   // Each throws ConsoleError 24, 25 or 27 when the printer fails.
   void PrinterText(std::string_view cp437);
   void PrinterLine(std::string_view cp437);
+  // Codes that stand for their own characters, in the chosen PC page.
+  void PrinterCodes(std::string_view codes);
   void PrinterTab(int column);
   void PrinterSpaces(int count);
   // The printout is over: closes the printer job (throwing ConsoleError when

@@ -171,6 +171,7 @@ void MainLoop(Console& con, State& st) {
 }
 
 std::optional<int> RunProgram(Console& con, State& st) {
+  con.UseCodePage(*st.pages.pc);
   con.SetColor(std::nullopt, color::kBlack);
   con.ClearScreen();
   st.current_code = 1;
@@ -178,7 +179,7 @@ std::optional<int> RunProgram(Console& con, State& st) {
   try {
     DrawStartScreen(con);
     DrawProgressBox(con);
-    LoadCodeTable(con, st, [&](int row) {
+    LoadCodeTable(con.files(), st, [&](int row) {
       con.Locate(22, 50);
       con.PutLine(st.ViewText(row, View::kDecimal));
     });

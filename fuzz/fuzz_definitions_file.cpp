@@ -33,7 +33,7 @@ const codavert::State& ShippedState() {
     codavert::ScriptedConsole con;
     con.SetDataDir(CODAVERT_SOURCE_DIR "/data");
     auto s = std::make_unique<codavert::State>();
-    codavert::LoadCodeTable(con, *s);
+    codavert::LoadCodeTable(con.files(), *s);
     return s;
   }();
   return *shipped;

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   codavert::State& st = *state;
   int error = 0;
   try {
-    codavert::LoadCodeTable(con, st);
+    codavert::LoadCodeTable(con.files(), st);
   } catch (const codavert::ConsoleError& e) {
     error = e.number();
   }

@@ -161,7 +161,11 @@ void PrintCodeLine(Console& con, const State& st, int row) {
   con.PrinterTab(4);
   for (const CodeField& f : kCodeFields) {
     if (f.spaces != 0) con.PrinterSpaces(f.spaces);
-    con.PrinterText(f.view == View::kCharacter ? CharacterText(st, row) : st.ViewText(row, f.view));
+    if (f.view == View::kCharacter) {
+      con.PrinterCodes(CharacterText(st, row));
+    } else {
+      con.PrinterText(st.ViewText(row, f.view));
+    }
   }
 }
 

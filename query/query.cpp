@@ -12,8 +12,9 @@
 #include <stdexcept>
 
 #include "codes/code_table.h"
+#include "console/base/error.h"
 #include "console/base/locale_text.h"
-#include "console/console.h"
+#include "console/files/data_files.h"
 #include "query/query_value.h"
 #include "query/search_by_name.h"
 
@@ -59,7 +60,8 @@ class Reports {
 };
 
 // What a value that names no code is told.
-std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r) {
+std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r,
+                           const PcPage& page) {
   const std::string head = "no code matches '" + value + "'";
   if (!r) return head + " (" + std::string(ValueForms()) + ")";
   switch (r->notation) {
@@ -77,7 +79,7 @@ std::string ValueComplaint(const std::string& value, const std::optional<Reading
   if (NotationScale(r->notation) != Scale::kCodePoint) return head;
   char cp[16];
   std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(r->value));
-  return head + ": code page 437 has no " + cp;
+  return head + ": code page " + std::string(page.name().number) + " has no " + cp;
 }
 
 // The bytes that hex digits write, pairs of digits between separators
@@ -198,7 +200,7 @@ bool Run::Value(const std::string& value) {
     if (!any) Complain("no code lies in the range '" + value + "'");
     return true;
   }
-  Complain(ValueComplaint(value, r));
+  Complain(ValueComplaint(value, r, *st_.pages.pc));
   return true;
 }
 
@@ -277,7 +279,7 @@ bool Run::Text(std::string_view text, Reports& reports) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text, false);
     const std::string_view ch = text.substr(0, length);
-    if (const std::optional<int> code = CharacterCode(ch)) {
+    if (const std::optional<int> code = CharacterCode(ch, *st_.pages.pc)) {
       if (!Add(*code)) return false;
     } else {
       reports.Add("no code has the character '" + std::string(ch) + "'");
@@ -358,23 +360,20 @@ std::string QueryRequestError(const QueryRequest& request) {
 
 int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out) {
   State st;
-  // A console of files alone: no keyboard, screen output or printer is
-  // ever asked of it.
-  Console con;
-  con.SetDataDir(std::string(data_dir));
+  st.pages = request.pages;
+  DiskFiles files{std::string(data_dir)};
   try {
-    LoadCodeTable(con, st);
+    LoadCodeTable(files, st);
   } catch (const ConsoleError& e) {
-    out.Complain(ValueFileErrorReport(con, e.number()));
+    out.Complain(ValueFileErrorReport(files, e.number()));
     return 1;
   }
-  const CodeFacts facts(st, [&con]() -> std::vector<Definition> {
+  const CodeFacts facts(st, [&files]() -> std::vector<Definition> {
     // Without the definitions file the definitions are left empty: the
     // codes themselves are still all there.
     try {
-      return ReadDefinitions(con);
+      return ReadDefinitions(files);
     } catch (const ConsoleError&) {
-      con.CloseAll();
       return {};
     }
   });

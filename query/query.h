@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/base/file_streams.h"
+#include "codes/state.h"
 #include "query/records.h"
 
 namespace codavert {
@@ -35,6 +36,8 @@ struct QueryRequest {
   std::string codeset;
   // What "-" reads; standard input when none.
   ByteInput* standard_input = nullptr;
+  // The code pages of the glyphs and of the EBCDIC view.
+  Pages pages;
 };
 
 // Where a query's answer goes.

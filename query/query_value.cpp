@@ -72,8 +72,8 @@ std::string TwoHexDigits(std::uint32_t v) {
   return buf;
 }
 
-std::optional<int> CodeOfCodePoint(char32_t cp) {
-  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
+std::optional<int> CodeOfCodePoint(char32_t cp, const PcPage& page) {
+  const std::optional<std::uint8_t> code = page.CodeOf(cp);
   if (!code) return std::nullopt;
   return *code;
 }
@@ -97,9 +97,10 @@ std::optional<Reading> OfCode(Notation n, std::optional<int> code) {
   return Read(n, static_cast<std::uint32_t>(*code), code);
 }
 
-std::optional<Reading> OfCodePoint(Notation n, std::optional<std::uint32_t> cp) {
+std::optional<Reading> OfCodePoint(Notation n, std::optional<std::uint32_t> cp,
+                                   const PcPage& page) {
   if (!cp) return std::nullopt;
-  return Read(n, *cp, CodeOfCodePoint(*cp));
+  return Read(n, *cp, CodeOfCodePoint(*cp, page));
 }
 
 // A view searched with the typed text, and the number the text writes.
@@ -119,14 +120,14 @@ std::optional<Reading> OctalReading(const State& st, std::string_view digits) {
   return Read(Notation::kOctal, *v, CodeAt(st, Notation::kOctal, *v));
 }
 
-std::optional<Reading> CharacterReading(Notation n, std::string_view text) {
+std::optional<Reading> CharacterReading(Notation n, std::string_view text, const PcPage& page) {
   const auto [length, cp] = Character(text);
   if (length == 0 || length != text.size()) return std::nullopt;
-  return Read(n, cp, CodeOfCodePoint(cp));
+  return Read(n, cp, CodeOfCodePoint(cp, page));
 }
 
 // \n, \\, \x1b, \033, \0: a byte; \u263A, \U0001F600: a code point.
-std::optional<Reading> CEscapeReading(std::string_view text) {
+std::optional<Reading> CEscapeReading(std::string_view text, const PcPage& page) {
   if (text.size() < 2 || text[0] != '\\') return std::nullopt;
   const std::string_view rest = text.substr(2);
   const char kind = text[1];
@@ -145,11 +146,11 @@ std::optional<Reading> CEscapeReading(std::string_view text) {
       return byte(Number(rest, 16, 2, 0xFF));
     case 'u':
       return rest.size() == 4
-                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 4, kLastCodePoint))
+                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 4, kLastCodePoint), page)
                  : std::nullopt;
     case 'U':
       return rest.size() == 8
-                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 8, kLastCodePoint))
+                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 8, kLastCodePoint), page)
                  : std::nullopt;
     default:
       return byte(Number(text.substr(1), 8, 3, 0377));
@@ -157,19 +158,17 @@ std::optional<Reading> CEscapeReading(std::string_view text) {
 }
 
 // &amp; by the name the program gives the character, &#65; and &#x41;.
-std::optional<Reading> HtmlReading(std::string_view text) {
+std::optional<Reading> HtmlReading(std::string_view text, const PcPage& page) {
   if (text.size() < 3 || text.front() != '&' || text.back() != ';') return std::nullopt;
   std::string_view name = text.substr(1, text.size() - 2);
   if (TakePrefix(name, "#x")) {
-    return OfCodePoint(Notation::kHtml, Number(name, 16, 6, kLastCodePoint));
+    return OfCodePoint(Notation::kHtml, Number(name, 16, 6, kLastCodePoint), page);
   }
   if (TakePrefix(name, "#")) {
-    return OfCodePoint(Notation::kHtml, Number(name, 10, 7, kLastCodePoint));
+    return OfCodePoint(Notation::kHtml, Number(name, 10, 7, kLastCodePoint), page);
   }
-  for (int code = 1; code < 256; ++code) {
-    if (kUnicodeNames[code].html == name) {
-      return Read(Notation::kHtml, CodePoint(static_cast<std::uint8_t>(code)), code);
-    }
+  if (const std::optional<char32_t> cp = CodePointOfHtmlName(name)) {
+    return Read(Notation::kHtml, *cp, CodeOfCodePoint(*cp, page));
   }
   return std::nullopt;
 }
@@ -240,22 +239,23 @@ std::optional<int> CodeAt(const State& st, Notation notation, std::uint32_t valu
     default:
       break;
   }
-  if (NotationScale(notation) == Scale::kCodePoint) return CodeOfCodePoint(value);
+  if (NotationScale(notation) == Scale::kCodePoint) return CodeOfCodePoint(value, *st.pages.pc);
   if (value > 0xFF) return std::nullopt;
   return static_cast<int>(value);
 }
 
 std::optional<Reading> ReadValue(const State& st, std::string_view value) {
   std::string_view rest = value;
+  const PcPage& page = *st.pages.pc;
   if (TakePrefix(rest, "u+")) {
-    return OfCodePoint(Notation::kCodePoint, Number(rest, 16, 6, kLastCodePoint));
+    return OfCodePoint(Notation::kCodePoint, Number(rest, 16, 6, kLastCodePoint), page);
   }
   if (TakePrefix(rest, "0x")) return InView(st, Notation::kHex, kHexSearch, rest, 16);
   if (TakePrefix(rest, "0b")) return InView(st, Notation::kBinary, kBinarySearch, rest, 2);
   if (TakePrefix(rest, "0o")) return OctalReading(st, rest);
   if (TakePrefix(rest, "e:")) return InView(st, Notation::kEbcdic, kEbcdicSearch, rest, 16);
   if (TakePrefix(rest, "m:")) return OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, rest));
-  if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest);
+  if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest, page);
   if (value.size() >= 2 && value[0] == '^') {
     return OfCode(Notation::kControlKey, Search(st, kControlKeySearch, value));
   }
@@ -272,10 +272,10 @@ std::optional<Reading> ReadValue(const State& st, std::string_view value) {
     return InView(st, Notation::kDecimal, kDecimalSearch, value, 10);
   }
   if (auto r = OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, value))) return r;
-  if (auto r = CharacterReading(Notation::kCharacter, value)) return r;
-  if (auto r = CEscapeReading(value)) return r;
-  if (auto r = HtmlReading(value)) return r;
-  if (auto r = OfCode(Notation::kName, CodeNamed(value))) return r;
+  if (auto r = CharacterReading(Notation::kCharacter, value, page)) return r;
+  if (auto r = CEscapeReading(value, page)) return r;
+  if (auto r = HtmlReading(value, page)) return r;
+  if (auto r = OfCode(Notation::kName, CodeNamed(st, value))) return r;
   return OfCode(Notation::kKeyView, KeyViewCode(st, value));
 }
 
@@ -295,8 +295,8 @@ std::optional<Range> ReadRange(const State& st, std::string_view value) {
   return std::nullopt;
 }
 
-std::optional<int> CharacterCode(std::string_view character) {
-  const std::optional<Reading> r = CharacterReading(Notation::kCharacter, character);
+std::optional<int> CharacterCode(std::string_view character, const PcPage& page) {
+  const std::optional<Reading> r = CharacterReading(Notation::kCharacter, character, page);
   return r ? r->code : std::nullopt;
 }
 

@@ -85,9 +85,12 @@ struct Range {
 // notation on either side.
 std::optional<Range> ReadRange(const State& st, std::string_view value);
 
-// The code of a UTF-8 character as the keyboard gives it; none when the text
-// is not exactly one well-formed character or code page 437 lacks it.
-std::optional<int> CharacterCode(std::string_view character);
+// The code of a UTF-8 character in a PC page, as the keyboard gives it; none
+// when the text is not exactly one well-formed character or the page lacks
+// it. The characters, code points and EBCDIC values the other readings take
+// are those of the state's pages.
+std::optional<int> CharacterCode(std::string_view character,
+                                 const PcPage& page = PcPage::Default());
 
 // The characters of a UTF-8 text, each as its bytes; a byte that starts no
 // well-formed character stands alone.

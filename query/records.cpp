@@ -32,10 +32,57 @@ struct ColumnSpec {
   std::string (*readable)(const CodeFacts& f, std::uint8_t code) = nullptr;
   // The text block leaves its line out when the value is empty.
   bool block_skips_empty = false;
+  // Only TSV and JSON have the column: the text formats leave it out.
+  bool machine_only = false;
 };
 
-std::string ControlCodePoint(const CodeFacts&, std::uint8_t code) {
+// The C1 control a PC page gives a code to; none for any other code.
+std::optional<char32_t> C1Control(const State& st, std::uint8_t code) {
+  const std::optional<char32_t> ch = st.pages.pc->Character(code);
+  if (!ch || *ch < 0x80 || *ch >= 0xA0) return std::nullopt;
+  return ch;
+}
+
+std::string ControlCodePoint(const CodeFacts& f, std::uint8_t code) {
+  if (const auto c1 = C1Control(f.state(), code)) return CodePointText(*c1);
   return ControlName(code).empty() ? "" : CodePointText(code);
+}
+
+std::string ControlNameOf(const CodeFacts& f, std::uint8_t code) {
+  if (const auto c1 = C1Control(f.state(), code)) {
+    // NameAliases.txt names most C1 controls; the rest keep their Unicode
+    // 1.0 name.
+    const std::string_view alias = ControlCharacterName(*c1);
+    return std::string(alias.empty() ? CharacterName(*c1) : alias);
+  }
+  return std::string(ControlName(code));
+}
+
+// The code's glyph in the chosen page as a code point; none where it has
+// no glyph.
+std::optional<char32_t> Glyph(const CodeFacts& f, std::uint8_t code) {
+  return f.state().pages.pc->Glyph(code);
+}
+
+std::string GlyphCodePoint(const CodeFacts& f, std::uint8_t code) {
+  const auto cp = Glyph(f, code);
+  return cp ? CodePointText(*cp) : "";
+}
+std::string GlyphUtf8Bytes(const CodeFacts& f, std::uint8_t code) {
+  const auto cp = Glyph(f, code);
+  return cp ? Utf8Bytes(*cp) : "";
+}
+std::string GlyphHtml(const CodeFacts& f, std::uint8_t code) {
+  const auto cp = Glyph(f, code);
+  return cp ? HtmlReferenceOf(*cp) : "";
+}
+std::string GlyphNameOf(const CodeFacts& f, std::uint8_t code) {
+  const auto cp = Glyph(f, code);
+  return cp ? std::string(CharacterName(*cp)) : "";
+}
+std::string GlyphUtf16Bytes(const CodeFacts& f, std::uint8_t code) {
+  const auto cp = Glyph(f, code);
+  return cp ? Utf16BeBytes(*cp) : "";
 }
 
 // The definitions file is shown on the screen as code page 437.
@@ -58,19 +105,21 @@ constexpr ColumnSpec kColumns[] = {
     {{"octal", "Octal"},           [](const CodeFacts&, std::uint8_t c) { return OctalText(c); }},
     {{"binary", "Binary"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kBinary); }},
     {{"ebcdic", "EBCDIC"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kEbcdic); }},
-    {{"glyph", "Glyph"},           [](const CodeFacts&, std::uint8_t c) { return GlyphText(c); }},
+    {{"glyph", "Glyph"},           [](const CodeFacts& f, std::uint8_t c) { return GlyphText(*f.state().pages.pc, c); }},
     {{"mnemonic", "Mnemonic"},     [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kMnemonic); }},
     {{"control_key", "Control key"}, [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kControl); }},
-    {{"code_point", "Code point"}, [](const CodeFacts&, std::uint8_t c) { return CodePointText(CodePoint(c)); }},
-    {{"utf8", "UTF-8"},            [](const CodeFacts&, std::uint8_t c) { return Utf8Bytes(CodePoint(c)); }},
-    {{"html", "HTML"},             [](const CodeFacts&, std::uint8_t c) { return HtmlReference(c); }},
-    {{"name", "Name"},             [](const CodeFacts&, std::uint8_t c) { return std::string(GlyphName(c)); }},
+    {{"code_point", "Code point"}, GlyphCodePoint},
+    {{"utf8", "UTF-8"},            GlyphUtf8Bytes},
+    {{"html", "HTML"},             GlyphHtml},
+    {{"name", "Name"},             GlyphNameOf},
     {{"control_code_point", "Control"}, ControlCodePoint},
-    {{"control_name", "Control name"}, [](const CodeFacts&, std::uint8_t c) { return std::string(ControlName(c)); }},
+    {{"control_name", "Control name"}, ControlNameOf},
     {{"control_picture", "Picture"}, [](const CodeFacts&, std::uint8_t c) { return ControlPicture(c); }, nullptr, true},
     {{"c_escape", "C escape"},     [](const CodeFacts&, std::uint8_t c) { return CEscape(c); }},
-    {{"utf16be", "UTF-16BE"},      [](const CodeFacts&, std::uint8_t c) { return Utf16BeBytes(CodePoint(c)); }},
+    {{"utf16be", "UTF-16BE"},      GlyphUtf16Bytes},
     {{"definition", "Definition"}, WholeDefinition, ShortDefinition, true},
+    {{"codepage", "Code page"},    [](const CodeFacts& f, std::uint8_t) { return std::string(f.state().pages.pc->name().number); }, nullptr, false, true},
+    {{"ebcdic_page", "EBCDIC page"}, [](const CodeFacts& f, std::uint8_t) { return std::string(f.state().pages.ebcdic->number); }, nullptr, false, true},
 };
 // clang-format on
 
@@ -145,12 +194,12 @@ std::string TextBlock(const CodeFacts& f, std::uint8_t code,
   // "Control name" is shown on the "Control" line, without a label.
   std::size_t label_width = 0;
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-    if (i != kControlNameColumn)
+    if (i != kControlNameColumn && !kColumns[i].machine_only)
       label_width = std::max(label_width, Width(kColumns[i].column.label));
   }
   std::string out;
   for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-    if (i == kControlNameColumn) continue;
+    if (i == kControlNameColumn || kColumns[i].machine_only) continue;
     std::string value = Readable(f, i, code, encoding);
     if (i == kControlCodePointColumn) {
       if (value.empty()) continue;

@@ -45,24 +45,24 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-// The code of a control character's or a glyph's code point.
-std::optional<int> CodeOfCodePoint(char32_t cp) {
-  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
-  if (!code) return std::nullopt;
-  return *code;
+// The name of a code's glyph on the state's PC page; "" where it has none.
+std::string_view GlyphNameOn(const State& st, std::uint8_t code) {
+  const std::optional<char32_t> glyph = st.pages.pc->Glyph(code);
+  return glyph ? CharacterName(*glyph) : "";
 }
 
 }  // namespace
 
 std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) {
   const auto c = static_cast<std::uint8_t>(code);
-  std::vector<std::string> names = {std::string(GlyphName(c))};
+  std::vector<std::string> names = {std::string(GlyphNameOn(st, c))};
   if (std::string_view control = ControlName(c); !control.empty()) {
     names.emplace_back(control);
   }
   const bool control = code < 0x20 || code == 0x7F;
   for (const NameAlias& a : kNameAliases) {
-    if (a.code_point == CodePoint(c) || (control && a.code_point == static_cast<char32_t>(code))) {
+    if (a.code_point == st.pages.pc->Glyph(c) ||
+        (control && a.code_point == static_cast<char32_t>(code))) {
       if (a.alias != names[0] && (names.size() < 2 || a.alias != names[1])) {
         names.emplace_back(a.alias);
       }
@@ -78,14 +78,16 @@ std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) 
   return names;
 }
 
-std::optional<int> CodeNamed(std::string_view name) {
+std::optional<int> CodeNamed(const State& st, std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    if (SameNoCase(GlyphName(c), name) || SameNoCase(ControlName(c), name)) return code;
+    if (SameNoCase(GlyphNameOn(st, c), name) || SameNoCase(ControlName(c), name)) return code;
   }
   for (const NameAlias& a : kNameAliases) {
-    if (SameNoCase(a.alias, name)) return CodeOfCodePoint(a.code_point);
+    if (!SameNoCase(a.alias, name)) continue;
+    if (const std::optional<std::uint8_t> code = st.pages.pc->CodeOf(a.code_point)) return *code;
+    return std::nullopt;
   }
   return std::nullopt;
 }

@@ -19,9 +19,9 @@ namespace codavert {
 // with_mnemonic is set (a value reads mnemonics in a form of their own).
 std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic);
 
-// The code a Unicode name or alias names, in any case; the lowest when
-// several do (none do in code page 437).
-std::optional<int> CodeNamed(std::string_view name);
+// The code a Unicode name or alias names on the state's PC page, in any
+// case; the lowest when several do.
+std::optional<int> CodeNamed(const State& st, std::string_view name);
 
 // A -n pattern: plain words (letters, digits, spaces and hyphens) match a
 // name holding the same words one after another, in any case ("box drawings

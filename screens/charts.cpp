@@ -5,8 +5,10 @@
 // drawn over the main screen with Locate and PutText only, left with Esc.
 #include "screens/charts.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "codes/control_names.h"
 #include "console/model/cp437.h"
@@ -23,6 +25,43 @@ namespace {
 void WriteBytes(Console& con, Colors c, std::string_view cp437) {
   UseColors(con, c);
   con.PutText(cp437);
+}
+
+// A row of a chart's cells as CP437 bytes, knowing which of them are codes
+// that stand for their own characters (shown in the chosen page) and which
+// are the chart's own texts (the control names).
+struct CellsRow {
+  std::string bytes;
+  std::vector<bool> own;
+
+  // The chart's own text at position at (appended when at is the end).
+  void Put(std::size_t at, std::string_view cp437) {
+    if (bytes.size() < at + cp437.size()) {
+      bytes.resize(at + cp437.size(), ' ');
+      own.resize(bytes.size(), false);
+    }
+    bytes.replace(at, cp437.size(), cp437);
+    std::fill_n(own.begin() + static_cast<std::ptrdiff_t>(at), cp437.size(), false);
+  }
+  void Append(std::string_view cp437) { Put(bytes.size(), cp437); }
+  // A code's own character at position at.
+  void PutCode(std::size_t at, int code) {
+    Put(at, std::string(1, static_cast<char>(code)));
+    own[at] = true;
+  }
+};
+
+// Writes a row of cells from the cursor in one colour pair, each run of the
+// chart's texts in code page 437 and each run of codes in the chosen page.
+void WriteCells(Console& con, Colors c, const CellsRow& row) {
+  UseColors(con, c);
+  for (std::size_t i = 0; i < row.bytes.size();) {
+    std::size_t end = i;
+    while (end < row.bytes.size() && row.own[end] == row.own[i]) ++end;
+    const std::string_view run = std::string_view(row.bytes).substr(i, end - i);
+    row.own[i] ? con.PutCodes(run) : con.PutText(run);
+    i = end;
+  }
 }
 
 // The digit of a value 0..15 in hexadecimal.
@@ -64,25 +103,30 @@ constexpr MouseMap kHexChartMouse{.top_bar = true, .press = SelectHexCode};
 // Shadow of the hex chart: columns 79..80 of rows 4..24.
 constexpr Piece kHexShadow[] = {{4, 79, kShadowColors, "▒▒", 24}};
 
-// The 4-character cell of a code in the hex chart, as CP437 bytes.
-std::string HexCell(int code) {
+// Appends the 4-character cell of a code in the hex chart.
+void AddHexCell(CellsRow& row, int code) {
   if (code < 32) {
     std::string name(kControlNames[static_cast<std::size_t>(code)]);
     name.resize(3, ' ');
-    return " " + name;
+    row.Append(" " + name);
+  } else if (code == 32) {
+    row.Append(" SP ");
+  } else if (code == 127) {
+    row.Append(" DEL");
+  } else {
+    row.Append("  ");
+    row.PutCode(row.bytes.size(), code);
+    row.Append(" ");
   }
-  if (code == 32) return " SP ";
-  if (code == 127) return " DEL";
-  return std::string("  ") + static_cast<char>(code) + " ";
 }
 
 // One row of the hex chart inside its frame: the label part (columns
 // 4..10), the line between, and the body (columns 12..77) in its colours.
 void HexRow(Console& con, int row, std::string_view label_utf8, Colors body,
-            std::string_view body_cp437) {
+            const CellsRow& cells) {
   WriteAt(con, row, 4, kHeadingColors, label_utf8);
   Write(con, kFrameColors, "│");
-  WriteBytes(con, body, body_cp437);
+  WriteCells(con, body, cells);
 }
 
 // --- Binary chart ---
@@ -130,26 +174,24 @@ std::string SelectBinaryCode(State& st, int row, int col) {
 // The mouse on the binary chart: the key line and the codes' cells.
 constexpr MouseMap kBinaryChartMouse{.top_bar = true, .press = SelectBinaryCode};
 
-// The cells of one row (low four bits l) of the binary chart, columns 25..76,
-// as CP437 bytes. A character stands in its column's heading column, and so
-// does "SP"; a control-code name and "DEL" begin one column to the left.
-std::string BinaryCellsRow(int l) {
-  std::string line(kCellsLast - kCellsFirst + 1, ' ');
+// The cells of one row (low four bits l) of the binary chart, columns 25..76.
+// A character stands in its column's heading column, and so does "SP"; a
+// control-code name and "DEL" begin one column to the left.
+CellsRow BinaryCellsRow(int l) {
+  CellsRow row;
+  row.Put(0, std::string(kCellsLast - kCellsFirst + 1, ' '));
   for (int h = 0; h < 16; ++h) {
     const int code = 16 * h + l;
-    std::string label;
-    int start = kBinaryColumns[h].heading;
+    const auto at = static_cast<std::size_t>(kBinaryColumns[h].heading - kCellsFirst);
     if (code < 32 || code == 127) {
-      label = code == 127 ? "DEL" : kControlNames[static_cast<std::size_t>(code)];
-      --start;
+      row.Put(at - 1, code == 127 ? "DEL" : kControlNames[static_cast<std::size_t>(code)]);
     } else if (code == 32) {
-      label = "SP";
+      row.Put(at, "SP");
     } else {
-      label = std::string(1, static_cast<char>(code));
+      row.PutCode(at, code);
     }
-    line.replace(static_cast<std::size_t>(start - kCellsFirst), label.size(), label);
   }
-  return line;
+  return row;
 }
 
 // Row 3 + i (i = 0..3) of the bit heading, columns 6..74: the line from the
@@ -191,16 +233,17 @@ void ShowHexChart(Console& con, State& st) {
   // Rows 4..6: the headings.
   int row = 4;
   for (const HexHeading& h : kHexHeadings) {
-    const std::string body = h.body.empty() ? Rep(kHexBodyWidth, " ") : Cp437(h.body);
+    CellsRow body;
+    body.Append(h.body.empty() ? Rep(kHexBodyWidth, " ") : Cp437(h.body));
     HexRow(con, row++, h.label, kHeadingColors, body);
   }
   // Row 7: the rule under the headings.
   WriteAt(con, 7, 3, kFrameColors, "╟" + Rep(7, "─") + "┼" + Rep(kHexBodyWidth, "─") + "╢");
   // Rows 8..23: a row per high digit d, the codes 16 d .. 16 d + 15.
   for (int d = 0; d < 16; ++d) {
-    std::string cells;
-    for (int k = 0; k < 16; ++k) cells += HexCell(16 * d + k);
-    cells += "  ";
+    CellsRow cells;
+    for (int k = 0; k < 16; ++k) AddHexCell(cells, 16 * d + k);
+    cells.Append("  ");
     const std::string label = std::string("  ") + HexDigit(d) + "    ";
     HexRow(con, kHexCodesRow + d, label, kPageColors, cells);
   }
@@ -232,7 +275,7 @@ void ShowBinaryChart(Console& con, State& st) {
   for (int l = 0; l < 16; ++l) WriteAt(con, kBinaryCodesRow + l, 6, kHeadingColors, RowLabel(l));
   for (int l = 0; l < 16; ++l) {
     con.Locate(kBinaryCodesRow + l, kCellsFirst);
-    WriteBytes(con, kPageColors, BinaryCellsRow(l));
+    WriteCells(con, kPageColors, BinaryCellsRow(l));
   }
   WaitForEsc(con, st, kBinaryChartMouse);
 }

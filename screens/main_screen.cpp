@@ -25,6 +25,20 @@ constexpr TitleLine kTitleLines[] = {
     {"           Bin = 0 to 11111111         ", "█"},
 };
 
+// Row 4 of the title box, inside its frame (44 columns): blank on the
+// default pages, else the pages the glyphs and the EBCDIC view come from,
+// centred.
+std::string PagesLine(const Pages& pages) {
+  constexpr std::size_t kWidth = 44;
+  if (pages.AreDefault()) return std::string(kWidth, ' ');
+  const std::string text = "Code page " + std::string(pages.pc->name().number) + " <-> EBCDIC " +
+                           std::string(pages.ebcdic->number);
+  std::string line((kWidth - text.size()) / 2, ' ');
+  line += text;
+  line.resize(kWidth, ' ');
+  return line;
+}
+
 // A border row of the conversion table: left, fill per cell, joints, right.
 void TableBorder(Console& con, std::string_view left, std::string_view fill, std::string_view joint,
                  std::string_view right) {
@@ -95,7 +109,7 @@ void DrawMainScreen(Console& con, State& st) {
     WriteAt(con, row, 1, kShadeColors, Rep(15, "▒"));
     Write(con, kFrameColors, "║");
     if (row == 4) {
-      Write(con, kBarColors, Rep(44, " "));
+      Write(con, kBarColors, PagesLine(st.pages));
     } else if (row == 10) {
       Write(con, kBarColors, "   " + Rep(39, "▀") + "  ");
     } else {

@@ -1,19 +1,14 @@
-// Writes codes/unicode_names.cpp: for each code 0..255 the Unicode name of
-// its glyph's code point, the HTML named character reference of that code
-// point, and for the control codes 0..31 and 127 the name of the control
-// character itself. The code points come from the program's own glyph table;
-// the names from the Unicode Character Database's UnicodeData.txt (a control
+// Writes codes/unicode_names.cpp: for every character a code shows on one of
+// the PC pages on offer (their union, by code point) its Unicode name and its
+// HTML named character reference, and for the control codes 0..31 and 127
+// the name of the control character itself. The code points come from the
+// program's own glyph table and the pages it builds from iconv; the names
+// from the Unicode Character Database's UnicodeData.txt (a control
 // character, whose name there is "<control>", by its Unicode 1.0 name); the
-// references from the HTML named character references as the entities crate
-// lists them.
+// references from the names tools/html_names.py chooses from Python's
+// html.entities.
 //
-// Where HTML has several names for one character, the one chosen is, in this
-// order: a name that also works without its semicolon (the names of HTML 4
-// and before), the shortest, one that starts with a lower-case letter, the
-// first in alphabetical order. References to more than one code point are
-// left out.
-//
-// usage: make_unicode_names UNICODEDATA ENTITIES [OUTPUT]
+// usage: make_unicode_names UNICODEDATA HTMLNAMES [OUTPUT]
 //        (standard output without OUTPUT)
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +17,10 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 
-#include "console/model/cp437.h"
+#include "console/model/code_pages.h"
 
 namespace {
-
-using codavert::CodePoint;
 
 // One character's names in UnicodeData.txt.
 struct Names {
@@ -63,49 +55,35 @@ std::map<char32_t, Names> ReadUnicodeData(const char* path) {
   return out;
 }
 
-// Orders the HTML names of one character, the one to choose first.
-struct Preference {
-  bool operator()(const std::pair<bool, std::string>& a,
-                  const std::pair<bool, std::string>& b) const {
-    const auto key = [](const std::pair<bool, std::string>& n) {
-      const bool lower = !n.second.empty() && n.second[0] >= 'a' && n.second[0] <= 'z';
-      return std::tuple(!n.first, n.second.size(), !lower, n.second);
-    };
-    return key(a) < key(b);
-  }
-};
-
-// The preferred HTML name of every code point that has one.
-std::map<char32_t, std::string> ReadEntities(const char* path) {
+// The HTML name of every code point that has one, from a file of lines of
+// the code point in hex, a tab and the name (as tools/html_names.py writes
+// it from Python's html.entities).
+std::map<char32_t, std::string> ReadHtmlNames(const char* path) {
   std::ifstream in(path);
   if (!in) {
     std::perror(path);
     std::exit(1);
   }
-  // Names of each code point with a semicolon, and those also without one.
-  std::map<char32_t, std::set<std::string>> names;
-  std::set<std::string> legacy;
-  constexpr std::string_view kEntity = "entity: \"&";
-  constexpr std::string_view kSingle = "Codepoints::Single(";
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t e = line.find(kEntity);
-    const std::size_t s = line.find(kSingle);
-    if (e == std::string::npos || s == std::string::npos) continue;
-    const std::size_t from = e + kEntity.size();
-    std::string name = line.substr(from, line.find('"', from) - from);
-    const auto cp = static_cast<char32_t>(std::stoul(line.substr(s + kSingle.size())));
-    if (!name.empty() && name.back() == ';') {
-      name.pop_back();
-      names[cp].insert(name);
-    } else {
-      legacy.insert(name);
-    }
-  }
   std::map<char32_t, std::string> out;
-  for (const auto& [cp, set] : names) {
-    std::set<std::pair<bool, std::string>, Preference> ranked;
-    for (const std::string& n : set) ranked.insert({legacy.count(n) != 0, n});
-    out[cp] = ranked.begin()->second;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    out[static_cast<char32_t>(std::stoul(line.substr(0, tab), nullptr, 16))] = line.substr(tab + 1);
+  }
+  return out;
+}
+
+// Every code point a code shows on one of the PC pages on offer, and the C1
+// controls some of them give codes to (named in queries).
+std::set<char32_t> PageCharacters() {
+  std::set<char32_t> out;
+  for (const codavert::PageName& name : codavert::kPcPages) {
+    const codavert::PcPage page = codavert::PcPage::Build(name);
+    for (int c = 0; c < 256; ++c) {
+      const auto code = static_cast<std::uint8_t>(c);
+      if (const auto glyph = page.Glyph(code)) out.insert(*glyph);
+      if (const auto ch = page.Character(code); ch && *ch >= 0x80 && *ch < 0xA0) out.insert(*ch);
+    }
   }
   return out;
 }
@@ -128,30 +106,45 @@ std::string Quoted(const std::string& s) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: make_unicode_names UNICODEDATA ENTITIES [OUTPUT]\n", stderr);
+    std::fputs("usage: make_unicode_names UNICODEDATA HTMLNAMES [OUTPUT]\n", stderr);
     return 2;
   }
   const auto ucd = ReadUnicodeData(argv[1]);
-  const auto html = ReadEntities(argv[2]);
+  const auto html = ReadHtmlNames(argv[2]);
+  const std::set<char32_t> characters = PageCharacters();
   std::string text =
-      "// Generated by tools/make_unicode_names from the program's glyph table, the\n"
+      "// Generated by tools/make_unicode_names from the program's code pages, the\n"
       "// Unicode Character Database (UnicodeData.txt) and the HTML named character\n"
-      "// references; do not edit. Each row: the glyph's name, its HTML name, and\n"
-      "// the control character's name; the comment gives the code and code point.\n"
+      "// references of Python's html.entities; do not edit. The characters of\n"
+      "// every PC page on offer, by code point: each one's name and HTML name;\n"
+      "// then the control character's name of each code.\n"
       "// clang-format off\n"
       "#include \"codes/unicode_names.h\"\n"
       "\n"
       "namespace codavert {\n"
       "\n"
-      "const std::array<UnicodeNames, 256> kUnicodeNames = {{\n";
-  for (int code = 0; code < 256; ++code) {
-    const char32_t cp = CodePoint(static_cast<std::uint8_t>(code));
+      "namespace {\n"
+      "\n"
+      "constexpr CharacterNames kTable[] = {\n";
+  for (const char32_t cp : characters) {
     const auto h = html.find(cp);
+    char code_point[16];
+    std::snprintf(code_point, sizeof code_point, "0x%04X", static_cast<unsigned>(cp));
+    text += "    {" + std::string(code_point) + ", " + Quoted(NameOf(ucd, cp)) + ", " +
+            Quoted(h != html.end() ? h->second : "") + "},\n";
+  }
+  text +=
+      "};\n"
+      "\n"
+      "}  // namespace\n"
+      "\n"
+      "const std::span<const CharacterNames> kCharacterNames = kTable;\n"
+      "\n"
+      "const std::array<std::string_view, 256> kControlCharacterNames = {{\n";
+  for (int code = 0; code < 256; ++code) {
     const bool control = code < 32 || code == 127;
-    char comment[32];
-    std::snprintf(comment, sizeof comment, "  // %d U+%04X\n", code, static_cast<unsigned>(cp));
-    text += "    {" + Quoted(NameOf(ucd, cp)) + ", " + Quoted(h != html.end() ? h->second : "") +
-            ", " + Quoted(control ? NameOf(ucd, static_cast<char32_t>(code)) : "") + "}," + comment;
+    text += "    " + Quoted(control ? NameOf(ucd, static_cast<char32_t>(code)) : "") + ",  // " +
+            std::to_string(code) + "\n";
   }
   text += "}};\n\n}  // namespace codavert\n";
   std::FILE* out = argc > 3 ? std::fopen(argv[3], "wb") : stdout;

@@ -12,11 +12,18 @@ void ShowValuePanel(Console& con, const State& st) {
     Write(con, kFrameColors, "║");
     Write(con, kBarColors, " ");
     UseColors(con, kFieldColors);
-    con.PutText(st.ViewText(st.current_code, static_cast<View>(v)));
+    const View view = static_cast<View>(v);
+    // The character view is the code's own character, in the chosen page.
+    if (view == View::kCharacter) {
+      con.PutCodes(st.ViewText(st.current_code, view));
+    } else {
+      con.PutText(st.ViewText(st.current_code, view));
+    }
     Write(con, kBarColors, "▄ ");
   }
   Write(con, kFrameColors, "║");
-  con.screen().SetRowBelow(UnicodeLine(static_cast<std::uint8_t>(st.current_code - 1)));
+  con.screen().SetRowBelow(
+      UnicodeLine(*st.pages.pc, static_cast<std::uint8_t>(st.current_code - 1)));
 }
 
 }  // namespace codavert

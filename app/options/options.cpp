@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/tour/screen_tour.h"
+#include "console/model/code_pages.h"
 #include "query/records.h"
 
 namespace codavert {
@@ -34,6 +35,19 @@ std::vector<std::string_view> FormatNames() {
   return names;
 }
 
+// The numbers of the pages, the words of --codepage and --ebcdic.
+std::vector<std::string_view> NumbersOf(std::span<const PageName> pages) {
+  std::vector<std::string_view> numbers;
+  for (const PageName& p : pages) numbers.push_back(p.number);
+  return numbers;
+}
+std::vector<std::string_view> PcPageNumbers() {
+  return NumbersOf(kPcPages);
+}
+std::vector<std::string_view> EbcdicPageNumbers() {
+  return NumbersOf(kEbcdicPages);
+}
+
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', "", "show this help and exit",
      [](Options& o, std::string_view) { o.help = true; }},
@@ -54,6 +68,14 @@ constexpr OptionSpec kOptions[] = {
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
     {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
      [](Options& o, std::string_view v) { o.format = v; }, ValueKind::kWord, FormatNames},
+    {"codepage", 0, "PAGE", "show the glyphs of PC code page PAGE (default 437)",
+     [](Options& o, std::string_view v) { o.codepage = v; }, ValueKind::kWord,
+     PcPageNumbers},
+    {"ebcdic", 0, "PAGE", "take the EBCDIC view from code page PAGE (default 037)",
+     [](Options& o, std::string_view v) { o.ebcdic = v; }, ValueKind::kWord,
+     EbcdicPageNumbers},
+    {"list-codepages", 0, "", "list the code pages and exit",
+     [](Options& o, std::string_view) { o.list_codepages = true; }},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -148,6 +170,7 @@ std::string HelpText() {
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
+      "--codepage and --ebcdic show the codes in other DOS and mainframe pages.\n"
       "\n"
       "Given values, a text, names, bytes or --table, print those codes and exit\n"
       "instead. A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
@@ -182,7 +205,7 @@ std::string HelpText() {
       "  " CODAVERT_DATADIR
       ").\n"
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
-      "ESCDELAY, NO_COLOR.\n"
+      "CODAVERT_CODEPAGE, CODAVERT_EBCDIC, ESCDELAY, NO_COLOR.\n"
       "See codavert(1) for the details.\n";
   return text;
 }

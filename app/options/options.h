@@ -2,6 +2,7 @@
 // --help text, so that the two cannot disagree.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ struct Options {
   // --format: how codes or the screen are printed, as given; "" when not
   // given.
   std::string format;
+  // --codepage and --ebcdic: the PC and EBCDIC code pages, as given; none
+  // when not given.
+  std::optional<std::string> codepage;
+  std::optional<std::string> ebcdic;
+  // --list-codepages: list the pages on offer.
+  bool list_codepages = false;
   // The arguments that are not options, in their order.
   std::vector<std::string> operands;
 };

@@ -4,6 +4,7 @@
 #include "app/tour/screen_tour.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -48,6 +49,22 @@ class InDirectory {
   std::filesystem::path old_;
 };
 
+// The pages a stop is shown on; a PC page is built once and kept for the
+// screens that show it.
+Pages StopPages(const TourStop& stop) {
+  Pages pages;
+  if (!stop.codepage.empty()) {
+    static std::map<std::string_view, PcPage> built;
+    auto it = built.find(stop.codepage);
+    if (it == built.end()) {
+      it = built.emplace(stop.codepage, PcPage::Build(*FindPage(kPcPages, stop.codepage))).first;
+    }
+    pages.pc = &it->second;
+  }
+  if (!stop.ebcdic.empty()) pages.ebcdic = FindPage(kEbcdicPages, stop.ebcdic);
+  return pages;
+}
+
 }  // namespace
 
 const std::vector<TourStop>& ScreenTour() {
@@ -58,6 +75,9 @@ const std::vector<TourStop>& ScreenTour() {
       {"start", "The start screen while the code table loads", {}},
       {"main", "The main screen, showing code 3 (ETX) after three presses of N",
        Join({{start}, Typed("nnn")})},
+      {"pages",
+       "The main screen on code page 866 and EBCDIC page 1047, showing code 128 (Cyrillic A)",
+       Join({{start}, Typed("d128"), {enter}}), true, "866", "1047"},
       {"entry", "The decimal entry field open with 65 typed", Join({{start}, Typed("d65")})},
       {"hex-chart", "The hex chart of all 256 codes", {start, "x"}},
       {"binary-chart", "The binary chart of all 256 codes", {start, "i"}},
@@ -72,13 +92,21 @@ const std::vector<TourStop>& ScreenTour() {
   return tour;
 }
 
+std::vector<std::string> TourArguments(const TourStop& stop) {
+  std::vector<std::string> args;
+  if (!stop.codepage.empty()) args.push_back("--codepage=" + std::string(stop.codepage));
+  if (!stop.ebcdic.empty()) args.push_back("--ebcdic=" + std::string(stop.ebcdic));
+  return args;
+}
+
 const TourStop* FindTourStop(std::string_view name) {
   for (const TourStop& stop : ScreenTour())
     if (stop.name == name) return &stop;
   return nullptr;
 }
 
-Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string_view directory) {
+Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string_view directory,
+                  const Pages* pages) {
   InDirectory in(directory);
   // Without the value file every screen would be the error box's way out:
   // the run is refused with the file's report instead.
@@ -89,6 +117,7 @@ Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string
   OffscreenConsole con(stop.keys);
   con.SetDataDir(data_dir);
   State st;
+  st.pages = pages != nullptr ? *pages : StopPages(stop);
   try {
     RunProgram(con, st);
   } catch (const KeysRunOut&) {

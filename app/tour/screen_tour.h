@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codes/state.h"
 #include "console/model/screen.h"
 
 namespace codavert {
@@ -22,6 +23,9 @@ struct TourStop {
   // Whether a terminal given the same keys shows the same screen: not
   // where the stop needs the console's missing printer, or its shell.
   bool same_on_terminal = true;
+  // The PC and EBCDIC code pages the screen is shown on ("": the default).
+  std::string_view codepage = "";
+  std::string_view ebcdic = "";
 };
 
 // The stops, in the order a new user meets the screens.
@@ -30,16 +34,21 @@ const std::vector<TourStop>& ScreenTour();
 // The stop of that name; nullptr when there is none.
 const TourStop* FindTourStop(std::string_view name);
 
+// The command-line options that choose a stop's code pages (none for the
+// defaults).
+std::vector<std::string> TourArguments(const TourStop& stop);
+
 // The directory the pictures are drawn in, so that the command shell's
 // prompt is the same on every machine.
 inline constexpr std::string_view kPictureDirectory = "/";
 
 // The screen at a stop, with the data files of data_dir, the clock at 12:00
-// on 01-01-2026 and no printer. The run takes place in directory (the
-// current one when empty), which is made current again afterwards. Throws
-// std::runtime_error with the value file's report when it cannot be read.
+// on 01-01-2026 and no printer, on the stop's code pages unless pages are
+// given. The run takes place in directory (the current one when empty),
+// which is made current again afterwards. Throws std::runtime_error with the
+// value file's report when it cannot be read.
 Screen TourScreen(const TourStop& stop, const std::string& data_dir,
-                  std::string_view directory = "");
+                  std::string_view directory = "", const Pages* pages = nullptr);
 
 // The forms codavert --screen prints a stop's screen in.
 enum class ScreenFormat { kText, kAnsi, kSvg };

@@ -1,7 +1,3 @@
-// console/model: the screen as plain data, without I/O: the 80x25 screen model,
-// code page 437, the colours by name with the VGA palette, and the screen as
-// text or as a picture.
-//
 // The sixteen colours of the screen model by name, their numbers in the
 // ANSI colour set (which orders them differently), and their red, green and
 // blue as the VGA text mode shows them: the one palette that the terminal's

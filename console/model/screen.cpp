@@ -52,15 +52,30 @@ void Screen::ClearScreen() {
   ++generation_;
 }
 
-void Screen::SetRowBelow(std::string_view codes) {
-  codes = codes.substr(0, kCols);
-  if (codes == below_) return;
-  below_ = codes;
+void Screen::SetRowBelow(std::vector<Cell> cells) {
+  if (cells.size() > static_cast<std::size_t>(kCols)) cells.resize(kCols);
+  if (cells == below_) return;
+  below_ = std::move(cells);
   ++generation_;
 }
 
-void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr) {
-  cells_[row - 1][col - 1] = Cell{code, attr};
+void Screen::SetRowBelow(std::string_view cp437) {
+  std::vector<Cell> cells;
+  for (char ch : cp437.substr(0, kCols)) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
+  SetRowBelow(std::move(cells));
+}
+
+void Screen::SetPage(const PcPage& page) {
+  page_ = &page;
+  ++generation_;
+}
+
+char32_t Screen::ShownCodePoint(const Cell& cell) const {
+  return (cell.glyphs == Glyphs::kProgram ? PcPage::Default() : *page_).ShownGlyph(cell.code);
+}
+
+void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs) {
+  cells_[row - 1][col - 1] = Cell{code, attr, glyphs};
   written_[row - 1][col - 1] = ++generation_;
 }
 
@@ -135,7 +150,7 @@ void Screen::PutChar(std::uint8_t code) {
         LineEnd();
       }
       just_wrapped_ = false;
-      cells_[row_ - 1][col_ - 1] = Cell{code, attr_};
+      cells_[row_ - 1][col_ - 1] = Cell{code, attr_, glyphs_};
       written_[row_ - 1][col_ - 1] = generation_ + 1;
       if (col_ < kCols) {
         ++col_;
@@ -157,6 +172,12 @@ void Screen::PutChar(std::uint8_t code) {
 void Screen::PutText(std::string_view text) {
   for (char ch : text) PutChar(static_cast<std::uint8_t>(ch));
   ++generation_;
+}
+
+void Screen::PutCodes(std::string_view codes) {
+  glyphs_ = Glyphs::kChosenPage;
+  PutText(codes);
+  glyphs_ = Glyphs::kProgram;
 }
 
 void Screen::PutLine(std::string_view text) {

@@ -1,6 +1,7 @@
-// The screen model: 25 rows by 80 columns of cells, each a CP437 code and an
-// attribute, the cursor, the current colours, and the rules by which text is
-// written, lines end and rows 1..24 scroll. Plain data: no I/O.
+// The screen model: 25 rows by 80 columns of cells, each a code, the glyphs
+// it is shown in and an attribute, the cursor, the current colours, and the
+// rules by which text is written, lines end and rows 1..24 scroll. Plain
+// data: no I/O.
 #pragma once
 
 #include <array>
@@ -8,6 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/model/code_pages.h"
 
 namespace codavert {
 
@@ -46,10 +50,21 @@ char32_t ShownCharacter(std::uint8_t code);
 // the characters it stands for.
 std::string ShownUtf8(std::string_view cp437);
 
-// One character cell: a CP437 code and its attribute.
+
+// The glyphs a cell's code is shown in. The program's frames, bars and
+// texts are code page 437 whatever page is chosen (on several DOS pages some
+// box-drawing codes are letters); only a cell that shows a code's own
+// character shows it in the chosen PC page.
+enum class Glyphs : std::uint8_t {
+  kProgram,     // code page 437
+  kChosenPage,  // the screen's PC page (SetPage)
+};
+
+// One character cell: a code, the glyphs it is shown in, and its attribute.
 struct Cell {
   std::uint8_t code = ' ';
   Attr attr{};
+  Glyphs glyphs = Glyphs::kProgram;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -70,14 +85,28 @@ class Screen {
   void PutText(std::string_view text);
   // PutText, then a line end (unless the text just wrapped past column 80).
   void PutLine(std::string_view text);
+  // Writes codes that stand for their own characters, as PutText does, in
+  // cells that show them in the chosen PC page.
+  void PutCodes(std::string_view codes);
+  // The PC page that kChosenPage cells show their codes in (page 437 until
+  // set); the page must outlive the screen and its copies.
+  void SetPage(const PcPage& page);
+  const PcPage& Page() const { return *page_; }
+  // The code point a cell shows: its code's glyph in code page 437 or in the
+  // chosen page; a space where the code has no glyph (code 0, a code the
+  // page leaves undefined or gives to a C1 control) and for the no-break
+  // space.
+  char32_t ShownCodePoint(const Cell& cell) const;
   // Sets one cell directly; the cursor does not move.
-  void SetCell(int row, int col, std::uint8_t code, Attr attr);
+  void SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs = Glyphs::kProgram);
   // The row below the screen: shown only where the terminal has more rows
-  // than the screen, in the terminal's own colours, each code as its glyph
-  // (none acted on); at most kCols codes are kept. "" leaves it blank, and
-  // ClearScreen blanks it.
-  void SetRowBelow(std::string_view codes);
-  std::string_view RowBelow() const { return below_; }
+  // than the screen, in the terminal's own colours (the cells' attributes
+  // are not used), each code as its glyph (none acted on); at most kCols
+  // cells are kept. None leaves it blank, and ClearScreen blanks it.
+  void SetRowBelow(std::vector<Cell> cells);
+  // The row below as CP437 text in the program's glyphs.
+  void SetRowBelow(std::string_view cp437);
+  const std::vector<Cell>& RowBelow() const { return below_; }
 
   // The cell at row 1..25, column 1..80.
   const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
@@ -107,7 +136,10 @@ class Screen {
   std::array<std::array<Cell, kCols>, kRows> cells_{};
   // Each cell's WrittenIn; a write counts in the generation it ends.
   std::array<std::array<std::uint64_t, kCols>, kRows> written_{};
-  std::string below_;
+  std::vector<Cell> below_;
+  const PcPage* page_ = &PcPage::Default();
+  // The glyphs PutChar writes its cells in.
+  Glyphs glyphs_ = Glyphs::kProgram;
   int row_ = 1;
   int col_ = 1;
   bool visible_ = false;

@@ -42,9 +42,10 @@ std::string ColourText(int dos) {
   return buf;
 }
 
-// Codes that show no glyph (space, NUL and the no-break space 255).
-bool IsBlank(std::uint8_t code) {
-  return code == ' ' || code == 0 || code == 255;
+// Cells that show no glyph (space, NUL, the no-break space, and a code the
+// chosen page has no glyph for).
+bool IsBlank(const Screen& s, int row, int col) {
+  return s.ShownCodePoint(s.At(row, col)) == U' ';
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -129,28 +130,24 @@ std::vector<TextRun> TextRuns(const Screen& s) {
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols;) {
       const Cell& first = s.At(r, c);
-      if (IsBlank(first.code)) {
+      if (IsBlank(s, r, c)) {
         ++c;
         continue;
       }
       TextRun run{c - 1, r - 1, 0, first.attr.fg & 15, ""};
       int end = c;  // the run's last glyph
       for (;;) {
-        if (end + 1 <= kCols && !IsBlank(s.At(r, end + 1).code) &&
+        if (end + 1 <= kCols && !IsBlank(s, r, end + 1) &&
             (s.At(r, end + 1).attr.fg & 15) == run.colour) {
           ++end;
-        } else if (end + 2 <= kCols && IsBlank(s.At(r, end + 1).code) &&
-                   !IsBlank(s.At(r, end + 2).code) &&
+        } else if (end + 2 <= kCols && IsBlank(s, r, end + 1) && !IsBlank(s, r, end + 2) &&
                    (s.At(r, end + 2).attr.fg & 15) == run.colour) {
           end += 2;
         } else {
           break;
         }
       }
-      for (int k = c; k <= end; ++k) {
-        const std::uint8_t code = s.At(r, k).code;
-        run.text += IsBlank(code) ? std::string_view(" ") : GlyphUtf8(code);
-      }
+      for (int k = c; k <= end; ++k) AppendUtf8(run.text, s.ShownCodePoint(s.At(r, k)));
       run.length = end - c + 1;
       runs.push_back(std::move(run));
       c = end + 1;

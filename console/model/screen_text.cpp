@@ -21,6 +21,12 @@ std::string AnsiColors(Attr a) {
 
 }  // namespace
 
+std::string CellGlyph(const Screen& screen, const Cell& cell) {
+  std::string glyph;
+  AppendUtf8(glyph, screen.ShownCodePoint(cell));
+  return glyph;
+}
+
 std::string RowText(const Screen& screen, int row, int col, int count, TextAttributes attributes) {
   std::string out;
   const bool ansi = attributes == TextAttributes::kAnsi;
@@ -30,7 +36,7 @@ std::string RowText(const Screen& screen, int row, int col, int count, TextAttri
     if (ansi && (c == col || !(cell.attr == screen.At(row, c - 1).attr))) {
       out += AnsiColors(cell.attr);
     }
-    out += GlyphUtf8(cell.code);
+    out += CellGlyph(screen, cell);
   }
   if (ansi && col < end) out += "\x1b[0m";
   return out;

@@ -18,6 +18,10 @@ enum class TextAttributes {
   kAnsi,
 };
 
+// The UTF-8 glyph a cell of the screen shows, in code page 437 or in the
+// screen's chosen page; a space where it shows none.
+std::string CellGlyph(const Screen& screen, const Cell& cell);
+
 // Cells col..col+count-1 of row 1..25 (stopping at column 80), each as the
 // UTF-8 glyph of its code (codes 0 and 255 as a space).
 std::string RowText(const Screen& screen, int row, int col = 1, int count = kCols,

@@ -72,17 +72,20 @@ int JobErrorNumber(const CupsLibrary& cups, http_t* http) {
   return err::kDeviceFault;
 }
 
-// CP437 bytes as UTF-8 text for CUPS's text filters; the control codes of
-// the printer line (line end, form feed) stay as they are.
-std::string TextForCups(std::string_view cp437) {
+// Codes as UTF-8 text for CUPS's text filters, in code page 437 or in page;
+// the control codes of the printer line (line end, form feed) stay as they
+// are, and a code the page has no glyph for prints as a space.
+std::string TextForCups(std::string_view codes, const PcPage* page = nullptr) {
   std::string out;
-  out.reserve(cp437.size());
-  for (char ch : cp437) {
+  out.reserve(codes.size());
+  for (char ch : codes) {
     const auto code = static_cast<unsigned char>(ch);
     if (code < 128) {
       out += ch;
-    } else {
+    } else if (page == nullptr) {
       out += GlyphUtf8(code);
+    } else {
+      AppendUtf8(out, page->ShownGlyph(code));
     }
   }
   return out;
@@ -104,9 +107,15 @@ class CupsPort : public PrinterPort {
   CupsPort(const CupsPort&) = delete;
   CupsPort& operator=(const CupsPort&) = delete;
 
-  void Send(std::string_view cp437) override {
+  void Send(std::string_view cp437) override { SendText(TextForCups(cp437)); }
+  void SendCodes(std::string_view codes, const PcPage& page) override {
+    SendText(TextForCups(codes, &page));
+  }
+
+  // Streams UTF-8 text, a line at a time.
+  void SendText(std::string_view text) {
     if (http_ == nullptr) Open();
-    pending_ += TextForCups(cp437);
+    pending_ += text;
     const auto end = pending_.rfind('\n');
     if (end == std::string::npos) return;
     Write(std::string_view(pending_).substr(0, end + 1));

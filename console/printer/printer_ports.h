@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/base/end_watch.h"
+#include "console/model/code_pages.h"
 
 namespace codavert {
 
@@ -20,6 +21,10 @@ class PrinterPort {
   virtual ~PrinterPort() = default;
   // Sends CP437 bytes.
   virtual void Send(std::string_view cp437) = 0;
+  // Sends codes that stand for their characters in a PC page (and the line
+  // ends among them). A device or a file gets the codes as they are, for a
+  // printer set to that page; a destination that takes text converts them.
+  virtual void SendCodes(std::string_view codes, const PcPage& /*page*/) { Send(codes); }
   // The printout is over: closes the job, reporting a failure to close it.
   virtual void EndJob() {}
   // The printout was cut short by an error: closes the job quietly, keeping

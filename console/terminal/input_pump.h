@@ -23,6 +23,10 @@ class InputPump {
   InputPump(int in_fd, TerminalSession& session, const KeyStrings& keys, std::string_view codeset,
             int esc_wait_ms);
 
+  // Typed characters are their codes in page (437 until then); the page
+  // outlives the pump.
+  void UseCodePage(const PcPage& page) { keys_.UseCodePage(page); }
+
   // A key or mouse event decoded already; reads and waits not at all.
   std::optional<Input> DecodedInput();
   // The next key or mouse event, reading what the terminal has ready; when

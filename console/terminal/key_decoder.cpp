@@ -62,6 +62,10 @@ KeyDecoder::KeyDecoder(const KeyStrings& keys, std::string_view codeset,
 
 KeyDecoder::~KeyDecoder() = default;
 
+void KeyDecoder::UseCodePage(const PcPage& page) {
+  impl_->meaning.UseCodePage(page);
+}
+
 void KeyDecoder::Feed(std::string_view bytes, Clock::time_point at) {
   if (bytes.empty()) return;
   impl_->grammar.Feed(bytes);

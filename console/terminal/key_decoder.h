@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "console/base/input.h"
+#include "console/model/code_pages.h"
 #include "console/terminal/input_grammar.h"
 #include "console/terminal/terminfo.h"
 
@@ -36,12 +37,16 @@ class KeyDecoder {
   // entry), with the built-in xterm, VT220 and Linux-console sequences as
   // fallback. Characters arrive in the given codeset: UTF-8, or a
   // single-byte set such as ISO-8859-1 (iconv's names); a character outside
-  // code page 437 is dropped. An unfinished sequence (a lone ESC above all)
-  // is settled when no byte has come for the pause after its last one.
+  // the PC page they are read in (UseCodePage; 437 until then) is dropped. An unfinished sequence
+  // (a lone ESC above all) is settled when no byte has come for the pause after its last one.
   KeyDecoder(const KeyStrings& keys, std::string_view codeset, std::chrono::milliseconds pause);
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
+
+  // Reads typed characters as their codes in page; the page outlives the
+  // decoder.
+  void UseCodePage(const PcPage& page);
 
   // Appends bytes read from the terminal at the time given.
   void Feed(std::string_view bytes, Clock::time_point at);

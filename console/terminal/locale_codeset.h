@@ -63,6 +63,9 @@ class InputCodeset {
   // The set's byte above 127 for a character; none when the set lacks it
   // (and always none when the set is read as UTF-8).
   std::optional<char> ByteOf(char32_t cp) const;
+  // The characters of the bytes 0x80..0xFF of a single-byte set (U+0000
+  // where a byte has none); all U+0000 where the set is read as UTF-8.
+  const std::array<char32_t, 128>& HighCharacters() const { return high_; }
 
  private:
   bool utf8_ = true;

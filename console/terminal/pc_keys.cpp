@@ -234,7 +234,7 @@ constexpr std::array<CtrlKey, 9> kCtrlKeys{{
 
 // The key text of a CSI u key report: the key's Unicode code (the
 // unshifted key) and the modifiers held; nullopt for keys the PC has not.
-std::optional<std::string> CsiUKeyText(int code, Modifiers mods) {
+std::optional<std::string> CsiUKeyText(int code, Modifiers mods, const PcPage& page) {
   switch (code) {
     case 27:
       return std::string(key::kEsc);
@@ -267,17 +267,17 @@ std::optional<std::string> CsiUKeyText(int code, Modifiers mods) {
   if (mods.alt) return AltKey(static_cast<char32_t>(code));
   char32_t cp = static_cast<char32_t>(code);
   if (mods.shift && cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
-  const auto pc = CodeOfCharacter(cp);
+  const auto pc = CodeOfCharacter(cp, page);
   if (!pc) return std::nullopt;
   return std::string(1, static_cast<char>(*pc));
 }
 
 // The key of a CSI u report: its code, modifiers and event type (3:
 // released, which is no key press).
-std::optional<std::string> CsiUKey(const CsiParams& p) {
+std::optional<std::string> CsiUKey(const CsiParams& p, const PcPage& page) {
   const auto mods = ModifiersOf(p.At(1, 1));
   if (!mods || p.count > 3 || p.values[1][1] == 3) return std::nullopt;
-  return CsiUKeyText(p.At(0, 0), *mods);
+  return CsiUKeyText(p.At(0, 0), *mods, page);
 }
 
 // The scans of the cursor or function key a CSI or SS3 sequence names by
@@ -317,8 +317,8 @@ std::optional<int> ModifierParameter(const SequenceToken& s) {
 
 }  // namespace
 
-std::optional<std::uint8_t> CodeOfCharacter(char32_t cp) {
-  const auto code = Cp437FromUnicode(cp);
+std::optional<std::uint8_t> CodeOfCharacter(char32_t cp, const PcPage& page) {
+  const auto code = page.CodeOf(cp);
   if (!code || *code == 0) return std::nullopt;
   return code;
 }
@@ -349,7 +349,7 @@ std::optional<std::string> PcKeys::KeyOf(const CharToken& token) const {
   if (cp == '\b') return std::string(key::kBackspace);
   if (cp == 0x7f) return backspace_ == '\x7f' ? std::string(key::kBackspace) : "\x7f";
   if (cp < 0x80) return std::string(1, static_cast<char>(cp));
-  const auto pc = CodeOfCharacter(cp);
+  const auto pc = CodeOfCharacter(cp, *page_);
   if (!pc) return std::nullopt;
   return std::string(1, static_cast<char>(*pc));
 }
@@ -369,7 +369,7 @@ std::optional<std::string> PcKeys::KeyOf(const SequenceToken& token) const {
       return Extended(scan::F(token.final - kLinuxF1Final + 1));
     }
     if (p.marker != 0) return std::nullopt;
-    if (token.final == 'u') return CsiUKey(p);
+    if (token.final == 'u') return CsiUKey(p, *page_);
     if (token.final == 'Z' && p.count == 0) return Extended(scan::kShiftTab);
   } else if (p.count == 0 && p.marker == 0) {
     if (token.final == kKeypadFiveFinal) return std::nullopt;

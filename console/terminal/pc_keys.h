@@ -8,21 +8,26 @@
 #include <optional>
 #include <string>
 
+#include "console/model/code_pages.h"
 #include "console/terminal/input_grammar.h"
 #include "console/terminal/terminfo.h"
 
 namespace codavert {
 
-// The PC code of a typed character (its code page 437 code), nullopt when
-// the set has none. Every character typed, in the locale's codeset or in a
-// CSI u report, goes through here.
-std::optional<std::uint8_t> CodeOfCharacter(char32_t cp);
+// The PC code of a typed character (its code in the chosen PC page),
+// nullopt when the page has none. Every character typed, in the locale's
+// codeset or in a CSI u report, goes through here.
+std::optional<std::uint8_t> CodeOfCharacter(char32_t cp, const PcPage& page);
 
 class PcKeys {
  public:
   // The keys of a terminal with the given key strings (from its terminfo
   // entry): its own sequences, and the byte its Backspace key sends.
   explicit PcKeys(const KeyStrings& keys);
+
+  // Typed characters are their codes in page from now on (page 437 until
+  // then); the page outlives the keys.
+  void UseCodePage(const PcPage& page) { page_ = &page; }
 
   // The terminal's own key sequences, for the grammar to take whole.
   const LiteralSequences& literals() const { return literals_; }
@@ -35,6 +40,7 @@ class PcKeys {
  private:
   LiteralSequences literals_;
   char backspace_ = '\x7f';  // the byte the Backspace key sends
+  const PcPage* page_ = &PcPage::Default();
 };
 
 }  // namespace codavert

@@ -22,14 +22,12 @@ constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 // The shortest run of blanks worth an erase instead of spaces.
 constexpr int kMinBlankRun = 10;
 
-// The UTF-8 glyph of a code, never holding a control byte.
-std::string_view Glyph(std::uint8_t code) {
-  std::string_view g = GlyphUtf8(code);
-  if (g.empty()) return " ";
-  for (char ch : g) {
-    auto b = static_cast<unsigned char>(ch);
-    if (b < 0x20 || b == 0x7F) return " ";
-  }
+// The UTF-8 form of a code point the screen shows, never holding a control
+// byte.
+std::string Utf8Glyph(char32_t cp) {
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return " ";
+  std::string g;
+  AppendUtf8(g, cp);
   return g;
 }
 
@@ -134,19 +132,49 @@ LegacyGlyph LegacyGlyphOf(std::uint8_t code, std::string_view acsc) {
 
 Renderer::Renderer(RenderCaps caps) : caps_(std::move(caps)) {
   line_drawing_ = !caps_.utf8 && !caps_.smacs.empty() && !caps_.rmacs.empty();
-  const std::string_view acsc = line_drawing_ ? std::string_view(caps_.acsc) : "";
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    GlyphBytes& g = glyphs_[c];
-    if (caps_.utf8) {
-      g.bytes = Glyph(c);
-    } else {
-      const LegacyGlyph legacy = LegacyGlyphOf(c, acsc);
-      g.bytes = std::string(1, legacy.ch);
-      g.alt = legacy.alt;
-    }
+    glyphs_[c] = BytesOf(PcPage::Default().ShownGlyph(c));
   }
   if (!line_drawing_) alt_ = false;
+}
+
+Renderer::GlyphBytes Renderer::BytesOf(char32_t cp) const {
+  if (caps_.utf8) return {Utf8Glyph(cp), false};
+  // The locale's own byte where its character set has the glyph.
+  if (cp >= 0x20 && cp < 0x7F) return {std::string(1, static_cast<char>(cp)), false};
+  for (std::size_t i = 0; i < caps_.high_characters.size(); ++i) {
+    if (cp >= 0xA0 && caps_.high_characters[i] == cp) {
+      return {std::string(1, static_cast<char>(0x80 + i)), false};
+    }
+  }
+  // A look-alike where it has none: the line-drawing set's, or an ASCII one.
+  const std::optional<std::uint8_t> code = Cp437FromUnicode(cp);
+  if (!code) return {"?", false};
+  const LegacyGlyph legacy = LegacyGlyphOf(*code, line_drawing_ ? caps_.acsc : "");
+  return {std::string(1, legacy.ch), legacy.alt};
+}
+
+const Renderer::GlyphBytes& Renderer::BytesOf(const Cell& cell) const {
+  return cell.glyphs == Glyphs::kProgram ? glyphs_[cell.code] : page_glyphs_[cell.code];
+}
+
+void Renderer::FollowPage(const Screen& screen) {
+  if (page_ == &screen.Page()) return;
+  if (page_ != nullptr) {
+    // What the terminal shows of the old page's cells is sent again.
+    for (auto& line : shown_) {
+      for (Cell& cell : line) {
+        if (cell.glyphs == Glyphs::kChosenPage) cell = kUnknown;
+      }
+    }
+    below_shown_.reset();
+  }
+  page_ = &screen.Page();
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    page_glyphs_[c] = BytesOf(page_->ShownGlyph(c));
+  }
 }
 
 void Renderer::Invalidate() {
@@ -188,11 +216,12 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
       bool cheap = true;
       for (int c = col_; c < col && cheap; ++c) {
         const Cell& cell = shown_[row - 1][c - 1];
-        const GlyphBytes& g = glyphs_[cell.code];
-        cheap = cell != kUnknown && Visible(cell) == *attr_ && g.bytes.size() == 1 && alt_ == g.alt;
+        const GlyphBytes& g = BytesOf(cell);
+        cheap = cell != kUnknown && Visible(cell) == *attr_ && g.bytes.size() == 1 &&
+                alt_ == g.alt;
       }
       if (cheap) {
-        for (int c = col_; c < col; ++c) out += glyphs_[shown_[row - 1][c - 1].code].bytes;
+        for (int c = col_; c < col; ++c) out += BytesOf(shown_[row - 1][c - 1]).bytes;
         col_ = col;
         return;
       }
@@ -271,7 +300,7 @@ int Renderer::BlankRun(const Screen& screen, int row, int col) const {
   int n = 0;
   for (int c = col; c <= kCols; ++c) {
     const Cell& cell = screen.At(row, c);
-    const GlyphBytes& g = glyphs_[cell.code];
+    const GlyphBytes& g = BytesOf(cell);
     if (cell.attr != attr || g.alt || g.bytes != " " || Foreign(screen, row, c)) break;
     ++n;
   }
@@ -283,13 +312,14 @@ std::string Renderer::Update(const Screen& screen) {
   if (cleared_ && !stale_ && generation_ == screen.Generation() && scrolls_ == screen.Scrolls()) {
     return {};
   }
+  FollowPage(screen);
   std::string out;
   if (!cleared_) {
     out += kClear;
     attr_.reset();
     row_ = col_ = 1;
     for (auto& line : shown_) line.fill(kUnknown);
-    below_shown_ = "";  // the clear blanked it
+    below_shown_.emplace();  // the clear blanked it
     foreign_until_.reset();
     cleared_ = true;
   } else if (screen.Scrolls() != scrolls_) {
@@ -314,7 +344,7 @@ std::string Renderer::Update(const Screen& screen) {
         c += run - 1;
         continue;
       }
-      const GlyphBytes& g = glyphs_[cell.code];
+      const GlyphBytes& g = BytesOf(cell);
       SetCharset(out, g.alt);
       out += g.bytes;
       shown = cell;
@@ -328,15 +358,15 @@ std::string Renderer::Update(const Screen& screen) {
     MoveTo(out, kRows + 1, 1);
     out += "\x1b[0m";
     attr_.reset();
-    for (const char code : screen.RowBelow()) {
-      const GlyphBytes& g = glyphs_[static_cast<std::uint8_t>(code)];
+    for (const Cell& cell : screen.RowBelow()) {
+      const GlyphBytes& g = BytesOf(cell);
       SetCharset(out, g.alt);
       out += g.bytes;
     }
     // A full row leaves the cursor on its last cell, which an erase would
     // blank.
     if (screen.RowBelow().size() < static_cast<std::size_t>(kCols)) out += "\x1b[K";
-    below_shown_ = std::string(screen.RowBelow());
+    below_shown_ = screen.RowBelow();
     row_ = col_ = 0;
   }
   if (screen.CursorVisible()) {

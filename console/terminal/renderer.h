@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/model/colors.h"
 #include "console/model/screen.h"
@@ -139,11 +140,21 @@ class Renderer {
     std::string bytes;
     bool alt = false;
   };
+  // The bytes that show a code point on this terminal.
+  GlyphBytes BytesOf(char32_t cp) const;
+  // The bytes of a cell's glyph.
+  const GlyphBytes& BytesOf(const Cell& cell) const;
+  // Makes the glyphs of the chosen page those of the screen's page.
+  void FollowPage(const Screen& screen);
 
   RenderCaps caps_;
   // Whether the line-drawing set is used at all.
   bool line_drawing_ = false;
+  // The glyphs of the program's code page 437, and of the chosen page (for
+  // the page it was made for).
   std::array<GlyphBytes, 256> glyphs_;
+  std::array<GlyphBytes, 256> page_glyphs_;
+  const PcPage* page_ = nullptr;
   // What the terminal shows; a cell the terminal's contents are unknown for
   // holds a value no model cell has.
   std::array<std::array<Cell, kCols>, kRows> shown_{};
@@ -164,7 +175,7 @@ class Renderer {
   // The row below the screen: whether the terminal has it, and what it shows
   // there (none: unknown).
   bool below_present_ = false;
-  std::optional<std::string> below_shown_;
+  std::optional<std::vector<Cell>> below_shown_;
   // Cells the model wrote in this generation or before stand for what the
   // terminal shows after ForgetShown, unknown to the renderer: they are not
   // sent (none: every cell is compared).

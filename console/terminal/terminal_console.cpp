@@ -23,6 +23,7 @@ TerminalEntry CheckTerminal(TerminalFds fds, const TerminalSettings& settings) {
   TerminalEntry entry = LoadTerminalEntry(
       settings.term, {.colorterm = settings.colorterm, .no_color = settings.no_color});
   entry.caps.utf8 = IsUtf8Codeset(settings.codeset);
+  entry.caps.high_characters = InputCodeset(settings.codeset).HighCharacters();
   return entry;
 }
 

@@ -2,6 +2,7 @@
 // terminfo reader finds it. Plain data.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,10 +30,14 @@ struct RenderCaps {
   // The terminal erases with the current background (bce) and can erase a
   // run of characters (ech): runs of blanks go out as one erase.
   bool erase_blanks = false;
-  // The terminal shows UTF-8. Without it every glyph is one ASCII
-  // character: from the terminal's line-drawing set for the frames, blocks
-  // and shades it covers, a look-alike for the rest.
+  // The terminal shows UTF-8. Without it every glyph is one byte: the
+  // locale's own where its character set has the glyph, else from the
+  // terminal's line-drawing set for the frames, blocks and shades it
+  // covers, else an ASCII look-alike.
   bool utf8 = true;
+  // Without UTF-8: the characters of the locale's single-byte set at bytes
+  // 0x80..0xFF (U+0000 where a byte has none).
+  std::array<char32_t, 128> high_characters{};
   // The line-drawing set: terminfo's acsc pairs, and the sequences that
   // enter it (smacs), leave it (rmacs) and make it available (enacs).
   std::string acsc{};

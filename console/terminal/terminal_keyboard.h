@@ -14,6 +14,7 @@ class TerminalKeyboard final : public Keyboard {
   // Both outlive the keyboard's reads.
   TerminalKeyboard(TerminalSession& session, InputPump& pump) : session_(session), pump_(pump) {}
   Input ReadInput(KeyWait wait) override;
+  void UseCodePage(const PcPage& page) override { pump_.UseCodePage(page); }
 
  private:
   TerminalSession& session_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +30,7 @@ State LoadFrom(const TempDir& dir, const std::string& bytes) {
   dir.Write("ascii.val", bytes);
   ScriptedConsole con;
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   EXPECT_EQ(st.file_flag, FileFlag::kNone);
   return st;
 }
@@ -93,7 +94,7 @@ TEST(CodeTableTest, MissingFileIsError53BeforeAnyCount) {
   ScriptedConsole con;
   State st;
   try {
-    LoadCodeTable(con, st);
+    LoadCodeTable(con.files(), st);
     FAIL() << "no error";
   } catch (const ConsoleError& e) {
     EXPECT_EQ(e.number(), err::kFileNotFound);
@@ -112,7 +113,7 @@ TEST(CodeTableTest, DataFilesThatAreNotRegularFilesCountAsMissing) {
     ScriptedConsole con;
     State st;
     try {
-      LoadCodeTable(con, st);  // a FIFO without a writer must not hang
+      LoadCodeTable(con.files(), st);  // a FIFO without a writer must not hang
       FAIL() << "no error";
     } catch (const ConsoleError& e) {
       EXPECT_EQ(e.number(), err::kFileNotFound);
@@ -125,7 +126,7 @@ TEST(CodeTableTest, TheDataDirectoryIsSearchedAfterTheCurrentOne) {
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   EXPECT_EQ(st.ViewText(256, View::kBinary), " 11111111 ");
 }
 
@@ -164,11 +165,56 @@ TEST(CodeTableTest, AFailedLoadIsReportedWithTheFileTheErrorAndWhereItWasLookedF
     con.SetDataDir(data_dir.string());
     State st;
     try {
-      LoadCodeTable(con, st);
+      LoadCodeTable(con.files(), st);
       FAIL() << "no error";
     } catch (const ConsoleError& e) {
-      EXPECT_EQ(ValueFileErrorReport(con, e.number()), c.report);
+      EXPECT_EQ(ValueFileErrorReport(con.files(), e.number()), c.report);
     }
+  }
+}
+
+}  // namespace
+}  // namespace codavert
+
+namespace codavert {
+namespace {
+
+// The table of the shipped value file on the given pages.
+State LoadOnPages(const Pages& pages) {
+  DiskFiles files(testing::ShippedDataDir());
+  State st;
+  st.pages = pages;
+  LoadCodeTable(files, st);
+  return st;
+}
+
+TEST(CodeTablePagesTest, AnotherEbcdicPageReplacesTheEbcdicColumnInMemoryOnly) {
+  const State defaults = LoadOnPages(Pages{});
+  Pages zos;
+  zos.ebcdic = FindPage(kEbcdicPages, "1047");
+  const std::filesystem::path file = testing::ShippedDataDir() + "/ascii.val";
+  const auto written = std::filesystem::last_write_time(file);
+  const State z = LoadOnPages(zos);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+  int differ = 0;
+  for (int row = 1; row <= kLastCodeRow; ++row) {
+    for (int col = 1; col < kTableCols; ++col) {
+      if (col == static_cast<int>(View::kEbcdic)) continue;
+      EXPECT_EQ(z.codes[row][col], defaults.codes[row][col]) << row << "," << col;
+    }
+    differ += z.ViewText(row, View::kEbcdic) != defaults.ViewText(row, View::kEbcdic);
+  }
+  EXPECT_GT(differ, 0);
+  EXPECT_EQ(z.ViewText('[' + 1, View::kEbcdic), "   AD   ");
+  EXPECT_EQ(defaults.ViewText('[' + 1, View::kEbcdic), "   BA   ");
+  // The defaults' column made the way another page's is: exactly the
+  // file's, "--" and all.
+  const EbcdicCodes codes = EbcdicCodesOf(PcPage::Default(), kDefaultEbcdicPage);
+  for (int code = 0; code < 256; ++code) {
+    char view[16];
+    std::snprintf(view, sizeof view, codes[code] ? "   %02X   " : "   --   ",
+                  codes[code] ? static_cast<unsigned>(*codes[code]) : 0u);
+    EXPECT_EQ(defaults.ViewText(code + 1, View::kEbcdic), view) << code;
   }
 }
 

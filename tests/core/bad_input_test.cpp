@@ -46,7 +46,7 @@ const CodeTable& ShippedTable() {
     ScriptedConsole con;
     con.SetDataDir(ShippedDataDir());
     auto s = std::make_unique<State>();
-    LoadCodeTable(con, *s);
+    LoadCodeTable(con.files(), *s);
     return s;
   }();
   return st->codes;
@@ -162,7 +162,7 @@ TEST(BadValueFileTest, FieldsAreKeptAsRead) {
   dir.Write("ascii.val", ShippedWithField(2, '"' + field + '"'));
   ScriptedConsole con;
   auto st = std::make_unique<State>();
-  LoadCodeTable(con, *st);
+  LoadCodeTable(con.files(), *st);
   EXPECT_EQ(st->ViewText(1, View::kHex), field);
   EXPECT_EQ(st->ViewText(1, View::kBinary), ShippedTable()[1][3]);
 }
@@ -221,7 +221,7 @@ TEST(BadValueFileTest, FieldsAcrossTheReadBufferLoadTheSameTable) {
     dir.Write("ascii.val", std::string((1u << 16) - shift, ' ') + shipped);
     ScriptedConsole con;
     auto st = std::make_unique<State>();
-    LoadCodeTable(con, *st);
+    LoadCodeTable(con.files(), *st);
     EXPECT_EQ(st->codes, ShippedTable());
   }
 }

@@ -238,7 +238,11 @@ TEST_F(SpineTest, KeysThatAreNoCommandRedrawTheMainScreen) {
 }
 
 TEST_F(SpineTest, RowBelowShowsTheUnicodeLineOfTheMainScreenOnly) {
-  const auto below = [&] { return std::string(con.screen().RowBelow()); };
+  const auto below = [&] {
+    std::string codes;
+    for (const Cell& cell : con.screen().RowBelow()) codes += static_cast<char>(cell.code);
+    return codes;
+  };
   con.Key("");
   con.Then([&] { EXPECT_EQ(below(), ""); });  // the start screen
   con.Key(" ");

@@ -72,7 +72,7 @@ TEST(DefinitionsFileTest, FileKeepsToTheReadersRules) {
   ScriptedConsole con;
   con.SetDataDir(testing::ShippedDataDir());
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   std::set<std::string> names;
   for (int row = 1; row <= 256; ++row) names.insert(st.ViewText(row, View::kMnemonic).substr(2, 3));
 

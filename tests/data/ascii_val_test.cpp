@@ -30,7 +30,7 @@ TEST(ValueFileTest, ViewsHaveTheirFormsAndSearchableTextsAreUnique) {
   ScriptedConsole con;
   con.SetDataDir(testing::ShippedDataDir());
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   const std::size_t widths[] = {0, 7, 7, 10, 8, 5, 6, 6};
   std::map<int, std::set<std::string>> seen;
   for (int row = 1; row <= 256; ++row) {

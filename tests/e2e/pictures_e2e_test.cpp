@@ -22,7 +22,9 @@ TEST(PicturesE2eTest, TheTerminalShowsEachScreenOfTheTour) {
   for (const TourStop& stop : ScreenTour()) {
     if (!stop.same_on_terminal) continue;
     SCOPED_TRACE(stop.name);
-    PtySession s;
+    LaunchOptions launch;
+    launch.args = TourArguments(stop);
+    PtySession s(launch);
     ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
     std::string typed;
     for (const std::string& k : stop.keys) typed += k;
@@ -37,13 +39,7 @@ TEST(PicturesE2eTest, TheTerminalShowsEachScreenOfTheTour) {
 std::string ProgramOutput(const std::string& args) {
   const std::string command = "CODAVERT_DATADIR='" + testing::ShippedDataDir() + "' '" +
                               CODAVERT_BIN + "' " + args + " </dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
-    out.append(buf.data(), n);
-  return out;
+  return testing::CommandOutput(command);
 }
 
 TEST(PicturesE2eTest, TheScreenOptionPrintsAScreenOfTheTourInEachFormat) {

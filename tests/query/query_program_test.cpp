@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/program_harness.h"
+#include "tests/support/scoped_env.h"
 
 namespace codavert {
 namespace {
@@ -255,6 +257,67 @@ TEST(QueryProgramTest, AReaderThatGoesEndsALargeAnswerAtOnce) {
   ASSERT_NE(std::fgets(buf, sizeof buf, pipe.get()), nullptr);
   EXPECT_EQ(std::string(buf), "141\n");  // 128 + SIGPIPE
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace codavert
+
+namespace codavert {
+namespace {
+
+TEST(QueryProgramTest, TheCodePagesComeFromTheOptionsElseTheSettings) {
+  const std::string data = testing::ShippedDataDir();
+  struct Case {
+    std::optional<std::string> codepage, ebcdic;  // the settings
+    std::vector<std::string> args;
+    int status;
+    std::string out_has, err;
+  };
+  const std::string pages =
+      "437 850 852 855 857 858 860 861 862 863 865 866 869 1252 8859-1 8859-15";
+  const std::string hint = "\nTry 'codavert --help' for more information.\n";
+  const Case cases[] = {
+      {{}, {}, {"--codepage=866", "0x80"}, 0, "Glyph        А\n", ""},
+      {{}, {}, {"--ebcdic=1047", "e:AD"}, 0, "Glyph        [\n", ""},
+      {"866", {}, {"0x80"}, 0, "Code point   U+0410\n", ""},
+      {"866", "1047", {"--codepage=437", "0x80"}, 0, "Glyph        Ç\n", ""},  // the option wins
+      {"", "", {"0x80"}, 0, "Glyph        Ç\n", ""},  // an empty setting is none
+      {{},
+       {},
+       {"--codepage=999", "1"},
+       2,
+       "",
+       "codavert: unknown code page '999' (the code pages: " + pages + ")" + hint},
+      {"cp866",
+       {},
+       {"1"},
+       2,
+       "",
+       "codavert: CODAVERT_CODEPAGE: unknown code page 'cp866' (the code pages: " + pages + ")" +
+           hint},
+      {{}, "37", {"--screen=main"}, 2, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    testing::ScopedEnv codepage("CODAVERT_CODEPAGE", c.codepage);
+    testing::ScopedEnv ebcdic("CODAVERT_EBCDIC", c.ebcdic);
+    const ProgramRun r = RunProgram(c.args, data);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.out.find(c.out_has), std::string::npos) << r.out;
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err, c.err);
+    }
+    if (c.status == 2) {
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  // The list: every page with its line, and nothing else to do.
+  const ProgramRun list = RunProgram({"--list-codepages"}, data);
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.err, "");
+  EXPECT_NE(list.out.find("\n  866       DOS Russian\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\n  1047      Latin 1 open systems (z/OS, z/VM)\n"), std::string::npos);
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2 + 16 + 21);
 }
 
 }  // namespace

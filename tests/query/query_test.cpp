@@ -20,6 +20,7 @@ namespace codavert {
 namespace {
 
 using testing::ShippedDataDir;
+using testing::SplitOn;
 using testing::TempDir;
 
 QueryResult Ask(std::vector<std::string> values, Format format = Format::kText) {
@@ -34,14 +35,6 @@ QueryResult AskTable(Format format) {
   q.table = true;
   q.format = format;
   return RunQuery(q, ShippedDataDir());
-}
-
-std::vector<std::string> SplitOn(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, sep)) out.push_back(part);
-  return out;
 }
 
 // The keys every record has, in order.

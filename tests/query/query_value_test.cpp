@@ -164,7 +164,7 @@ TEST(QueryValueTest, ValuesAreSearchedInTheValueFileAndTheLastMatchWins) {
   dir.Write("ascii.val", testing::SharedViewsFile());
   ScriptedConsole con;
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   EXPECT_EQ(FindQueryCode(st, "e:C1"), 200);
   EXPECT_EQ(FindQueryCode(st, "abc"), 128);
   EXPECT_EQ(FindQueryCode(st, "m:ABC"), 128);
@@ -196,7 +196,7 @@ TEST(QueryValueTest, ValueAndEntryFieldFindTheSameCode) {
     ScriptedConsole con;
     con.SetDataDir(ShippedDataDir());
     State screen;
-    LoadCodeTable(con, screen);
+    LoadCodeTable(con.files(), screen);
     for (char ch : c.typed) con.Key(std::string(1, ch));
     con.Key("\r");
     c.enter(con, screen);

@@ -158,7 +158,7 @@ TEST_F(EntryTest, LastMatchingCodeWinsWithinTheSearchedRows) {
   for (const Case& c : cases) {
     ScriptedConsole run;
     State state;
-    LoadCodeTable(run, state);
+    LoadCodeTable(run.files(), state);
     for (const auto& k : c.keys) run.Key(k);
     c.enter(run, state);
     EXPECT_EQ(state.current_code, c.code == kUnchanged ? 1 : c.code + 1) << c.keys[0];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert::testing {
@@ -22,8 +23,7 @@ void ExpectPicture(const ScriptedConsole& con, int top, int left, std::string_vi
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
       const int c = left + static_cast<int>(k);
       const Cell& cell = con.screen().At(r, c);
-      EXPECT_EQ(std::string(GlyphUtf8(cell.code)), glyphs[k])
-          << label << " row " << r << " col " << c;
+      EXPECT_EQ(CellGlyph(con.screen(), cell), glyphs[k]) << label << " row " << r << " col " << c;
       EXPECT_EQ(cell.attr, legend(attrs[i][k])) << label << " row " << r << " col " << c;
     }
   }

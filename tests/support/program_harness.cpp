@@ -3,10 +3,13 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <sstream>
 
 #include "codes/code_table.h"
 #include "console/model/cp437.h"
@@ -23,7 +26,7 @@ State ShippedTable() {
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
   State st;
-  LoadCodeTable(con, st);
+  LoadCodeTable(con.files(), st);
   return st;
 }
 
@@ -110,6 +113,24 @@ std::vector<std::string> Glyphs(std::string_view line) {
     out.emplace_back(line.substr(i, n));
     i += n;
   }
+  return out;
+}
+
+std::vector<std::string> SplitOn(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) out.push_back(part);
+  return out;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  if (!pipe) return out;
+  std::array<char, 4096> buf;
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
+    out.append(buf.data(), n);
   return out;
 }
 

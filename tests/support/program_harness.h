@@ -63,4 +63,11 @@ std::vector<std::string> Glyphs(std::string_view line);
 // Splits UTF-8 text into its lines (a picture of the screen).
 std::vector<std::string> Lines(std::string_view text);
 
+// Splits text at each sep; a sep at the end starts no further part.
+std::vector<std::string> SplitOn(const std::string& text, char sep);
+
+// What a shell command writes to standard output ("" when it cannot be
+// run).
+std::string CommandOutput(const std::string& command);
+
 }  // namespace codavert::testing

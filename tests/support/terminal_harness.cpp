@@ -27,6 +27,7 @@
 #include "codes/state.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 
@@ -149,7 +150,7 @@ std::string Describe(const ExitStatus& st) {
 // The emulator and its callbacks, which note cursor visibility, the
 // alternate screen, bells and the emulator's own answers.
 struct PtySession::Emulator {
-  explicit Emulator(PtySession& owner, int rows, int cols) : session(owner) {
+  Emulator(PtySession& owner, int rows, int cols) : session(owner) {
     vt = vterm_new(rows, cols);
     if (vt == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(vt, 1);
@@ -422,8 +423,14 @@ bool PtySession::ReadOnce(std::chrono::milliseconds wait) {
       AnswerKeyboardProtocol(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     }
     // The emulator is given whole UTF-8 characters only: a character split
-    // between two reads waits for its last bytes.
-    unfed_.append(buf.data(), static_cast<std::size_t>(n));
+    // between two reads waits for its last bytes. A terminal of ISO-8859-1
+    // is the emulator given each byte as the Latin 1 character it is
+    // (libvterm has no Latin 1 mode of its own).
+    if (options_.utf8) {
+      unfed_.append(buf.data(), static_cast<std::size_t>(n));
+    } else {
+      for (ssize_t i = 0; i < n; ++i) AppendUtf8(unfed_, static_cast<unsigned char>(buf[i]));
+    }
     const std::size_t whole = WholeUtf8Prefix(unfed_);
     vterm_input_write(emu_->vt, unfed_.data(), whole);
     unfed_.erase(0, whole);
@@ -706,7 +713,7 @@ std::string ScreenDifferences(const PtySession& s, const Screen& expected, Compa
       }
       const codavert::Cell& want = expected.At(row, col);
       TermCell exp;
-      exp.glyph = how.glyph ? how.glyph(want.code) : std::string(GlyphUtf8(want.code));
+      exp.glyph = how.glyph ? how.glyph(want.code) : CellGlyph(expected, want);
       exp.fg = ExpectedFg(want.attr.fg, palette);
       exp.bg = ExpectedBg(want.attr.bg, palette);
       exp.blink = want.attr.blink;

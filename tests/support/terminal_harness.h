@@ -88,6 +88,9 @@ struct LaunchOptions {
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   // Files written into the working directory before the start.
   std::vector<std::pair<std::string, std::string>> files;
+  // Whether the terminal reads UTF-8; without it, it is a terminal of
+  // ISO-8859-1, each byte Latin 1's character.
+  bool utf8 = true;
   // Window size.
   int rows = kRows;
   int cols = kCols;

@@ -17,6 +17,7 @@
 #include "app/tour/screen_tour.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
+#include "console/model/screen_text.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
@@ -44,16 +45,8 @@ Seen ReadBack(const std::string& svg) {
   std::ofstream(file) << svg;
   const std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
                               "/tests/tools/svg_cells.py' '" + file + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   Seen seen;
-  if (!pipe) {
-    seen.errors = "cannot run " + command;
-    return seen;
-  }
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe.get()))
-    out.append(buf.data(), n);
+  const std::string out = testing::CommandOutput(command);
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
@@ -80,10 +73,6 @@ std::string Hex(int dos) {
   return buf;
 }
 
-bool ShowsBlank(std::uint8_t code) {
-  return code == ' ' || code == 0 || code == 255;
-}
-
 TEST(ScreenPictureTest, EveryScreenOfTheTourReadsBackCellForCell) {
   int blinking = 0;
   for (const TourStop& stop : ScreenTour()) {
@@ -96,12 +85,13 @@ TEST(ScreenPictureTest, EveryScreenOfTheTourReadsBackCellForCell) {
       for (int c = 1; c <= kCols; ++c) {
         const Cell& cell = screen.At(r, c);
         const SeenCell& got = seen.cells.at({r, c});
-        blinking += cell.attr.blink && !ShowsBlank(cell.code);
+        const bool blank = screen.ShownCodePoint(cell) == U' ';
+        blinking += cell.attr.blink && !blank;
         EXPECT_EQ(got.bg, Hex(cell.attr.bg)) << "row " << r << " col " << c;
-        if (ShowsBlank(cell.code)) {
+        if (blank) {
           EXPECT_EQ(got.glyph, "-") << "row " << r << " col " << c;
         } else {
-          EXPECT_EQ(got.glyph, GlyphUtf8(cell.code)) << "row " << r << " col " << c;
+          EXPECT_EQ(got.glyph, CellGlyph(screen, cell)) << "row " << r << " col " << c;
           EXPECT_EQ(got.fg, Hex(cell.attr.fg)) << "row " << r << " col " << c;
         }
       }

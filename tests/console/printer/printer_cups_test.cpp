@@ -154,6 +154,27 @@ struct PrinterCupsTest : ::testing::Test {
     return RunTool(std::move(args));
   }
 
+  // The whole chart printed to the queue on the pages, as the queue's file
+  // holds it.
+  std::string PrintChart(const Pages& pages) {
+    ScriptedConsole con;
+    State st;
+    st.pages = pages;
+    con.SetDataDir(testing::ShippedDataDir());
+    con.SetPrinter(OpenPrinterPort("cups:chart"));
+    con.Keys({" ", "t", std::string(key::kEnter)});
+    for (int i = 0; i < 256; ++i) con.Key("");
+    EXPECT_FALSE(testing::RunScript(con, st));
+    return WaitForPages(6);
+  }
+
+  // The heading's rule of 80 double lines, in UTF-8.
+  static std::string Rule() {
+    std::string rule;
+    for (int i = 0; i < 80; ++i) rule += "═";
+    return rule;
+  }
+
   // The queue's file once it holds the given number of form feeds (the job
   // done), or what it holds when that takes too long.
   std::string WaitForPages(int form_feeds) {
@@ -172,24 +193,24 @@ struct PrinterCupsTest : ::testing::Test {
 };
 
 TEST_F(PrinterCupsTest, ChartArrivesAsUtf8TextWithSixPages) {
-  testing::TempDir dir;
-  ScriptedConsole con;
-  State st;
-  con.SetDataDir(testing::ShippedDataDir());
-  con.SetPrinter(OpenPrinterPort("cups:chart"));
-  con.Keys({" ", "t", std::string(key::kEnter)});
-  for (int i = 0; i < 256; ++i) con.Key("");
-  EXPECT_FALSE(testing::RunScript(con, st));
-
-  const std::string text = WaitForPages(6);
+  const std::string text = PrintChart(Pages{});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 6);
   EXPECT_TRUE(text.starts_with("\r\n\r\n" + std::string(69, ' ') + "Page  1 \r\n"));
   EXPECT_NE(text.find(std::string(69, ' ') + "Page  6 \r\n"), std::string::npos);
-  std::string rule;
-  for (int i = 0; i < 80; ++i) rule += "═";
-  EXPECT_NE(text.find(rule), std::string::npos);
+  EXPECT_NE(text.find(Rule()), std::string::npos);
   EXPECT_NE(text.find("    ⌐  "), std::string::npos);  // code 169's character
   EXPECT_EQ(text.find('\xCD'), std::string::npos);     // no CP437 byte left
+}
+
+TEST_F(PrinterCupsTest, OnAnotherPageTheCharacterColumnIsThatPagesAndTheRestCodePage437) {
+  const PcPage russian = PcPage::Build(*FindPage(kPcPages, "866"));
+  Pages pages;
+  pages.pc = &russian;
+  const std::string text = PrintChart(pages);
+  EXPECT_NE(text.find("    й  "), std::string::npos);  // code 169 in 866
+  EXPECT_NE(text.find("    Ё  "), std::string::npos);  // code 240
+  EXPECT_EQ(text.find("⌐"), std::string::npos);
+  EXPECT_NE(text.find(Rule()), std::string::npos);  // the heading's rule stays 437's
 }
 
 TEST_F(PrinterCupsTest, QueueStateGivesThePrinterErrors) {

@@ -200,6 +200,33 @@ TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
   }
 }
 
+TEST(KeyDecoderTest, TypedCharactersAreTheirCodesInTheChosenPage) {
+  const PcPage russian = PcPage::Build(*FindPage(kPcPages, "866"));
+  const PcPage western = PcPage::Build(*FindPage(kPcPages, "850"));
+  struct PageCase {
+    const char* codeset;
+    const PcPage& page;
+    std::string typed;
+    Keys want;
+  } cases[] = {
+      // UTF-8 А and я, and я as the keyboard protocol reports it; é is not
+      // in 866 and is dropped; ☺ keeps its PC code.
+      {"UTF-8",
+       russian,
+       "\xd0\x90\xd1\x8f\x1b[1103u\xc3\xa9\xe2\x98\xbax",
+       {"\x80", "\xef", "\xef", "\x01", "x"}},
+      // KOI8-R's А (0xE1) and я (0xD1).
+      {"KOI8-R", russian, "\xe1\xd1", {"\x80", "\xef"}},
+      // Latin 1's ¤, which 437 lacks, is 850's 0xCF; é stays 0x82.
+      {"ISO-8859-1", western, "\xa4\xe9", {"\xcf", "\x82"}},
+  };
+  for (const auto& c : cases) {
+    auto d = DecoderFor("xterm-256color", c.codeset);
+    d.UseCodePage(c.page);
+    EXPECT_EQ(Decode(d, {c.typed}), c.want) << c.codeset;
+  }
+}
+
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
   auto d = DecoderFor("xterm-256color");
   d.Feed("a\x1b", kT0);

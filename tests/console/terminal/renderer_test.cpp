@@ -752,6 +752,79 @@ TEST(RendererTest, WithoutUtf8FramesGoThroughTheLineDrawingSetAndLeaveIt) {
   }
 }
 
+TEST(RendererTest, OnlyCellsOfTheChosenPageShowIt) {
+  // On 850, code 199 is Ã and 182 Â, where 437 has frame pieces.
+  const PcPage page = PcPage::Build(*FindPage(kPcPages, "850"));
+  Screen s;
+  s.SetPage(page);
+  s.Locate(1, 1);
+  s.PutText("\xc7\xb6");
+  s.PutCodes("\xc7\xb6\x01\x9b");
+  Renderer r(CapsOf("xterm-256color", true));
+  MiniTerm t;
+  t.Play(r.Update(s));
+  EXPECT_EQ(t.At(1, 1).glyph, "╟");
+  EXPECT_EQ(t.At(1, 2).glyph, "╢");
+  EXPECT_EQ(t.At(1, 3).glyph, "Ã");
+  EXPECT_EQ(t.At(1, 4).glyph, "Â");
+  EXPECT_EQ(t.At(1, 5).glyph, "☺");  // codes below 32 keep the PC's glyphs
+  EXPECT_EQ(t.At(1, 6).glyph, "ø");
+  // A code the page leaves undefined shows blank; so does Latin 1's C1.
+  const PcPage windows = PcPage::Build(*FindPage(kPcPages, "1252"));
+  s.SetPage(windows);
+  s.Locate(2, 1);
+  s.PutCodes("\x81\x80");
+  t.Play(r.Update(s));
+  EXPECT_EQ(t.At(2, 1).glyph, " ");
+  EXPECT_EQ(t.At(2, 2).glyph, "€");
+  EXPECT_EQ(t.At(1, 3).glyph, "Ç");  // the whole screen follows a new page
+}
+
+TEST(RendererTest, OnThePage437TheCodesCellsAreSentAsTheProgramsOwn) {
+  // Every code in every cell, once as the program's glyph and once as the
+  // code's own character: the same bytes, with and without UTF-8.
+  Screen program;
+  Screen page;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const auto code = static_cast<std::uint8_t>((r * kCols + c) % 256);
+      const Attr attr{static_cast<std::uint8_t>(r % 16), static_cast<std::uint8_t>(c % 8), false};
+      program.SetCell(r, c, code, attr);
+      page.SetCell(r, c, code, attr, Glyphs::kChosenPage);
+    }
+  }
+  for (bool utf8 : {true, false}) {
+    Renderer a(CapsOf("xterm-256color", utf8));
+    Renderer b(CapsOf("xterm-256color", utf8));
+    EXPECT_EQ(a.Update(program), b.Update(page)) << utf8;
+  }
+}
+
+TEST(RendererTest, ASingleByteLocaleGetsItsOwnByteForTheGlyphsItsSetHas) {
+  RenderCaps caps = CapsOf("xterm-256color", false);
+  // ISO-8859-1: each byte is its own code point.
+  for (std::size_t i = 0; i < caps.high_characters.size(); ++i) {
+    caps.high_characters[i] = static_cast<char32_t>(0x80 + i);
+  }
+  const PcPage russian = PcPage::Build(*FindPage(kPcPages, "866"));
+  Screen s;
+  s.SetPage(russian);
+  s.Locate(1, 1);
+  s.PutText("\x82\xab\xc9\xe2\x15\xff");  // é ½ ╔ Γ § and the no-break space
+  s.PutCodes("\x80\xf8");                 // А and ° in 866
+  Renderer r(caps);
+  const std::string bytes = r.Update(s);
+  // é, ½, § and ° as Latin 1's bytes; ╔ from the line-drawing set, Γ as a
+  // look-alike, А (not in Latin 1, nor in 437) as a question mark.
+  EXPECT_NE(bytes.find("\xe9\xbd"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b(0l\x1b(B"), std::string::npos);
+  EXPECT_NE(bytes.find("r\xa7 ?\xb0"), std::string::npos);
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    EXPECT_TRUE(b < 0x80 || b >= 0xA0) << int(b);  // no C1 control
+  }
+}
+
 TEST(RendererTest, AnySeriesOfChangesLeavesTheTerminalShowingTheModel) {
   struct Case {
     const char* name;

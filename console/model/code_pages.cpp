@@ -1,0 +1,157 @@
+// console/model: the screen as plain data, without I/O: the 80x25 screen model,
+// code page 437 and the other code pages, the colours by name with the VGA
+// palette, and the screen as text or as a picture.
+//
+// The code pages: their tables made from iconv.
+#include "console/model/code_pages.h"
+
+#include <iconv.h>
+
+#include <stdexcept>
+
+#include "console/model/cp437.h"
+
+namespace codavert {
+
+namespace {
+
+// Stands for "the page has no character here"; no code point is this large.
+constexpr char32_t kUndefined = 0xFFFFFFFF;
+
+// The controls whose codes keep the PC's glyphs on every page.
+bool IsPcControlCode(std::uint8_t code) {
+  return code < 0x20 || code == 0x7F;
+}
+
+// A control character: C0, DEL or C1.
+bool IsControlCharacter(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
+
+// A conversion descriptor of iconv, closed when it goes.
+class Conversion {
+ public:
+  Conversion(std::string_view to, std::string_view from)
+      : cd_(::iconv_open(std::string(to).c_str(), std::string(from).c_str())) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error("iconv cannot convert " + std::string(from) + " to " +
+                               std::string(to));
+    }
+  }
+  ~Conversion() { ::iconv_close(cd_); }
+  Conversion(const Conversion&) = delete;
+  Conversion& operator=(const Conversion&) = delete;
+
+  // The bytes one byte converts to; none when it converts to nothing.
+  std::optional<std::string> Convert(std::uint8_t byte) {
+    char in = static_cast<char>(byte);
+    char out[8];
+    char* inp = &in;
+    char* outp = out;
+    std::size_t inleft = 1, outleft = sizeof out;
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(cd_, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) ||
+        outleft == sizeof out) {
+      return std::nullopt;
+    }
+    return std::string(out, sizeof out - outleft);
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The characters of page 437: the control characters below 32 and at 127,
+// the glyph table above.
+std::array<char32_t, 256> Cp437Characters() {
+  std::array<char32_t, 256> chars{};
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    chars[c] = IsPcControlCode(code) ? char32_t(c) : kCp437Glyphs[c];
+  }
+  return chars;
+}
+
+}  // namespace
+
+const PageName* FindPage(std::span<const PageName> pages, std::string_view number) {
+  for (const PageName& p : pages) {
+    if (p.number == number) return &p;
+  }
+  return nullptr;
+}
+
+std::string PageNumbers(std::span<const PageName> pages) {
+  std::string out;
+  for (const PageName& p : pages) {
+    if (!out.empty()) out += ' ';
+    out += p.number;
+  }
+  return out;
+}
+
+PcPage::PcPage(const PageName& name, const std::array<char32_t, 256>& characters)
+    : name_(&name), characters_(characters) {}
+
+const PcPage& PcPage::Default() {
+  static const PcPage page(kDefaultPcPage, Cp437Characters());
+  return page;
+}
+
+PcPage PcPage::Build(const PageName& name) {
+  if (&name == &kDefaultPcPage) return Default();
+  Conversion to_unicode("UTF-32LE", name.iconv);
+  std::array<char32_t, 256> chars{};
+  for (int c = 0; c < 256; ++c) {
+    const std::optional<std::string> out = to_unicode.Convert(static_cast<std::uint8_t>(c));
+    chars[c] = kUndefined;
+    if (!out || out->size() != 4) continue;
+    const auto b = [&](int i) { return char32_t(static_cast<unsigned char>((*out)[i])); };
+    chars[c] = b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+  }
+  return PcPage(name, chars);
+}
+
+std::optional<char32_t> PcPage::Character(std::uint8_t code) const {
+  if (characters_[code] == kUndefined) return std::nullopt;
+  return characters_[code];
+}
+
+std::optional<char32_t> PcPage::Glyph(std::uint8_t code) const {
+  if (IsPcControlCode(code)) return CodePoint(code);
+  const char32_t cp = characters_[code];
+  if (cp == kUndefined || IsControlCharacter(cp)) return std::nullopt;
+  return cp;
+}
+
+char32_t PcPage::ShownGlyph(std::uint8_t code) const {
+  const char32_t cp = Glyph(code).value_or(U' ');
+  return cp == U'\0' || cp == U'\u00A0' ? U' ' : cp;
+}
+
+std::optional<std::uint8_t> PcPage::CodeOf(char32_t cp) const {
+  if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+  if (IsDefault()) return Cp437FromUnicode(cp);
+  // A page's own character before the PC glyph of a control code: 850's
+  // pilcrow is 0xF4, though code 20 shows one too.
+  std::optional<std::uint8_t> control;
+  for (int c = 1; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (Glyph(code) != cp) continue;
+    if (!IsPcControlCode(code)) return code;
+    control = control.value_or(code);
+  }
+  return control;
+}
+
+EbcdicCodes EbcdicCodesOf(const PcPage& pc, const PageName& ebcdic) {
+  Conversion to_ebcdic(ebcdic.iconv, pc.name().iconv);
+  EbcdicCodes codes{};
+  for (int c = 0; c < 256; ++c) {
+    const std::optional<std::string> out = to_ebcdic.Convert(static_cast<std::uint8_t>(c));
+    if (out && out->size() == 1) codes[c] = static_cast<std::uint8_t>((*out)[0]);
+  }
+  return codes;
+}
+
+}  // namespace codavert
