@@ -74,8 +74,9 @@ class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
   // Runs a command line (an empty line: an interactive shell) and waits
-  // for it. The line is CP437 as typed on the screen; the interpreter gets
-  // the characters it shows (ShownCharacter) in its own character set.
+  // for it. The line is codes as typed on the screen, in the chosen PC
+  // page (UseCodePage); the interpreter gets the characters they stand for
+  // (ShownCharacter) in its own character set.
   virtual void Run(std::string_view line) = 0;
 };
 

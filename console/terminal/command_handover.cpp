@@ -19,12 +19,14 @@ namespace codavert {
 
 void CommandHandover::Run(std::string_view line) {
   session_.CheckGone();
-  // The line as typed goes to the interpreter in the locale's character
-  // set; one the set cannot write is not run, not run with a stand-in.
-  const CodesetText typed = InCodeset(line, codeset_);
+  // The line as typed (the chosen page's characters) goes to the
+  // interpreter in the locale's character set; one the set cannot write is
+  // not run, not run with a stand-in.
+  const CodesetText typed = InCodeset(line, screen_.Page(), codeset_);
   if (typed.missing) {
-    screen_.PutLine("The character set " + codeset_ + " has no " +
-                    std::string(1, static_cast<char>(*typed.missing)) + ": the line is not run.");
+    screen_.PutText("The character set " + codeset_ + " has no ");
+    screen_.PutCodes(std::string(1, static_cast<char>(*typed.missing)));
+    screen_.PutLine(": the line is not run.");
     return;
   }
   // A stop, resize or end that came in is acted on before the handover.
