@@ -61,7 +61,8 @@ std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
   return {row, col};
 }
 
-// The prompt for a directory, as codes of the chosen PC page: the name is
+// The prompt for a directory (its name as UTF-8 text), as codes of the
+// chosen PC page: the name is
 // the user's, typed in that page, so it shows in it as the typed line does;
 // a character the page lacks shows as "?". The name may hold any byte but
 // NUL: a line feed or an escape in it is shown as an escape (\n, \e), and a
@@ -103,7 +104,8 @@ void CommandShell(Console& con, State& st) {
   std::string directory = saved;
   for (;;) {
     ShowBanner(con);
-    const auto [row, col] = ShowPrompt(con, PromptCodes(directory, con.screen().Page()));
+    const auto [row, col] =
+        ShowPrompt(con, PromptCodes(con.InterpreterText(directory), con.screen().Page()));
     // The command line has no cancel key: the edit ends with Enter and a text.
     const std::string typed = *EditField(con, st, row, col, kLineWidth, kCommandKeys);
     if (typed == "EXIT" || typed == "exit") break;

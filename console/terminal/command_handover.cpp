@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "console/base/locale_text.h"
 #include "console/shell/command_runner.h"
 #include "console/terminal/locale_codeset.h"
 
@@ -65,6 +68,16 @@ void CommandHandover::Run(std::string_view line) {
   // modes the command may have left were put back.
   session_.ModesOn();
   if (failure) std::rethrow_exception(failure);
+}
+
+std::string CommandHandover::NameAsUtf8(std::string_view name) {
+  try {
+    return Utf8FromCodeset(name, codeset_);
+  } catch (const std::runtime_error&) {
+    // A set iconv does not know: the name as it is, which the prompt then
+    // shows with its bytes above 127 as escapes.
+    return std::string(name);
+  }
 }
 
 void CommandHandover::TakeBackFromOutput() {

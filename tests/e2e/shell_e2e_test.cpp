@@ -200,6 +200,25 @@ TEST(ShellE2eTest, ACommandLineTypedOnAnotherPageReachesTheInterpreterAsTyped) {
   EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
 }
 
+// In a single-byte locale a directory's name is in its set: dé made there
+// (Latin-1's e9) shows in the prompt as dé, not as the escape of a byte
+// that is no UTF-8.
+TEST(ShellE2eTest, ThePromptReadsTheDirectoryInTheLocalesCharacterSet) {
+  LaunchOptions options;
+  options.answer_queries = true;
+  options.utf8 = false;
+  options.env = {{"LANG", "xx_YY.ISO-8859-1"}};
+  PtySession s(options);
+  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+  s.Send(" ");
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+  s.Send("mkdir d\xe9; cd d\xe9\r");
+  EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 6) == s.workdir().string() + "/d\xc3\xa9>"; }))
+      << s.Dump();
+}
+
 // The row whose text, trailing spaces cut, is the text, from the bottom up;
 // 0 when none is.
 int RowOf(const PtySession& s, std::string_view text) {
