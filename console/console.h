@@ -74,9 +74,13 @@ class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
   // Runs a command line (an empty line: an interactive shell) and waits
-  // for it. The line is CP437 as typed on the screen; the interpreter gets
-  // the characters it shows (ShownCharacter) in its own character set.
+  // for it. The line is codes as typed on the screen, in the chosen PC
+  // page (UseCodePage); the interpreter gets the characters they stand for
+  // (ShownCharacter) in its own character set.
   virtual void Run(std::string_view line) = 0;
+  // A name the interpreter gives (its current directory) as UTF-8 text: the
+  // name is in the interpreter's character set.
+  virtual std::string NameAsUtf8(std::string_view name) { return std::string(name); }
 };
 
 class Console {
@@ -160,6 +164,9 @@ class Console {
 
   // --- Command interpreter ---
   void RunCommand(std::string_view line) { commands_->Run(line); }
+  // A directory's name (CurrentDirectory) as the UTF-8 text it stands for in
+  // the interpreter's character set.
+  std::string InterpreterText(std::string_view name) { return commands_->NameAsUtf8(name); }
 
   // --- Printer ---
   // Each throws ConsoleError 24, 25 or 27 when the printer fails.

@@ -6,6 +6,8 @@
 // command line, and the starting directory made current again on EXIT.
 #include "core/command_shell.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,12 +47,12 @@ void ShowBanner(Console& con) {
   con.PutLine("");
 }
 
-// The prompt and the blank command line after it; returns the line's row and
-// column. A prompt too long for the line to fit after it on the same row has
-// the line start on the next row.
+// The prompt (codes of the chosen page) and the blank command line after it; returns the line's row
+// and column. A prompt too long for the line to fit after it on the same row has the line start on
+// the next row.
 std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
   con.Locate(std::nullopt, 1, kCursorShown);
-  con.PutText(prompt);
+  con.PutCodes(prompt);
   if (con.screen().CursorCol() + kLineWidth - 1 > kCols) con.PutLine("");
   const int row = con.screen().CursorRow();
   const int col = con.screen().CursorCol();
@@ -59,11 +61,24 @@ std::pair<int, int> ShowPrompt(Console& con, std::string_view prompt) {
   return {row, col};
 }
 
-// The prompt for a directory. Its name may hold any byte but NUL: a line
-// feed or an escape in it is shown as an escape (\n, \e), not acted on, so
-// that the prompt is the directory's whole name on one row.
-std::string PromptText(std::string_view directory) {
-  return Cp437(VisibleText(directory, VisibleCharset::kUtf8) + ">");
+// The prompt for a directory (its name as UTF-8 text), as codes of the
+// chosen PC page: the name is
+// the user's, typed in that page, so it shows in it as the typed line does;
+// a character the page lacks shows as "?". The name may hold any byte but
+// NUL: a line feed or an escape in it is shown as an escape (\n, \e), and a
+// character whose code the screen acts on (◙ is code 10) as "?", so that
+// nothing in it is acted on and the prompt is the whole name on one row.
+std::string PromptCodes(std::string_view directory, const PcPage& page) {
+  const std::string shown = VisibleText(directory, VisibleCharset::kUtf8) + ">";
+  std::string codes;
+  for (std::size_t i = 0; i < shown.size();) {
+    const Utf8Char ch = DecodeUtf8(shown.substr(i));
+    i += std::max<std::size_t>(ch.length, 1);
+    const std::optional<std::uint8_t> code =
+        ch.kind == Utf8Char::Kind::kCharacter ? page.CodeOf(ch.cp) : std::nullopt;
+    codes += code && !ActsOnScreen(*code) ? static_cast<char>(*code) : '?';
+  }
+  return codes;
 }
 
 // The line as handed to the interpreter: extended keys (code 0 and a scan
@@ -89,7 +104,8 @@ void CommandShell(Console& con, State& st) {
   std::string directory = saved;
   for (;;) {
     ShowBanner(con);
-    const auto [row, col] = ShowPrompt(con, PromptText(directory));
+    const auto [row, col] =
+        ShowPrompt(con, PromptCodes(con.InterpreterText(directory), con.screen().Page()));
     // The command line has no cancel key: the edit ends with Enter and a text.
     const std::string typed = *EditField(con, st, row, col, kLineWidth, kCommandKeys);
     if (typed == "EXIT" || typed == "exit") break;

@@ -43,7 +43,7 @@ std::optional<std::string> EditField(Console& con, State& st, int row, int col, 
       typed.push_back(std::move(k));
       con.Locate(row, col);
       UseColors(con, rule.colors);
-      con.PutText(Joined(typed));
+      con.PutCodes(Joined(typed));
     } else if (!rule.cancel.empty() && k == rule.cancel) {
       return std::nullopt;
     } else if (k == key::kEnter) {
@@ -59,7 +59,7 @@ std::optional<std::string> EditField(Console& con, State& st, int row, int col, 
         con.PutText(blank);
       }
       con.Locate(row, col);
-      con.PutText(Joined(typed));
+      con.PutCodes(Joined(typed));
     }
   }
 }

@@ -32,7 +32,8 @@ struct KeyRule {
 
 // Edits the field of width characters at row, col until Enter and returns the
 // typed text, or nothing on the rule's cancel key; the caller has blanked the
-// field and placed the cursor.
+// field and placed the cursor. The typed keys are codes in the chosen PC
+// page (the keyboard reads characters through it), so they are shown in it.
 std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
                                      const KeyRule& rule);
 

@@ -7,13 +7,16 @@
 
 namespace codavert {
 
-char32_t ShownCharacter(std::uint8_t code) {
-  return ActsOnScreen(code) ? char32_t{code} : CodePoint(code);
+std::optional<char32_t> ShownCharacter(std::uint8_t code, const PcPage& page) {
+  if (ActsOnScreen(code)) return char32_t{code};
+  return page.Glyph(code);
 }
 
-std::string ShownUtf8(std::string_view cp437) {
+std::string ShownUtf8(std::string_view codes, const PcPage& page) {
   std::string out;
-  for (char ch : cp437) AppendUtf8(out, ShownCharacter(static_cast<std::uint8_t>(ch)));
+  for (char ch : codes) {
+    AppendUtf8(out, ShownCharacter(static_cast<std::uint8_t>(ch), page).value_or(U'\uFFFD'));
+  }
   return out;
 }
 

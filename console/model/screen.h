@@ -42,14 +42,15 @@ constexpr bool ActsOnScreen(std::uint8_t code) {
   return false;
 }
 
-// The character a code written with PutText stands for, as the screen
-// shows it: its glyph's, or for a code the screen acts on the control
-// character itself.
-char32_t ShownCharacter(std::uint8_t code);
-// CP437 text (a command line typed on the screen) as the UTF-8 text of
-// the characters it stands for.
-std::string ShownUtf8(std::string_view cp437);
-
+// The character a code written with PutCodes stands for, as the screen
+// shows it in page: its glyph's, or for a code the screen acts on the
+// control character itself; none where the page has no glyph for the code.
+// (A typed character is its code in the chosen page, so this is what was
+// typed.)
+std::optional<char32_t> ShownCharacter(std::uint8_t code, const PcPage& page);
+// Codes typed on the screen as the UTF-8 text of the characters they stand
+// for in page; U+FFFD for a code the page has no glyph for.
+std::string ShownUtf8(std::string_view codes, const PcPage& page);
 
 // The glyphs a cell's code is shown in. The program's frames, bars and
 // texts are code page 437 whatever page is chosen (on several DOS pages some

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "console/base/locale_text.h"
 #include "console/shell/command_runner.h"
 #include "console/terminal/locale_codeset.h"
 
@@ -19,12 +22,14 @@ namespace codavert {
 
 void CommandHandover::Run(std::string_view line) {
   session_.CheckGone();
-  // The line as typed goes to the interpreter in the locale's character
-  // set; one the set cannot write is not run, not run with a stand-in.
-  const CodesetText typed = InCodeset(line, codeset_);
+  // The line as typed (the chosen page's characters) goes to the
+  // interpreter in the locale's character set; one the set cannot write is
+  // not run, not run with a stand-in.
+  const CodesetText typed = InCodeset(line, screen_.Page(), codeset_);
   if (typed.missing) {
-    screen_.PutLine("The character set " + codeset_ + " has no " +
-                    std::string(1, static_cast<char>(*typed.missing)) + ": the line is not run.");
+    screen_.PutText("The character set " + codeset_ + " has no ");
+    screen_.PutCodes(std::string(1, static_cast<char>(*typed.missing)));
+    screen_.PutLine(": the line is not run.");
     return;
   }
   // A stop, resize or end that came in is acted on before the handover.
@@ -63,6 +68,16 @@ void CommandHandover::Run(std::string_view line) {
   // modes the command may have left were put back.
   session_.ModesOn();
   if (failure) std::rethrow_exception(failure);
+}
+
+std::string CommandHandover::NameAsUtf8(std::string_view name) {
+  try {
+    return Utf8FromCodeset(name, codeset_);
+  } catch (const std::runtime_error&) {
+    // A set iconv does not know: the name as it is, which the prompt then
+    // shows with its bytes above 127 as escapes.
+    return std::string(name);
+  }
 }
 
 void CommandHandover::TakeBackFromOutput() {

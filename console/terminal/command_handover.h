@@ -21,6 +21,8 @@ class CommandHandover final : public CommandRunner {
   CommandHandover(TerminalSession& session, InputPump& pump, Screen& screen, std::string codeset)
       : session_(session), pump_(pump), screen_(screen), codeset_(std::move(codeset)) {}
   void Run(std::string_view line) override;
+  // The name read in the locale's character set.
+  std::string NameAsUtf8(std::string_view name) override;
 
  private:
   // After the command: where its output ended, as the terminal reports it

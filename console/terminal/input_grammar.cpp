@@ -393,8 +393,13 @@ std::optional<Token> InputGrammar::Next() {
 InputGrammar::Unfinished InputGrammar::Held() {
   Decode();
   if (mode_ == Mode::kString) return Unfinished::kString;
-  if (mode_ == Mode::kLongCsi || start_ < buffer_.size()) return Unfinished::kPause;
-  return Unfinished::kNothing;
+  if (mode_ == Mode::kLongCsi) return Unfinished::kPause;
+  const std::string_view rest = Rest();
+  if (rest.empty()) return Unfinished::kNothing;
+  if (rest == "\x1b" || (rest.size() == 2 && rest[0] == kEsc && OpensString(rest[1]))) {
+    return Unfinished::kEscape;
+  }
+  return Unfinished::kPause;
 }
 
 void InputGrammar::Settle() {

@@ -109,11 +109,12 @@ class InputGrammar {
   // The next whole token, if the buffered bytes hold one.
   std::optional<Token> Next();
 
-  // Whether the bytes held may still become a token: a lone ESC, a
-  // sequence or character not yet ended (kPause), or a string begun
-  // (kString), which only its terminator, a control byte or its length
-  // bound ends, never a pause.
-  enum class Unfinished { kNothing, kPause, kString };
+  // Whether the bytes held may still become a token: a lone ESC, or ESC
+  // and a string's opener (kEscape: a key a person types, Esc or Alt+P,
+  // unless more comes at once); a sequence or character not yet ended
+  // (kPause); or a string begun (kString), which only its terminator, a
+  // control byte or its length bound ends, never a pause.
+  enum class Unfinished { kNothing, kEscape, kPause, kString };
   Unfinished Held();
   // Nothing more came: what waits on a pause is settled (a lone ESC is
   // the ESC character, an opener nothing continued its EscapeToken, the

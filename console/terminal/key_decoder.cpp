@@ -3,6 +3,7 @@
 // for the pause that settles an unfinished sequence.
 #include "console/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <deque>
 #include <type_traits>
 #include <utility>
@@ -125,8 +126,16 @@ std::optional<TerminalReply> KeyDecoder::TakeTerminalReply() {
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::SettleTime() {
   Impl& d = *impl_;
   d.Decode();
-  if (d.grammar.Held() != InputGrammar::Unfinished::kPause) return std::nullopt;
-  return d.last_byte + d.pause;
+  switch (d.grammar.Held()) {
+    case InputGrammar::Unfinished::kEscape:
+      return d.last_byte + d.pause;
+    case InputGrammar::Unfinished::kPause:
+      return d.last_byte + std::max<std::chrono::milliseconds>(d.pause, kSequencePause);
+    case InputGrammar::Unfinished::kNothing:
+    case InputGrammar::Unfinished::kString:
+      break;
+  }
+  return std::nullopt;
 }
 
 void KeyDecoder::Settle() {

@@ -29,6 +29,13 @@ struct KeyEvent {
 
 using InputEvent = std::variant<KeyEvent, MouseEvent, CursorReport, TerminalReply>;
 
+// How long a sequence or character that has begun (ESC [, ESC O, a mouse
+// report, the first bytes of a UTF-8 character) waits after its last byte
+// for the rest, when the lone ESC's pause is shorter: no key sends those
+// bytes alone, and over a slow link the pieces of one sequence come further
+// apart than a person types Esc and another key.
+inline constexpr std::chrono::milliseconds kSequencePause{1000};
+
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
@@ -37,8 +44,10 @@ class KeyDecoder {
   // entry), with the built-in xterm, VT220 and Linux-console sequences as
   // fallback. Characters arrive in the given codeset: UTF-8, or a
   // single-byte set such as ISO-8859-1 (iconv's names); a character outside
-  // the PC page they are read in (UseCodePage; 437 until then) is dropped. An unfinished sequence
-  // (a lone ESC above all) is settled when no byte has come for the pause after its last one.
+  // the PC page they are read in (UseCodePage; 437 until then) is dropped. A lone ESC (or ESC
+  // and a string's opener: Alt+P) is settled when no byte has come for the pause after its last
+  // one; a sequence or character begun, when none has come for kSequencePause (or the pause,
+  // when longer).
   KeyDecoder(const KeyStrings& keys, std::string_view codeset, std::chrono::milliseconds pause);
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
@@ -68,7 +77,7 @@ class KeyDecoder {
   std::optional<TerminalReply> TakeTerminalReply();
 
   // When the unfinished input is to be settled if no byte comes before:
-  // the pause after the last byte came. nullopt when nothing waits for a
+  // the pause (or the sequence pause) after the last byte came. nullopt when nothing waits for a
   // pause: nothing is unfinished, or a string (OSC, DCS, APC, PM, SOS) has
   // begun, which only its terminator, a control byte or its length bound
   // ends.

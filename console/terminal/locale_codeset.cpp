@@ -97,20 +97,22 @@ std::optional<char> InputCodeset::ByteOf(char32_t cp) const {
   return std::nullopt;
 }
 
-CodesetText InCodeset(std::string_view cp437, std::string_view codeset) {
+CodesetText InCodeset(std::string_view codes, const PcPage& page, std::string_view codeset) {
   const InputCodeset set(codeset);
-  if (set.IsUtf8()) return {ShownUtf8(cp437), std::nullopt};
   CodesetText out;
-  for (char ch : cp437) {
+  for (char ch : codes) {
     const auto code = static_cast<std::uint8_t>(ch);
-    const char32_t shown = ShownCharacter(code);
-    if (shown < 0x80) {
-      out.text += static_cast<char>(shown);
-      continue;
+    const std::optional<char32_t> shown = ShownCharacter(code, page);
+    if (!shown) return {"", code};
+    if (*shown < 0x80) {
+      out.text += static_cast<char>(*shown);
+    } else if (set.IsUtf8()) {
+      AppendUtf8(out.text, *shown);
+    } else if (const std::optional<char> byte = set.ByteOf(*shown)) {
+      out.text += *byte;
+    } else {
+      return {"", code};
     }
-    const std::optional<char> byte = set.ByteOf(shown);
-    if (!byte) return {"", code};
-    out.text += *byte;
   }
   return out;
 }

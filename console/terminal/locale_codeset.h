@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/model/code_pages.h"
+
 namespace codavert {
 
 // True when a codeset name (as nl_langinfo gives it) is UTF-8.
@@ -73,17 +75,19 @@ class InputCodeset {
   std::array<char32_t, 128> high_{};
 };
 
-// CP437 text written in a codeset.
+// A command line written in a codeset.
 struct CodesetText {
   std::string text;
   // The first code whose character the codeset lacks; text is then empty.
   std::optional<std::uint8_t> missing;
 };
 
-// The characters CP437 text stands for on the screen (ShownCharacter) in
-// the codeset: UTF-8, or the bytes of a single-byte set, read back through
-// the table the typed bytes are read by. A codeset without characters above
-// ASCII gets UTF-8, as the typed bytes are read.
-CodesetText InCodeset(std::string_view cp437, std::string_view codeset);
+// The characters that codes typed on the screen stand for in page (the
+// chosen PC page, which the keyboard reads typed characters through; see
+// ShownCharacter), written in the codeset: UTF-8, or the bytes of a
+// single-byte set, read back through the table the typed bytes are read by.
+// A codeset without characters above ASCII gets UTF-8, as the typed bytes
+// are read.
+CodesetText InCodeset(std::string_view codes, const PcPage& page, std::string_view codeset);
 
 }  // namespace codavert

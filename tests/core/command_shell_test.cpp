@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/model/code_pages.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 
@@ -221,6 +222,30 @@ TEST_F(RealCommands, ALineFeedInTheDirectorysNameShowsAndMisleadsNothing) {
   EXPECT_EQ(Trimmed(con, 9), (dir.path() / "evil|").string() + dir.path().string() + "|");
   EXPECT_EQ(Trimmed(con, 12), shown);
   EXPECT_EQ(fs::current_path(), dir.path() / name);
+}
+
+// With another PC page chosen, the typed line and the directory in the
+// prompt show in that page: д о м are its codes A4 AE AC (Python's
+// 'дом'.encode('cp866')), where 437 has ñ « ¼ and no Cyrillic at all; the
+// directory is made with the name as typed.
+TEST_F(RealCommands, TheLineAndThePromptShowInTheChosenPage) {
+  const PcPage page = PcPage::Build(*FindPage(kPcPages, "866"));
+  con.UseCodePage(page);
+  Type(con, "mkdir \xa4\xae\xac");
+  Type(con, "cd \xa4\xae\xac");
+  RunShell(con, st);
+  EXPECT_TRUE(fs::is_directory(dir.path() / "дом"));
+  EXPECT_EQ(Trimmed(con, 3), dir.path().string() + ">mkdir дом");
+  EXPECT_EQ(Trimmed(con, 9), (dir.path() / "дом").string() + ">") << con.ScreenText();
+}
+
+// A directory named with the glyph of a code the screen acts on (◙ is code
+// 10, the line feed) shows "?" there: the prompt stays on its row.
+TEST_F(RealCommands, AGlyphOfACodeTheScreenActsOnShowsAsAQuestionMark) {
+  fs::create_directory(dir.path() / "◙");
+  Type(con, "cd *");
+  RunShell(con, st);
+  EXPECT_EQ(Trimmed(con, 6), (dir.path() / "?").string() + ">") << con.ScreenText();
 }
 
 TEST_F(RealCommands, WritesNoFileAndLeavesAFileNamedListAlone) {

@@ -179,6 +179,46 @@ TEST(ShellE2eTest, ACommandLineReachesTheInterpreterInTheLocalesCharacterSet) {
   }
 }
 
+// With another PC page chosen, a typed character is shown on the command
+// line as typed and reaches the interpreter as typed: д (U+0434, code 0xA4
+// of 866, where 437 has ñ) is 'д'.encode('utf-8') == b'\xd0\xb4' in Python.
+TEST(ShellE2eTest, ACommandLineTypedOnAnotherPageReachesTheInterpreterAsTyped) {
+  LaunchOptions options;
+  options.answer_queries = true;
+  options.args = {"--codepage=866"};
+  PtySession s(options);
+  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+  s.Send(" ");
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+  s.Send("printf %s \xd0\xb4");
+  EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt + "printf %s \xd0\xb4"; }))
+      << s.Dump();
+  s.Send(" | od -An -tx1\r");
+  EXPECT_TRUE(s.WaitFor([&] { return s.RowText(4).starts_with(" d0 b4"); })) << s.Dump();
+  EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
+}
+
+// In a single-byte locale a directory's name is in its set: dé made there
+// (Latin-1's e9) shows in the prompt as dé, not as the escape of a byte
+// that is no UTF-8.
+TEST(ShellE2eTest, ThePromptReadsTheDirectoryInTheLocalesCharacterSet) {
+  LaunchOptions options;
+  options.answer_queries = true;
+  options.utf8 = false;
+  options.env = {{"LANG", "xx_YY.ISO-8859-1"}};
+  PtySession s(options);
+  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
+  s.Send(" ");
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+  s.Send("mkdir d\xe9; cd d\xe9\r");
+  EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 6) == s.workdir().string() + "/d\xc3\xa9>"; }))
+      << s.Dump();
+}
+
 // The row whose text, trailing spaces cut, is the text, from the bottom up;
 // 0 when none is.
 int RowOf(const PtySession& s, std::string_view text) {

@@ -71,7 +71,10 @@ void ExpectCases(const std::vector<Case>& cases) {
       while (auto t = g.Next()) got.push_back(Describe(*t));
     }
     if (c.settle) {
-      EXPECT_EQ(g.Held(), InputGrammar::Unfinished::kPause) << c.name;
+      const InputGrammar::Unfinished held = g.Held();
+      EXPECT_TRUE(held == InputGrammar::Unfinished::kEscape ||
+                  held == InputGrammar::Unfinished::kPause)
+          << c.name;
       g.Settle();
       while (auto t = g.Next()) got.push_back(Describe(*t));
     }
@@ -175,6 +178,22 @@ TEST(InputGrammarTest, APauseSettlesSequencesButNoString) {
        {},
        false},
   });
+  // What waits for which pause: the ESC pause for what a person types
+  // (Esc, Alt+P), the sequence pause for a sequence or character begun.
+  using U = InputGrammar::Unfinished;
+  const std::pair<std::string, U> held[] = {
+      {"\x1b", U::kEscape},   {"\x1bP", U::kEscape},   {"\x1b]", U::kEscape},
+      {"\x1b[", U::kPause},   {"\x1bO", U::kPause},    {"\x1b[1;5", U::kPause},
+      {"\x1b[M ", U::kPause}, {"\xe2\x95", U::kPause}, {"\x1b]0;", U::kString},
+      {"a", U::kNothing},
+  };
+  for (const auto& [bytes, want] : held) {
+    InputGrammar g(kLiterals, InputCodeset("UTF-8"));
+    g.Feed(bytes);
+    while (g.Next()) {
+    }
+    EXPECT_EQ(g.Held(), want) << bytes;
+  }
   InputGrammar g(kLiterals, InputCodeset("UTF-8"));
   EXPECT_EQ(g.Held(), InputGrammar::Unfinished::kNothing);
   g.Feed("\x1b]0;title");

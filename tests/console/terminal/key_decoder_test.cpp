@@ -484,21 +484,40 @@ TEST(KeyDecoderTest, ThePauseCountsFromTheLastByteAndNoStringEndsAtOne) {
        {"<press left 5,12>"}},
       {"ESC [ A in pieces 30 ms apart", {{0ms, "\x1b"}, {30ms, "["}, {30ms, "A"}}, {X(72)}},
       {"ESC O P in pieces 30 ms apart", {{0ms, "\x1b"}, {30ms, "O"}, {30ms, "P"}}, {X(59)}},
-      // A pause after the last byte still settles.
+      // Over a slow link the pieces of one sequence or character come
+      // further apart than a lone ESC waits: once a sequence has begun it
+      // waits the sequence pause, and no tail is typed as keys.
+      {"ESC [ 1 ; 5 D in pieces 100 ms apart",
+       {{0ms, "\x1b["}, {100ms, "1;"}, {100ms, "5"}, {100ms, "D"}},
+       {X(115)}},
+      {"ESC O A in pieces 300 ms apart", {{0ms, "\x1bO"}, {300ms, "A"}}, {X(72)}},
+      {"X10 mouse report in pieces 200 ms apart",
+       {{0ms, "\x1b[M"}, {200ms, " "}, {200ms, ",%"}},
+       {"<press left 5,12>"}},
+      {"UTF-8 character in pieces 200 ms apart", {{0ms, "\xc3"}, {200ms, "\xa9"}}, {"\x82"}},
+      // A pause after the last byte still settles: the ESC pause for a
+      // lone ESC and for ESC and a string's opener (Alt+P), which a person
+      // types and a terminal sends only with the string after it; the
+      // sequence pause for one begun.
       {"Esc, then more after the pause", {{0ms, "\x1b"}, {50ms, "[A"}}, {"\x1b", "[", "A"}},
-      {"a CSI cut by a pause", {{0ms, "\x1b[1;"}, {50ms, "5D"}}, {"5", "D"}},
+      {"a CSI cut by a pause longer than the sequence pause",
+       {{0ms, "\x1b[1;"}, {kSequencePause + 10ms, "5D"}},
+       {"5", "D"}},
       {"Alt+P, then a key after the pause", {{0ms, "\x1bP"}, {50ms, "x"}}, {X(25), "x"}},
   };
   for (const auto& c : cases) {
     auto d = DecoderFor("xterm-256color");
     EXPECT_EQ(DecodeTimed(d, c.pieces), c.want) << c.name;
   }
-  // The settling time is the pause after the last byte, and none while a
-  // string is open.
+  // The settling time is the pause after the last byte (the sequence
+  // pause once a sequence has begun, the ESC pause for a lone ESC), and
+  // none while a string is open.
   auto d = DecoderFor("xterm-256color");
-  d.Feed("\x1b[1", kT0);
+  d.Feed("\x1b", kT0);
+  EXPECT_EQ(d.SettleTime(), kT0 + kPause);
+  d.Feed("[1", kT0 + 10ms);
   d.Feed(";5", kT0 + 30ms);
-  EXPECT_EQ(d.SettleTime(), kT0 + 30ms + kPause);
+  EXPECT_EQ(d.SettleTime(), kT0 + 30ms + kSequencePause);
   d.Feed("D\x1b]0;", kT0 + 60ms);
   EXPECT_EQ(d.NextInput(), (Input{X(115), std::nullopt}));
   EXPECT_EQ(d.SettleTime(), std::nullopt);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/model/code_pages.h"
 #include "tests/support/scoped_env.h"
 
 namespace codavert {
@@ -112,7 +113,38 @@ TEST(LocaleCodesetTest, ACommandLineIsWrittenInTheLocalesSetAsItShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codeset) + " " + c.line);
-    const CodesetText got = InCodeset(c.line, c.codeset);
+    const CodesetText got = InCodeset(c.line, PcPage::Default(), c.codeset);
+    EXPECT_EQ(got.text, c.text);
+    EXPECT_EQ(got.missing, c.missing);
+  }
+}
+
+// With another PC page chosen, the typed codes are that page's characters
+// (the keyboard reads them through it), and the line is written as they
+// are: Python's 'дом'.encode('utf-8') and .encode('koi8_r'), b'\xa4'
+// .decode('cp866') == 'д', 'é'.encode('latin-1'); code 0x82 is é on 850
+// but В on 866, which Latin-1 lacks.
+TEST(LocaleCodesetTest, ACommandLineIsWrittenAsTheChosenPagesCharacters) {
+  const PcPage cyrillic = PcPage::Build(*FindPage(kPcPages, "866"));
+  const PcPage western = PcPage::Build(*FindPage(kPcPages, "850"));
+  struct Case {
+    const PcPage* page;
+    const char* codeset;
+    std::string line;
+    std::string text;
+    std::optional<std::uint8_t> missing;
+  };
+  const Case cases[] = {
+      {&cyrillic, "UTF-8", "\xa4\xae\xac", "\xd0\xb4\xd0\xbe\xd0\xbc", {}},
+      {&cyrillic, "KOI8-R", "\xa4\xae\xac", "\xc4\xcf\xcd", {}},
+      {&cyrillic, "ISO-8859-1", "a\x82", "", 0x82},
+      {&western, "ISO-8859-1", "caf\x82", "caf\xe9", {}},
+      // The box drawing codes and the PC glyphs of the controls stay.
+      {&cyrillic, "UTF-8", "\xc9\x01\t", "\xe2\x95\x94\xe2\x98\xba\t", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page->name().number.data() + (" " + std::string(c.codeset)));
+    const CodesetText got = InCodeset(c.line, *c.page, c.codeset);
     EXPECT_EQ(got.text, c.text);
     EXPECT_EQ(got.missing, c.missing);
   }
