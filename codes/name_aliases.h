@@ -1,4 +1,4 @@
-// The formal aliases of the characters of the 256 codes, generated from the
+// The formal aliases of the characters of the codes, generated from the
 // Unicode Character Database's NameAliases.txt (codes/name_aliases.cpp,
 // written by tools/make_name_aliases).
 #pragma once
@@ -17,9 +17,10 @@ struct NameAlias {
   AliasType type;
 };
 
-// Every alias of the glyphs' code points and of the control characters
-// U+0000..U+001F and U+007F, in the order of NameAliases.txt (so a control
-// character's first kControl alias is its name).
+// Every alias of the glyphs of every PC page on offer and of the control
+// characters U+0000..U+001F, U+007F and U+0080..U+009F, in the order of
+// NameAliases.txt (so a control character's first kControl alias is its
+// name).
 extern const std::span<const NameAlias> kNameAliases;
 
 }  // namespace codavert

@@ -73,10 +73,15 @@ std::string_view ControlName(std::uint8_t code) {
 }
 
 std::string_view ControlCharacterName(char32_t cp) {
+  const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+  if (!control) return "";
+  std::string_view figment;
   for (const NameAlias& a : kNameAliases) {
-    if (a.code_point == cp && a.type == AliasType::kControl) return a.alias;
+    if (a.code_point != cp) continue;
+    if (a.type == AliasType::kControl) return a.alias;
+    if (a.type == AliasType::kFigment && figment.empty()) figment = a.alias;
   }
-  return "";
+  return figment;
 }
 
 std::string ControlPicture(std::uint8_t code) {
