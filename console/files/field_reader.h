@@ -40,6 +40,11 @@ class FieldReader {
   void SkipBlank();
   // Skips a line end (CR LF counts as one) at the read position.
   void SkipLineEnd();
+  // Moves the read position to the next of the stop bytes, appending the
+  // bytes passed over to field unless it is null; returns that byte, or -1
+  // at the end of the file. Throws ConsoleError 7 when field would grow
+  // past kMaxFieldLength.
+  int TakeUntil(std::string_view stops, std::string* field);
 
   int fd_ = -1;
   std::vector<char> buf_;
