@@ -7,168 +7,330 @@
 
 namespace codavert {
 
+const char kNameAliasText[] =
+    "NULL"  // 0x0000
+    "NUL"  // 0x0000
+    "START OF HEADING"  // 0x0001
+    "SOH"  // 0x0001
+    "START OF TEXT"  // 0x0002
+    "STX"  // 0x0002
+    "END OF TEXT"  // 0x0003
+    "ETX"  // 0x0003
+    "END OF TRANSMISSION"  // 0x0004
+    "EOT"  // 0x0004
+    "ENQUIRY"  // 0x0005
+    "ENQ"  // 0x0005
+    "ACKNOWLEDGE"  // 0x0006
+    "ACK"  // 0x0006
+    "ALERT"  // 0x0007
+    "BEL"  // 0x0007
+    "BACKSPACE"  // 0x0008
+    "BS"  // 0x0008
+    "CHARACTER TABULATION"  // 0x0009
+    "HORIZONTAL TABULATION"  // 0x0009
+    "HT"  // 0x0009
+    "TAB"  // 0x0009
+    "LINE FEED"  // 0x000A
+    "NEW LINE"  // 0x000A
+    "END OF LINE"  // 0x000A
+    "LF"  // 0x000A
+    "NL"  // 0x000A
+    "EOL"  // 0x000A
+    "LINE TABULATION"  // 0x000B
+    "VERTICAL TABULATION"  // 0x000B
+    "VT"  // 0x000B
+    "FORM FEED"  // 0x000C
+    "FF"  // 0x000C
+    "CARRIAGE RETURN"  // 0x000D
+    "CR"  // 0x000D
+    "SHIFT OUT"  // 0x000E
+    "LOCKING-SHIFT ONE"  // 0x000E
+    "SO"  // 0x000E
+    "SHIFT IN"  // 0x000F
+    "LOCKING-SHIFT ZERO"  // 0x000F
+    "SI"  // 0x000F
+    "DATA LINK ESCAPE"  // 0x0010
+    "DLE"  // 0x0010
+    "DEVICE CONTROL ONE"  // 0x0011
+    "DC1"  // 0x0011
+    "DEVICE CONTROL TWO"  // 0x0012
+    "DC2"  // 0x0012
+    "DEVICE CONTROL THREE"  // 0x0013
+    "DC3"  // 0x0013
+    "DEVICE CONTROL FOUR"  // 0x0014
+    "DC4"  // 0x0014
+    "NEGATIVE ACKNOWLEDGE"  // 0x0015
+    "NAK"  // 0x0015
+    "SYNCHRONOUS IDLE"  // 0x0016
+    "SYN"  // 0x0016
+    "END OF TRANSMISSION BLOCK"  // 0x0017
+    "ETB"  // 0x0017
+    "CANCEL"  // 0x0018
+    "CAN"  // 0x0018
+    "END OF MEDIUM"  // 0x0019
+    "EOM"  // 0x0019
+    "EM"  // 0x0019
+    "SUBSTITUTE"  // 0x001A
+    "SUB"  // 0x001A
+    "ESCAPE"  // 0x001B
+    "ESC"  // 0x001B
+    "INFORMATION SEPARATOR FOUR"  // 0x001C
+    "FILE SEPARATOR"  // 0x001C
+    "FS"  // 0x001C
+    "INFORMATION SEPARATOR THREE"  // 0x001D
+    "GROUP SEPARATOR"  // 0x001D
+    "GS"  // 0x001D
+    "INFORMATION SEPARATOR TWO"  // 0x001E
+    "RECORD SEPARATOR"  // 0x001E
+    "RS"  // 0x001E
+    "INFORMATION SEPARATOR ONE"  // 0x001F
+    "UNIT SEPARATOR"  // 0x001F
+    "US"  // 0x001F
+    "SP"  // 0x0020
+    "DELETE"  // 0x007F
+    "DEL"  // 0x007F
+    "PADDING CHARACTER"  // 0x0080
+    "PAD"  // 0x0080
+    "HIGH OCTET PRESET"  // 0x0081
+    "HOP"  // 0x0081
+    "BREAK PERMITTED HERE"  // 0x0082
+    "BPH"  // 0x0082
+    "NO BREAK HERE"  // 0x0083
+    "NBH"  // 0x0083
+    "INDEX"  // 0x0084
+    "IND"  // 0x0084
+    "NEXT LINE"  // 0x0085
+    "NEL"  // 0x0085
+    "START OF SELECTED AREA"  // 0x0086
+    "SSA"  // 0x0086
+    "END OF SELECTED AREA"  // 0x0087
+    "ESA"  // 0x0087
+    "CHARACTER TABULATION SET"  // 0x0088
+    "HORIZONTAL TABULATION SET"  // 0x0088
+    "HTS"  // 0x0088
+    "CHARACTER TABULATION WITH JUSTIFICATION"  // 0x0089
+    "HORIZONTAL TABULATION WITH JUSTIFICATION"  // 0x0089
+    "HTJ"  // 0x0089
+    "LINE TABULATION SET"  // 0x008A
+    "VERTICAL TABULATION SET"  // 0x008A
+    "VTS"  // 0x008A
+    "PARTIAL LINE FORWARD"  // 0x008B
+    "PARTIAL LINE DOWN"  // 0x008B
+    "PLD"  // 0x008B
+    "PARTIAL LINE BACKWARD"  // 0x008C
+    "PARTIAL LINE UP"  // 0x008C
+    "PLU"  // 0x008C
+    "REVERSE LINE FEED"  // 0x008D
+    "REVERSE INDEX"  // 0x008D
+    "RI"  // 0x008D
+    "SINGLE SHIFT TWO"  // 0x008E
+    "SINGLE-SHIFT-2"  // 0x008E
+    "SS2"  // 0x008E
+    "SINGLE SHIFT THREE"  // 0x008F
+    "SINGLE-SHIFT-3"  // 0x008F
+    "SS3"  // 0x008F
+    "DEVICE CONTROL STRING"  // 0x0090
+    "DCS"  // 0x0090
+    "PRIVATE USE ONE"  // 0x0091
+    "PRIVATE USE-1"  // 0x0091
+    "PU1"  // 0x0091
+    "PRIVATE USE TWO"  // 0x0092
+    "PRIVATE USE-2"  // 0x0092
+    "PU2"  // 0x0092
+    "SET TRANSMIT STATE"  // 0x0093
+    "STS"  // 0x0093
+    "CANCEL CHARACTER"  // 0x0094
+    "CCH"  // 0x0094
+    "MESSAGE WAITING"  // 0x0095
+    "MW"  // 0x0095
+    "START OF GUARDED AREA"  // 0x0096
+    "START OF PROTECTED AREA"  // 0x0096
+    "SPA"  // 0x0096
+    "END OF GUARDED AREA"  // 0x0097
+    "END OF PROTECTED AREA"  // 0x0097
+    "EPA"  // 0x0097
+    "START OF STRING"  // 0x0098
+    "SOS"  // 0x0098
+    "SINGLE GRAPHIC CHARACTER INTRODUCER"  // 0x0099
+    "SGC"  // 0x0099
+    "SINGLE CHARACTER INTRODUCER"  // 0x009A
+    "SCI"  // 0x009A
+    "CONTROL SEQUENCE INTRODUCER"  // 0x009B
+    "CSI"  // 0x009B
+    "STRING TERMINATOR"  // 0x009C
+    "ST"  // 0x009C
+    "OPERATING SYSTEM COMMAND"  // 0x009D
+    "OSC"  // 0x009D
+    "PRIVACY MESSAGE"  // 0x009E
+    "PM"  // 0x009E
+    "APPLICATION PROGRAM COMMAND"  // 0x009F
+    "APC"  // 0x009F
+    "NBSP"  // 0x00A0
+    "SHY"  // 0x00AD
+    "";
+
 namespace {
 
 constexpr NameAlias kAliases[] = {
-    {0x0000, "NULL", AliasType::kControl},
-    {0x0000, "NUL", AliasType::kAbbreviation},
-    {0x0001, "START OF HEADING", AliasType::kControl},
-    {0x0001, "SOH", AliasType::kAbbreviation},
-    {0x0002, "START OF TEXT", AliasType::kControl},
-    {0x0002, "STX", AliasType::kAbbreviation},
-    {0x0003, "END OF TEXT", AliasType::kControl},
-    {0x0003, "ETX", AliasType::kAbbreviation},
-    {0x0004, "END OF TRANSMISSION", AliasType::kControl},
-    {0x0004, "EOT", AliasType::kAbbreviation},
-    {0x0005, "ENQUIRY", AliasType::kControl},
-    {0x0005, "ENQ", AliasType::kAbbreviation},
-    {0x0006, "ACKNOWLEDGE", AliasType::kControl},
-    {0x0006, "ACK", AliasType::kAbbreviation},
-    {0x0007, "ALERT", AliasType::kControl},
-    {0x0007, "BEL", AliasType::kAbbreviation},
-    {0x0008, "BACKSPACE", AliasType::kControl},
-    {0x0008, "BS", AliasType::kAbbreviation},
-    {0x0009, "CHARACTER TABULATION", AliasType::kControl},
-    {0x0009, "HORIZONTAL TABULATION", AliasType::kControl},
-    {0x0009, "HT", AliasType::kAbbreviation},
-    {0x0009, "TAB", AliasType::kAbbreviation},
-    {0x000A, "LINE FEED", AliasType::kControl},
-    {0x000A, "NEW LINE", AliasType::kControl},
-    {0x000A, "END OF LINE", AliasType::kControl},
-    {0x000A, "LF", AliasType::kAbbreviation},
-    {0x000A, "NL", AliasType::kAbbreviation},
-    {0x000A, "EOL", AliasType::kAbbreviation},
-    {0x000B, "LINE TABULATION", AliasType::kControl},
-    {0x000B, "VERTICAL TABULATION", AliasType::kControl},
-    {0x000B, "VT", AliasType::kAbbreviation},
-    {0x000C, "FORM FEED", AliasType::kControl},
-    {0x000C, "FF", AliasType::kAbbreviation},
-    {0x000D, "CARRIAGE RETURN", AliasType::kControl},
-    {0x000D, "CR", AliasType::kAbbreviation},
-    {0x000E, "SHIFT OUT", AliasType::kControl},
-    {0x000E, "LOCKING-SHIFT ONE", AliasType::kControl},
-    {0x000E, "SO", AliasType::kAbbreviation},
-    {0x000F, "SHIFT IN", AliasType::kControl},
-    {0x000F, "LOCKING-SHIFT ZERO", AliasType::kControl},
-    {0x000F, "SI", AliasType::kAbbreviation},
-    {0x0010, "DATA LINK ESCAPE", AliasType::kControl},
-    {0x0010, "DLE", AliasType::kAbbreviation},
-    {0x0011, "DEVICE CONTROL ONE", AliasType::kControl},
-    {0x0011, "DC1", AliasType::kAbbreviation},
-    {0x0012, "DEVICE CONTROL TWO", AliasType::kControl},
-    {0x0012, "DC2", AliasType::kAbbreviation},
-    {0x0013, "DEVICE CONTROL THREE", AliasType::kControl},
-    {0x0013, "DC3", AliasType::kAbbreviation},
-    {0x0014, "DEVICE CONTROL FOUR", AliasType::kControl},
-    {0x0014, "DC4", AliasType::kAbbreviation},
-    {0x0015, "NEGATIVE ACKNOWLEDGE", AliasType::kControl},
-    {0x0015, "NAK", AliasType::kAbbreviation},
-    {0x0016, "SYNCHRONOUS IDLE", AliasType::kControl},
-    {0x0016, "SYN", AliasType::kAbbreviation},
-    {0x0017, "END OF TRANSMISSION BLOCK", AliasType::kControl},
-    {0x0017, "ETB", AliasType::kAbbreviation},
-    {0x0018, "CANCEL", AliasType::kControl},
-    {0x0018, "CAN", AliasType::kAbbreviation},
-    {0x0019, "END OF MEDIUM", AliasType::kControl},
-    {0x0019, "EOM", AliasType::kAbbreviation},
-    {0x0019, "EM", AliasType::kAbbreviation},
-    {0x001A, "SUBSTITUTE", AliasType::kControl},
-    {0x001A, "SUB", AliasType::kAbbreviation},
-    {0x001B, "ESCAPE", AliasType::kControl},
-    {0x001B, "ESC", AliasType::kAbbreviation},
-    {0x001C, "INFORMATION SEPARATOR FOUR", AliasType::kControl},
-    {0x001C, "FILE SEPARATOR", AliasType::kControl},
-    {0x001C, "FS", AliasType::kAbbreviation},
-    {0x001D, "INFORMATION SEPARATOR THREE", AliasType::kControl},
-    {0x001D, "GROUP SEPARATOR", AliasType::kControl},
-    {0x001D, "GS", AliasType::kAbbreviation},
-    {0x001E, "INFORMATION SEPARATOR TWO", AliasType::kControl},
-    {0x001E, "RECORD SEPARATOR", AliasType::kControl},
-    {0x001E, "RS", AliasType::kAbbreviation},
-    {0x001F, "INFORMATION SEPARATOR ONE", AliasType::kControl},
-    {0x001F, "UNIT SEPARATOR", AliasType::kControl},
-    {0x001F, "US", AliasType::kAbbreviation},
-    {0x0020, "SP", AliasType::kAbbreviation},
-    {0x007F, "DELETE", AliasType::kControl},
-    {0x007F, "DEL", AliasType::kAbbreviation},
-    {0x0080, "PADDING CHARACTER", AliasType::kFigment},
-    {0x0080, "PAD", AliasType::kAbbreviation},
-    {0x0081, "HIGH OCTET PRESET", AliasType::kFigment},
-    {0x0081, "HOP", AliasType::kAbbreviation},
-    {0x0082, "BREAK PERMITTED HERE", AliasType::kControl},
-    {0x0082, "BPH", AliasType::kAbbreviation},
-    {0x0083, "NO BREAK HERE", AliasType::kControl},
-    {0x0083, "NBH", AliasType::kAbbreviation},
-    {0x0084, "INDEX", AliasType::kControl},
-    {0x0084, "IND", AliasType::kAbbreviation},
-    {0x0085, "NEXT LINE", AliasType::kControl},
-    {0x0085, "NEL", AliasType::kAbbreviation},
-    {0x0086, "START OF SELECTED AREA", AliasType::kControl},
-    {0x0086, "SSA", AliasType::kAbbreviation},
-    {0x0087, "END OF SELECTED AREA", AliasType::kControl},
-    {0x0087, "ESA", AliasType::kAbbreviation},
-    {0x0088, "CHARACTER TABULATION SET", AliasType::kControl},
-    {0x0088, "HORIZONTAL TABULATION SET", AliasType::kControl},
-    {0x0088, "HTS", AliasType::kAbbreviation},
-    {0x0089, "CHARACTER TABULATION WITH JUSTIFICATION", AliasType::kControl},
-    {0x0089, "HORIZONTAL TABULATION WITH JUSTIFICATION", AliasType::kControl},
-    {0x0089, "HTJ", AliasType::kAbbreviation},
-    {0x008A, "LINE TABULATION SET", AliasType::kControl},
-    {0x008A, "VERTICAL TABULATION SET", AliasType::kControl},
-    {0x008A, "VTS", AliasType::kAbbreviation},
-    {0x008B, "PARTIAL LINE FORWARD", AliasType::kControl},
-    {0x008B, "PARTIAL LINE DOWN", AliasType::kControl},
-    {0x008B, "PLD", AliasType::kAbbreviation},
-    {0x008C, "PARTIAL LINE BACKWARD", AliasType::kControl},
-    {0x008C, "PARTIAL LINE UP", AliasType::kControl},
-    {0x008C, "PLU", AliasType::kAbbreviation},
-    {0x008D, "REVERSE LINE FEED", AliasType::kControl},
-    {0x008D, "REVERSE INDEX", AliasType::kControl},
-    {0x008D, "RI", AliasType::kAbbreviation},
-    {0x008E, "SINGLE SHIFT TWO", AliasType::kControl},
-    {0x008E, "SINGLE-SHIFT-2", AliasType::kControl},
-    {0x008E, "SS2", AliasType::kAbbreviation},
-    {0x008F, "SINGLE SHIFT THREE", AliasType::kControl},
-    {0x008F, "SINGLE-SHIFT-3", AliasType::kControl},
-    {0x008F, "SS3", AliasType::kAbbreviation},
-    {0x0090, "DEVICE CONTROL STRING", AliasType::kControl},
-    {0x0090, "DCS", AliasType::kAbbreviation},
-    {0x0091, "PRIVATE USE ONE", AliasType::kControl},
-    {0x0091, "PRIVATE USE-1", AliasType::kControl},
-    {0x0091, "PU1", AliasType::kAbbreviation},
-    {0x0092, "PRIVATE USE TWO", AliasType::kControl},
-    {0x0092, "PRIVATE USE-2", AliasType::kControl},
-    {0x0092, "PU2", AliasType::kAbbreviation},
-    {0x0093, "SET TRANSMIT STATE", AliasType::kControl},
-    {0x0093, "STS", AliasType::kAbbreviation},
-    {0x0094, "CANCEL CHARACTER", AliasType::kControl},
-    {0x0094, "CCH", AliasType::kAbbreviation},
-    {0x0095, "MESSAGE WAITING", AliasType::kControl},
-    {0x0095, "MW", AliasType::kAbbreviation},
-    {0x0096, "START OF GUARDED AREA", AliasType::kControl},
-    {0x0096, "START OF PROTECTED AREA", AliasType::kControl},
-    {0x0096, "SPA", AliasType::kAbbreviation},
-    {0x0097, "END OF GUARDED AREA", AliasType::kControl},
-    {0x0097, "END OF PROTECTED AREA", AliasType::kControl},
-    {0x0097, "EPA", AliasType::kAbbreviation},
-    {0x0098, "START OF STRING", AliasType::kControl},
-    {0x0098, "SOS", AliasType::kAbbreviation},
-    {0x0099, "SINGLE GRAPHIC CHARACTER INTRODUCER", AliasType::kFigment},
-    {0x0099, "SGC", AliasType::kAbbreviation},
-    {0x009A, "SINGLE CHARACTER INTRODUCER", AliasType::kControl},
-    {0x009A, "SCI", AliasType::kAbbreviation},
-    {0x009B, "CONTROL SEQUENCE INTRODUCER", AliasType::kControl},
-    {0x009B, "CSI", AliasType::kAbbreviation},
-    {0x009C, "STRING TERMINATOR", AliasType::kControl},
-    {0x009C, "ST", AliasType::kAbbreviation},
-    {0x009D, "OPERATING SYSTEM COMMAND", AliasType::kControl},
-    {0x009D, "OSC", AliasType::kAbbreviation},
-    {0x009E, "PRIVACY MESSAGE", AliasType::kControl},
-    {0x009E, "PM", AliasType::kAbbreviation},
-    {0x009F, "APPLICATION PROGRAM COMMAND", AliasType::kControl},
-    {0x009F, "APC", AliasType::kAbbreviation},
-    {0x00A0, "NBSP", AliasType::kAbbreviation},
-    {0x00AD, "SHY", AliasType::kAbbreviation},
+    {0x0000, 0, 4, AliasType::kControl},
+    {0x0000, 4, 3, AliasType::kAbbreviation},
+    {0x0001, 7, 16, AliasType::kControl},
+    {0x0001, 23, 3, AliasType::kAbbreviation},
+    {0x0002, 26, 13, AliasType::kControl},
+    {0x0002, 39, 3, AliasType::kAbbreviation},
+    {0x0003, 42, 11, AliasType::kControl},
+    {0x0003, 53, 3, AliasType::kAbbreviation},
+    {0x0004, 56, 19, AliasType::kControl},
+    {0x0004, 75, 3, AliasType::kAbbreviation},
+    {0x0005, 78, 7, AliasType::kControl},
+    {0x0005, 85, 3, AliasType::kAbbreviation},
+    {0x0006, 88, 11, AliasType::kControl},
+    {0x0006, 99, 3, AliasType::kAbbreviation},
+    {0x0007, 102, 5, AliasType::kControl},
+    {0x0007, 107, 3, AliasType::kAbbreviation},
+    {0x0008, 110, 9, AliasType::kControl},
+    {0x0008, 119, 2, AliasType::kAbbreviation},
+    {0x0009, 121, 20, AliasType::kControl},
+    {0x0009, 141, 21, AliasType::kControl},
+    {0x0009, 162, 2, AliasType::kAbbreviation},
+    {0x0009, 164, 3, AliasType::kAbbreviation},
+    {0x000A, 167, 9, AliasType::kControl},
+    {0x000A, 176, 8, AliasType::kControl},
+    {0x000A, 184, 11, AliasType::kControl},
+    {0x000A, 195, 2, AliasType::kAbbreviation},
+    {0x000A, 197, 2, AliasType::kAbbreviation},
+    {0x000A, 199, 3, AliasType::kAbbreviation},
+    {0x000B, 202, 15, AliasType::kControl},
+    {0x000B, 217, 19, AliasType::kControl},
+    {0x000B, 236, 2, AliasType::kAbbreviation},
+    {0x000C, 238, 9, AliasType::kControl},
+    {0x000C, 247, 2, AliasType::kAbbreviation},
+    {0x000D, 249, 15, AliasType::kControl},
+    {0x000D, 264, 2, AliasType::kAbbreviation},
+    {0x000E, 266, 9, AliasType::kControl},
+    {0x000E, 275, 17, AliasType::kControl},
+    {0x000E, 292, 2, AliasType::kAbbreviation},
+    {0x000F, 294, 8, AliasType::kControl},
+    {0x000F, 302, 18, AliasType::kControl},
+    {0x000F, 320, 2, AliasType::kAbbreviation},
+    {0x0010, 322, 16, AliasType::kControl},
+    {0x0010, 338, 3, AliasType::kAbbreviation},
+    {0x0011, 341, 18, AliasType::kControl},
+    {0x0011, 359, 3, AliasType::kAbbreviation},
+    {0x0012, 362, 18, AliasType::kControl},
+    {0x0012, 380, 3, AliasType::kAbbreviation},
+    {0x0013, 383, 20, AliasType::kControl},
+    {0x0013, 403, 3, AliasType::kAbbreviation},
+    {0x0014, 406, 19, AliasType::kControl},
+    {0x0014, 425, 3, AliasType::kAbbreviation},
+    {0x0015, 428, 20, AliasType::kControl},
+    {0x0015, 448, 3, AliasType::kAbbreviation},
+    {0x0016, 451, 16, AliasType::kControl},
+    {0x0016, 467, 3, AliasType::kAbbreviation},
+    {0x0017, 470, 25, AliasType::kControl},
+    {0x0017, 495, 3, AliasType::kAbbreviation},
+    {0x0018, 498, 6, AliasType::kControl},
+    {0x0018, 504, 3, AliasType::kAbbreviation},
+    {0x0019, 507, 13, AliasType::kControl},
+    {0x0019, 520, 3, AliasType::kAbbreviation},
+    {0x0019, 523, 2, AliasType::kAbbreviation},
+    {0x001A, 525, 10, AliasType::kControl},
+    {0x001A, 535, 3, AliasType::kAbbreviation},
+    {0x001B, 538, 6, AliasType::kControl},
+    {0x001B, 544, 3, AliasType::kAbbreviation},
+    {0x001C, 547, 26, AliasType::kControl},
+    {0x001C, 573, 14, AliasType::kControl},
+    {0x001C, 587, 2, AliasType::kAbbreviation},
+    {0x001D, 589, 27, AliasType::kControl},
+    {0x001D, 616, 15, AliasType::kControl},
+    {0x001D, 631, 2, AliasType::kAbbreviation},
+    {0x001E, 633, 25, AliasType::kControl},
+    {0x001E, 658, 16, AliasType::kControl},
+    {0x001E, 674, 2, AliasType::kAbbreviation},
+    {0x001F, 676, 25, AliasType::kControl},
+    {0x001F, 701, 14, AliasType::kControl},
+    {0x001F, 715, 2, AliasType::kAbbreviation},
+    {0x0020, 717, 2, AliasType::kAbbreviation},
+    {0x007F, 719, 6, AliasType::kControl},
+    {0x007F, 725, 3, AliasType::kAbbreviation},
+    {0x0080, 728, 17, AliasType::kFigment},
+    {0x0080, 745, 3, AliasType::kAbbreviation},
+    {0x0081, 748, 17, AliasType::kFigment},
+    {0x0081, 765, 3, AliasType::kAbbreviation},
+    {0x0082, 768, 20, AliasType::kControl},
+    {0x0082, 788, 3, AliasType::kAbbreviation},
+    {0x0083, 791, 13, AliasType::kControl},
+    {0x0083, 804, 3, AliasType::kAbbreviation},
+    {0x0084, 807, 5, AliasType::kControl},
+    {0x0084, 812, 3, AliasType::kAbbreviation},
+    {0x0085, 815, 9, AliasType::kControl},
+    {0x0085, 824, 3, AliasType::kAbbreviation},
+    {0x0086, 827, 22, AliasType::kControl},
+    {0x0086, 849, 3, AliasType::kAbbreviation},
+    {0x0087, 852, 20, AliasType::kControl},
+    {0x0087, 872, 3, AliasType::kAbbreviation},
+    {0x0088, 875, 24, AliasType::kControl},
+    {0x0088, 899, 25, AliasType::kControl},
+    {0x0088, 924, 3, AliasType::kAbbreviation},
+    {0x0089, 927, 39, AliasType::kControl},
+    {0x0089, 966, 40, AliasType::kControl},
+    {0x0089, 1006, 3, AliasType::kAbbreviation},
+    {0x008A, 1009, 19, AliasType::kControl},
+    {0x008A, 1028, 23, AliasType::kControl},
+    {0x008A, 1051, 3, AliasType::kAbbreviation},
+    {0x008B, 1054, 20, AliasType::kControl},
+    {0x008B, 1074, 17, AliasType::kControl},
+    {0x008B, 1091, 3, AliasType::kAbbreviation},
+    {0x008C, 1094, 21, AliasType::kControl},
+    {0x008C, 1115, 15, AliasType::kControl},
+    {0x008C, 1130, 3, AliasType::kAbbreviation},
+    {0x008D, 1133, 17, AliasType::kControl},
+    {0x008D, 1150, 13, AliasType::kControl},
+    {0x008D, 1163, 2, AliasType::kAbbreviation},
+    {0x008E, 1165, 16, AliasType::kControl},
+    {0x008E, 1181, 14, AliasType::kControl},
+    {0x008E, 1195, 3, AliasType::kAbbreviation},
+    {0x008F, 1198, 18, AliasType::kControl},
+    {0x008F, 1216, 14, AliasType::kControl},
+    {0x008F, 1230, 3, AliasType::kAbbreviation},
+    {0x0090, 1233, 21, AliasType::kControl},
+    {0x0090, 1254, 3, AliasType::kAbbreviation},
+    {0x0091, 1257, 15, AliasType::kControl},
+    {0x0091, 1272, 13, AliasType::kControl},
+    {0x0091, 1285, 3, AliasType::kAbbreviation},
+    {0x0092, 1288, 15, AliasType::kControl},
+    {0x0092, 1303, 13, AliasType::kControl},
+    {0x0092, 1316, 3, AliasType::kAbbreviation},
+    {0x0093, 1319, 18, AliasType::kControl},
+    {0x0093, 1337, 3, AliasType::kAbbreviation},
+    {0x0094, 1340, 16, AliasType::kControl},
+    {0x0094, 1356, 3, AliasType::kAbbreviation},
+    {0x0095, 1359, 15, AliasType::kControl},
+    {0x0095, 1374, 2, AliasType::kAbbreviation},
+    {0x0096, 1376, 21, AliasType::kControl},
+    {0x0096, 1397, 23, AliasType::kControl},
+    {0x0096, 1420, 3, AliasType::kAbbreviation},
+    {0x0097, 1423, 19, AliasType::kControl},
+    {0x0097, 1442, 21, AliasType::kControl},
+    {0x0097, 1463, 3, AliasType::kAbbreviation},
+    {0x0098, 1466, 15, AliasType::kControl},
+    {0x0098, 1481, 3, AliasType::kAbbreviation},
+    {0x0099, 1484, 35, AliasType::kFigment},
+    {0x0099, 1519, 3, AliasType::kAbbreviation},
+    {0x009A, 1522, 27, AliasType::kControl},
+    {0x009A, 1549, 3, AliasType::kAbbreviation},
+    {0x009B, 1552, 27, AliasType::kControl},
+    {0x009B, 1579, 3, AliasType::kAbbreviation},
+    {0x009C, 1582, 17, AliasType::kControl},
+    {0x009C, 1599, 2, AliasType::kAbbreviation},
+    {0x009D, 1601, 24, AliasType::kControl},
+    {0x009D, 1625, 3, AliasType::kAbbreviation},
+    {0x009E, 1628, 15, AliasType::kControl},
+    {0x009E, 1643, 2, AliasType::kAbbreviation},
+    {0x009F, 1645, 27, AliasType::kControl},
+    {0x009F, 1672, 3, AliasType::kAbbreviation},
+    {0x00A0, 1675, 4, AliasType::kAbbreviation},
+    {0x00AD, 1679, 3, AliasType::kAbbreviation},
 };
 
 }  // namespace

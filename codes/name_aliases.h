@@ -3,18 +3,27 @@
 // written by tools/make_name_aliases).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace codavert {
 
 // The kinds of alias NameAliases.txt gives.
-enum class AliasType { kControl, kAbbreviation, kCorrection, kAlternate, kFigment };
+enum class AliasType : std::uint8_t { kControl, kAbbreviation, kCorrection, kAlternate, kFigment };
+
+// The text of every alias of the table, one after another. The table holds
+// places in it rather than pointers, so that the loader has nothing to
+// relocate in it at the start of every run.
+extern const char kNameAliasText[];
 
 struct NameAlias {
   char32_t code_point;
-  std::string_view alias;
+  std::uint16_t alias_at;
+  std::uint8_t alias_size;
   AliasType type;
+
+  std::string_view alias() const { return {kNameAliasText + alias_at, alias_size}; }
 };
 
 // Every alias of the glyphs of every PC page on offer and of the control

@@ -78,8 +78,8 @@ std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) 
   const std::optional<char32_t> control = ControlOn(st, c);
   for (const NameAlias& a : kNameAliases) {
     if (a.code_point == glyph || a.code_point == control) {
-      if (a.alias != names[0] && (names.size() < 2 || a.alias != names[1])) {
-        names.emplace_back(a.alias);
+      if (a.alias() != names[0] && (names.size() < 2 || a.alias() != names[1])) {
+        names.emplace_back(a.alias());
       }
     }
   }
@@ -104,7 +104,7 @@ std::optional<int> CodeNamed(const State& st, std::string_view name) {
   // Unicode's names and aliases are one namespace: the first alias of that
   // name is the only one.
   for (const NameAlias& a : kNameAliases) {
-    if (!SameNoCase(a.alias, name)) continue;
+    if (!SameNoCase(a.alias(), name)) continue;
     for (int code = 0; code < 256; ++code) {
       const auto c = static_cast<std::uint8_t>(code);
       if (st.pages.pc->Glyph(c) == a.code_point || ControlOn(st, c) == a.code_point) return code;

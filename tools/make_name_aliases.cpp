@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "tools/name_text.h"
 #include "tools/page_characters.h"
 
 namespace {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   }
   const std::set<char32_t> wanted = WantedCodePoints();
   std::string rows;
+  codavert::NameText names;
   int count = 0;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
     }
     char cp_text[16];
     std::snprintf(cp_text, sizeof cp_text, "0x%04X", static_cast<unsigned>(cp));
-    rows += "    {" + std::string(cp_text) + ", \"" + line.substr(a + 1, b - a - 1) +
-            "\", AliasType::" + type + "},\n";
+    rows += "    {" + std::string(cp_text) + ", " + names.Add(line.substr(a + 1, b - a - 1)) +
+            ", AliasType::" + type + "},\n";
+    names.EndEntry(cp);
     ++count;
   }
   std::string text =
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
       "#include \"codes/name_aliases.h\"\n"
       "\n"
       "namespace codavert {\n"
+      "\n" +
+      names.Definition("kNameAliasText") +
       "\n"
       "namespace {\n"
       "\n"

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/name_text.h"
 #include "tools/page_characters.h"
 
 namespace {
@@ -82,10 +83,6 @@ std::string NameOf(const std::map<char32_t, Names>& ucd, char32_t cp) {
   return it->second.name == "<control>" ? it->second.unicode1_name : it->second.name;
 }
 
-std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,17 +102,26 @@ int main(int argc, char** argv) {
       "#include \"codes/unicode_names.h\"\n"
       "\n"
       "namespace codavert {\n"
-      "\n"
-      "namespace {\n"
-      "\n"
-      "constexpr CharacterNames kTable[] = {\n";
+      "\n";
+  codavert::NameText names;
+  std::string rows;
   for (const char32_t cp : characters) {
     const auto h = html.find(cp);
     char code_point[16];
     std::snprintf(code_point, sizeof code_point, "0x%04X", static_cast<unsigned>(cp));
-    text += "    {" + std::string(code_point) + ", " + Quoted(NameOf(ucd, cp)) + ", " +
-            Quoted(h != html.end() ? h->second : "") + "},\n";
+    // The name first, then the HTML name, each its own statement: their
+    // places follow from the order they are added in.
+    const std::string name = names.Add(NameOf(ucd, cp));
+    const std::string html_name = names.Add(h != html.end() ? h->second : "");
+    rows += "    {" + std::string(code_point) + ", " + name + ", " + html_name + "},\n";
+    names.EndEntry(cp);
   }
+  text += names.Definition("kCharacterNameText") +
+          "\n"
+          "namespace {\n"
+          "\n"
+          "constexpr CharacterNames kTable[] = {\n" +
+          rows;
   text +=
       "};\n"
       "\n"

@@ -36,8 +36,7 @@ FieldReader::FieldReader(FieldReader&& o) noexcept
   o.fd_ = -1;
 }
 
-int FieldReader::Peek() {
-  if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+int FieldReader::Refill() {
   if (eof_) return -1;
   pos_ = 0;
   len_ = 0;

@@ -34,7 +34,9 @@ class FieldReader {
  private:
   FieldReader() = default;
   // The byte at the read position, or -1 at the end of the file.
-  int Peek();
+  int Peek() { return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : Refill(); }
+  // Reads the next buffer's worth; its first byte, or -1 at the end.
+  int Refill();
   void Advance() { ++pos_; }
   // Skips spaces and line ends.
   void SkipBlank();
