@@ -163,7 +163,14 @@ void PrintQueryFigures() {
 
   std::printf("\nOne lookup, per call (median of %d runs taken in turn):\n\n", kRuns);
   std::printf("| command | ms | page faults | relocations |\n|---|---:|---:|---:|\n");
-  const std::vector<std::vector<std::string>> lookups = {{codavert, "65"}, {"ascii", "65"}};
+  // Another build of the program (CODAVERT_BENCH_OTHER_BUILD, a path), timed
+  // in turn with these, for a change's figures before and after in one run.
+  std::vector<std::vector<std::string>> lookups = {{codavert, "65"}, {"ascii", "65"}};
+  std::vector<std::string> names = {"codavert 65", "ascii 65"};
+  if (const char* other = std::getenv("CODAVERT_BENCH_OTHER_BUILD"); other && *other != '\0') {
+    lookups.push_back({other, "65"});
+    names.push_back(std::string(other) + " 65");
+  }
   std::vector<std::vector<double>> ms(lookups.size());
   std::vector<Cost> last(lookups.size());
   for (int run = 0; run < kRuns; ++run) {
@@ -173,7 +180,7 @@ void PrintQueryFigures() {
     }
   }
   for (std::size_t i = 0; i < lookups.size(); ++i) {
-    const std::string name = i == 0 ? "codavert 65" : "ascii 65";
+    const std::string& name = names[i];
     if (!last[i].ran) {
       std::printf("| %s | not installed | | |\n", name.c_str());
       continue;

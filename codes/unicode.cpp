@@ -73,10 +73,15 @@ std::string_view ControlName(std::uint8_t code) {
 }
 
 std::string_view ControlCharacterName(char32_t cp) {
+  const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+  if (!control) return "";
+  std::string_view figment;
   for (const NameAlias& a : kNameAliases) {
-    if (a.code_point == cp && a.type == AliasType::kControl) return a.alias;
+    if (a.code_point != cp) continue;
+    if (a.type == AliasType::kControl) return a.alias();
+    if (a.type == AliasType::kFigment && figment.empty()) figment = a.alias();
   }
-  return "";
+  return figment;
 }
 
 std::string ControlPicture(std::uint8_t code) {
@@ -118,15 +123,15 @@ std::string Utf16BeBytes(char32_t cp) {
 
 std::string_view CharacterName(char32_t cp) {
   const CharacterNames* names = NamesOf(cp);
-  return names != nullptr ? names->name : "";
+  return names != nullptr ? names->name() : "";
 }
 
 std::string HtmlReferenceOf(char32_t cp) {
   // HTML reads &#x80; to &#x9F; as the characters of Windows-1252.
   if (cp == 0 || (cp >= 0x80 && cp < 0xA0)) return "";
-  if (const CharacterNames* names = NamesOf(cp); names != nullptr && !names->html.empty()) {
+  if (const CharacterNames* names = NamesOf(cp); names != nullptr && !names->html().empty()) {
     std::string reference = "&";
-    reference += names->html;
+    reference += names->html();
     return reference += ';';
   }
   char buf[16];
@@ -137,7 +142,7 @@ std::string HtmlReferenceOf(char32_t cp) {
 std::optional<char32_t> CodePointOfHtmlName(std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (const CharacterNames& n : kCharacterNames) {
-    if (n.html == name) return n.code_point;
+    if (n.html() == name) return n.code_point;
   }
   return std::nullopt;
 }

@@ -70,7 +70,10 @@ std::string CEscape(std::uint8_t code);
 std::string Utf16BeBytes(char32_t cp);
 
 // The name of a control character, C0, DEL or C1 (U+0085: "NEXT LINE"), by
-// its first control alias in NameAliases.txt; "" for any other character.
+// its first control alias in NameAliases.txt. U+0080, U+0081 and U+0099,
+// which no standard named, have none: theirs is their figment alias
+// ("PADDING CHARACTER"), which Unicode's name lookups accept as well. ""
+// for any other character.
 std::string_view ControlCharacterName(char32_t cp);
 
 // The Unicode name of a character a code shows on one of the PC pages on

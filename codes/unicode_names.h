@@ -3,30 +3,35 @@
 // (codes/unicode_names.cpp, written by tools/make_unicode_names).
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace codavert {
 
+// The text of every name of the table, one after another. The table holds
+// places in it rather than pointers, so that the loader has nothing to
+// relocate in it at the start of every run.
+extern const char kCharacterNameText[];
+
 // One character's names.
 struct CharacterNames {
   char32_t code_point;
-  // Its Unicode name (a control character's Unicode 1.0 name, which may be
-  // empty).
-  std::string_view name;
+  std::uint16_t name_at;
+  std::uint8_t name_size;
+  std::uint16_t html_at;
+  std::uint8_t html_size;
+
+  // Its Unicode name (a C1 control's Unicode 1.0 name, which may be empty;
+  // the control names of the records come from codes/name_aliases.h).
+  std::string_view name() const { return {kCharacterNameText + name_at, name_size}; }
   // Its HTML named character reference, without & and ; ("" when HTML has
   // none).
-  std::string_view html;
+  std::string_view html() const { return {kCharacterNameText + html_at, html_size}; }
 };
 
 // Every character a code shows on one of the PC pages on offer, and the C1
 // controls some of them give codes to, in code point order.
 extern const std::span<const CharacterNames> kCharacterNames;
-
-// For the control codes 0..31 and 127, the control character's own name
-// (code 1: START OF HEADING, beside its glyph's WHITE SMILING FACE); "" for
-// every other code.
-extern const std::array<std::string_view, 256> kControlCharacterNames;
 
 }  // namespace codavert

@@ -49,12 +49,7 @@ std::string ControlCodePoint(const CodeFacts& f, std::uint8_t code) {
 }
 
 std::string ControlNameOf(const CodeFacts& f, std::uint8_t code) {
-  if (const auto c1 = C1Control(f.state(), code)) {
-    // NameAliases.txt names most C1 controls; the rest keep their Unicode
-    // 1.0 name.
-    const std::string_view alias = ControlCharacterName(*c1);
-    return std::string(alias.empty() ? CharacterName(*c1) : alias);
-  }
+  if (const auto c1 = C1Control(f.state(), code)) return std::string(ControlCharacterName(*c1));
   return std::string(ControlName(code));
 }
 

@@ -51,20 +51,35 @@ std::string_view GlyphNameOn(const State& st, std::uint8_t code) {
   return glyph ? CharacterName(*glyph) : "";
 }
 
+// The control character of a code on the state's PC page: the C0 control or
+// DEL of codes 0..31 and 127 on every page, the C1 control a page gives a
+// code to; none for any other code.
+std::optional<char32_t> ControlOn(const State& st, std::uint8_t code) {
+  if (code < 0x20 || code == 0x7F) return code;
+  const std::optional<char32_t> ch = st.pages.pc->Character(code);
+  if (ch && *ch >= 0x80 && *ch < 0xA0) return ch;
+  return std::nullopt;
+}
+
+std::string_view ControlNameOn(const State& st, std::uint8_t code) {
+  const std::optional<char32_t> control = ControlOn(st, code);
+  return control ? ControlCharacterName(*control) : "";
+}
+
 }  // namespace
 
 std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) {
   const auto c = static_cast<std::uint8_t>(code);
   std::vector<std::string> names = {std::string(GlyphNameOn(st, c))};
-  if (std::string_view control = ControlName(c); !control.empty()) {
+  if (std::string_view control = ControlNameOn(st, c); !control.empty()) {
     names.emplace_back(control);
   }
-  const bool control = code < 0x20 || code == 0x7F;
+  const std::optional<char32_t> glyph = st.pages.pc->Glyph(c);
+  const std::optional<char32_t> control = ControlOn(st, c);
   for (const NameAlias& a : kNameAliases) {
-    if (a.code_point == st.pages.pc->Glyph(c) ||
-        (control && a.code_point == static_cast<char32_t>(code))) {
-      if (a.alias != names[0] && (names.size() < 2 || a.alias != names[1])) {
-        names.emplace_back(a.alias);
+    if (a.code_point == glyph || a.code_point == control) {
+      if (a.alias() != names[0] && (names.size() < 2 || a.alias() != names[1])) {
+        names.emplace_back(a.alias());
       }
     }
   }
@@ -82,11 +97,18 @@ std::optional<int> CodeNamed(const State& st, std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    if (SameNoCase(GlyphNameOn(st, c), name) || SameNoCase(ControlName(c), name)) return code;
+    if (SameNoCase(GlyphNameOn(st, c), name) || SameNoCase(ControlNameOn(st, c), name)) {
+      return code;
+    }
   }
+  // Unicode's names and aliases are one namespace: the first alias of that
+  // name is the only one.
   for (const NameAlias& a : kNameAliases) {
-    if (!SameNoCase(a.alias, name)) continue;
-    if (const std::optional<std::uint8_t> code = st.pages.pc->CodeOf(a.code_point)) return *code;
+    if (!SameNoCase(a.alias(), name)) continue;
+    for (int code = 0; code < 256; ++code) {
+      const auto c = static_cast<std::uint8_t>(code);
+      if (st.pages.pc->Glyph(c) == a.code_point || ControlOn(st, c) == a.code_point) return code;
+    }
     return std::nullopt;
   }
   return std::nullopt;

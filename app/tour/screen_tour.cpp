@@ -3,13 +3,13 @@
 // The tour of the screens.
 #include "app/tour/screen_tour.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
 #include "codes/code_table.h"
 #include "codes/state.h"
+#include "console/base/current_directory.h"
 #include "console/base/key_codes.h"
 #include "console/model/screen_picture.h"
 #include "console/offscreen/offscreen_console.h"
@@ -31,23 +31,6 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
   for (auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
   return keys;
 }
-
-// Makes a directory current for its lifetime (none: stays where it is).
-class InDirectory {
- public:
-  explicit InDirectory(std::string_view dir) : old_(std::filesystem::current_path()) {
-    if (!dir.empty()) std::filesystem::current_path(dir);
-  }
-  ~InDirectory() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-  }
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-
- private:
-  std::filesystem::path old_;
-};
 
 // The pages a stop is shown on; a PC page is built once and kept for the
 // screens that show it.

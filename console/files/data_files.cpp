@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <filesystem>
-
+#include "console/base/current_directory.h"
 #include "console/base/error.h"
 
 namespace codavert {
@@ -45,9 +43,10 @@ std::vector<std::string> DiskFiles::Candidates(std::string_view name) const {
 
 std::vector<std::string> DiskFiles::SearchedPaths(std::string_view name) const {
   std::vector<std::string> paths = Candidates(name);
-  std::error_code ec;
-  const std::filesystem::path cwd = std::filesystem::current_path(ec);
-  if (!ec && !name.starts_with('/')) paths.front() = (cwd / paths.front()).string();
+  const std::optional<std::string> cwd = WorkingDirectory();
+  if (cwd && !name.starts_with('/')) {
+    paths.front() = *cwd + (cwd->ends_with('/') ? "" : "/") + paths.front();
+  }
   return paths;
 }
 
@@ -64,15 +63,9 @@ std::unique_ptr<FieldReader> DiskFiles::Open(std::string_view name) {
 }
 
 std::string DiskFiles::CurrentDirectory() {
-  std::string buf(256, '\0');
-  for (;;) {
-    if (::getcwd(buf.data(), buf.size()) != nullptr) {
-      buf.resize(std::char_traits<char>::length(buf.c_str()));
-      return buf;
-    }
-    if (errno != ERANGE) throw ConsoleError(err::kFileNotFound);
-    buf.resize(buf.size() * 2);
-  }
+  std::optional<std::string> cwd = WorkingDirectory();
+  if (!cwd) throw ConsoleError(err::kFileNotFound);
+  return *std::move(cwd);
 }
 
 void DiskFiles::ChangeDirectory(std::string_view dir) {

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "console/base/error.h"
 
@@ -34,8 +36,7 @@ FieldReader::FieldReader(FieldReader&& o) noexcept
   o.fd_ = -1;
 }
 
-int FieldReader::Peek() {
-  if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_]);
+int FieldReader::Refill() {
   if (eof_) return -1;
   pos_ = 0;
   len_ = 0;
@@ -71,29 +72,41 @@ bool FieldReader::AtEnd() {
   return Peek() < 0;
 }
 
+int FieldReader::TakeUntil(std::string_view stops, std::string* field) {
+  // A buffer's worth at a time: the data files are read at every start,
+  // the one-shot query's included.
+  for (;;) {
+    if (Peek() < 0) return -1;
+    const char* begin = buf_.data() + pos_;
+    const char* end = buf_.data() + len_;
+    const char* at = stops.size() == 1
+                         ? static_cast<const char*>(std::memchr(begin, stops[0], len_ - pos_))
+                         : std::find_first_of(begin, end, stops.begin(), stops.end());
+    if (at == nullptr) at = end;
+    if (field != nullptr) {
+      if (field->size() + static_cast<std::size_t>(at - begin) > kMaxFieldLength) {
+        throw ConsoleError(err::kOutOfMemory);
+      }
+      field->append(begin, at);
+    }
+    pos_ += static_cast<std::size_t>(at - begin);
+    if (at != end) return static_cast<unsigned char>(*at);
+  }
+}
+
 std::string FieldReader::Next() {
   SkipBlank();
   int c = Peek();
   if (c < 0) throw ConsoleError(err::kPastEnd);
   std::string field;
-  auto append = [&field](int ch) {
-    if (field.size() >= kMaxFieldLength) throw ConsoleError(err::kOutOfMemory);
-    field += static_cast<char>(ch);
-  };
+  constexpr std::string_view kSeparators = ",\r\n";
   if (c == '"') {
     Advance();
-    for (c = Peek(); c >= 0 && c != '"'; c = Peek()) {
-      append(c);
-      Advance();
-    }
-    if (c == '"') Advance();
+    if (TakeUntil("\"", &field) == '"') Advance();
     // Whatever follows the closing quote up to the separator is dropped.
-    for (c = Peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = Peek()) Advance();
+    c = TakeUntil(kSeparators, nullptr);
   } else {
-    for (; c >= 0 && c != ',' && c != '\r' && c != '\n'; c = Peek()) {
-      append(c);
-      Advance();
-    }
+    c = TakeUntil(kSeparators, &field);
     while (!field.empty() && field.back() == ' ') field.pop_back();
   }
   if (c == ',') {

@@ -34,12 +34,19 @@ class FieldReader {
  private:
   FieldReader() = default;
   // The byte at the read position, or -1 at the end of the file.
-  int Peek();
+  int Peek() { return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : Refill(); }
+  // Reads the next buffer's worth; its first byte, or -1 at the end.
+  int Refill();
   void Advance() { ++pos_; }
   // Skips spaces and line ends.
   void SkipBlank();
   // Skips a line end (CR LF counts as one) at the read position.
   void SkipLineEnd();
+  // Moves the read position to the next of the stop bytes, appending the
+  // bytes passed over to field unless it is null; returns that byte, or -1
+  // at the end of the file. Throws ConsoleError 7 when field would grow
+  // past kMaxFieldLength.
+  int TakeUntil(std::string_view stops, std::string* field);
 
   int fd_ = -1;
   std::vector<char> buf_;

@@ -6,7 +6,7 @@
 
 namespace codavert {
 
-const std::array<char32_t, 256> kCp437Glyphs = {
+constexpr std::array<char32_t, 256> kCp437Glyphs = {
     // 0x00..0x1F: the PC's glyphs for the control codes (0 shows blank).
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  //
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  //
@@ -41,18 +41,39 @@ const std::array<char32_t, 256> kCp437Glyphs = {
 
 namespace {
 
-// UTF-8 texts of all 256 glyphs, built once.
-const std::array<std::string, 256>& GlyphTexts() {
-  static const std::array<std::string, 256> texts = [] {
-    std::array<std::string, 256> t;
-    for (int c = 0; c < 256; ++c) {
-      // No-break space (255) goes out as a plain space.
-      AppendUtf8(t[c], c == 255 ? U' ' : kCp437Glyphs[c]);
-    }
-    return t;
-  }();
-  return texts;
+// The UTF-8 text of a glyph: at most four bytes, kept in the table itself
+// (no pointers for the loader to relocate, nothing built at run time).
+struct GlyphText {
+  char bytes[4];
+  std::uint8_t size;
+};
+
+constexpr GlyphText Utf8Of(char32_t cp) {
+  GlyphText t{};
+  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+  if (cp < 0x80) {
+    t = {{byte(cp)}, 1};
+  } else if (cp < 0x800) {
+    t = {{byte(0xC0 | (cp >> 6)), byte(0x80 | (cp & 0x3F))}, 2};
+  } else if (cp < 0x10000) {
+    t = {{byte(0xE0 | (cp >> 12)), byte(0x80 | ((cp >> 6) & 0x3F)), byte(0x80 | (cp & 0x3F))}, 3};
+  } else {
+    t = {{byte(0xF0 | (cp >> 18)), byte(0x80 | ((cp >> 12) & 0x3F)),
+          byte(0x80 | ((cp >> 6) & 0x3F)), byte(0x80 | (cp & 0x3F))},
+         4};
+  }
+  return t;
 }
+
+// UTF-8 texts of all 256 glyphs.
+constexpr std::array<GlyphText, 256> kGlyphTexts = [] {
+  std::array<GlyphText, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    // No-break space (255) goes out as a plain space.
+    t[c] = Utf8Of(c == 255 ? U' ' : kCp437Glyphs[c]);
+  }
+  return t;
+}();
 
 // (code point, CP437 code) pairs sorted by code point, for the reverse lookup.
 const std::array<std::pair<char32_t, std::uint8_t>, 256>& ReverseTable() {
@@ -121,7 +142,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string_view GlyphUtf8(std::uint8_t code) {
-  return GlyphTexts()[code];
+  const GlyphText& t = kGlyphTexts[code];
+  return {t.bytes, t.size};
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t cp) {

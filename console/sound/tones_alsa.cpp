@@ -33,13 +33,17 @@ constexpr double kFadeSeconds = 0.005;
 constexpr double kLeadSeconds = 0.02;
 
 // The functions of libasound the tones call, one table for their pointers
-// and for binding them.
+// and for binding them; and the maths the samples are made with, from the C
+// maths library that libasound links (a library's symbols are looked up in
+// the libraries it needs as well), so the program need not load libm at
+// every start for the tones alone.
 // clang-format off
 #define CODAVERT_ALSA_FUNCTIONS(X) \
   X(snd_lib_error_set_handler) X(snd_pcm_close) X(snd_pcm_hw_params_current) \
   X(snd_pcm_hw_params_free) X(snd_pcm_hw_params_get_rate) X(snd_pcm_hw_params_malloc) \
   X(snd_pcm_open) X(snd_pcm_recover) X(snd_pcm_set_params) X(snd_pcm_start) \
-  X(snd_pcm_state) X(snd_pcm_wait) X(snd_pcm_writei)
+  X(snd_pcm_state) X(snd_pcm_wait) X(snd_pcm_writei) \
+  X(sin) X(cos) X(lround)
 // clang-format on
 
 CODAVERT_LIBRARY_TABLE(AlsaLibrary, CODAVERT_ALSA_FUNCTIONS);
@@ -66,8 +70,8 @@ struct HwParamsFree {
 };
 
 // The rise of a fade at x in 0..1 (a raised cosine).
-double Rise(double x) {
-  return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
+double Rise(const AlsaLibrary& alsa, double x) {
+  return 0.5 - 0.5 * alsa.cos(std::numbers::pi * x);
 }
 
 class AlsaTone : public ToneOutput {
@@ -95,11 +99,11 @@ class AlsaTone : public ToneOutput {
     samples_.clear();
     const snd_pcm_state_t state = alsa_.snd_pcm_state(pcm_.get());
     if (state != SND_PCM_STATE_RUNNING) {
-      samples_.assign(static_cast<std::size_t>(std::lround(kLeadSeconds * rate_)), 0);
+      samples_.assign(static_cast<std::size_t>(alsa_.lround(kLeadSeconds * rate_)), 0);
     }
     const double rate = rate_;
     const long frames =
-        std::max(0L, std::lround(static_cast<double>(duration.count()) * rate / 1e6));
+        std::max(0L, alsa_.lround(static_cast<double>(duration.count()) * rate / 1e6));
     const double fade = std::min(kFadeSeconds * rate, static_cast<double>(frames) / 2);
     // Pitches the device cannot carry are played as silence of their length.
     const bool audible = hertz > 0 && hertz < static_cast<int>(rate_ / 2);
@@ -111,11 +115,11 @@ class AlsaTone : public ToneOutput {
         const double from_start = static_cast<double>(k);
         const double to_end = static_cast<double>(frames - k);
         double envelope = 1;
-        if (from_start < fade) envelope = Rise(from_start / fade);
-        if (to_end < fade) envelope = std::min(envelope, Rise(to_end / fade));
-        level = kAmplitude * envelope * std::sin(step * from_start);
+        if (from_start < fade) envelope = Rise(alsa_, from_start / fade);
+        if (to_end < fade) envelope = std::min(envelope, Rise(alsa_, to_end / fade));
+        level = kAmplitude * envelope * alsa_.sin(step * from_start);
       }
-      samples_.push_back(static_cast<std::int16_t>(std::lround(level)));
+      samples_.push_back(static_cast<std::int16_t>(alsa_.lround(level)));
     }
   }
 

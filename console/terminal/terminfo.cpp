@@ -1,8 +1,11 @@
-// Terminal capabilities from terminfo (ncurses' tinfo library).
+// Terminal capabilities from terminfo (ncurses' tinfo library, loaded when
+// the full screen starts: a one-shot query never needs it, and loading it
+// with the program would cost every query its relocations).
 #include "console/terminal/terminfo.h"
 
 #include <string>
 
+#include "console/base/shared_library.h"
 #include "console/terminal/renderer.h"
 
 // term.h defines many short macros; it stays in this file.
@@ -21,6 +24,22 @@ ColorMode ChooseColorMode(int colors, DirectColor direct, ColorSettings settings
 }
 
 namespace {
+
+// What the entry is read with from libtinfo: its functions and the names of
+// the standard string capabilities (strnames).
+// clang-format off
+#define CODAVERT_TINFO_SYMBOLS(X) \
+  X(setupterm) X(set_curterm) X(del_curterm) X(tigetnum) X(tigetstr) X(tigetflag) X(tiparm) \
+  X(strnames)
+// clang-format on
+
+CODAVERT_LIBRARY_TABLE(TinfoLibrary, CODAVERT_TINFO_SYMBOLS);
+
+// libtinfo, loaded at the first call; null when it is missing or lacks a
+// symbol.
+const TinfoLibrary* Tinfo() {
+  return LoadOnce<TinfoLibrary>(CODAVERT_TINFO_SONAME);
+}
 
 // A capability string without its padding ("$<5>").
 std::string WithoutPadding(const char* s) {
@@ -44,27 +63,28 @@ std::string WithoutPadding(const char* s) {
 class TermInfo {
  public:
   // Loads the entry; ok() tells whether terminfo knows the type.
-  explicit TermInfo(const std::string& term) : previous_(cur_term) {
+  TermInfo(const TinfoLibrary& tinfo, const std::string& term)
+      : tinfo_(tinfo), previous_(Current()) {
     int status = 0;
-    if (setupterm(term.c_str(), -1, &status) == OK && status == 1) mine_ = cur_term;
+    if (tinfo_.setupterm(term.c_str(), -1, &status) == OK && status == 1) mine_ = Current();
   }
   ~TermInfo() {
-    set_curterm(previous_);
-    if (mine_ != nullptr && mine_ != previous_) del_curterm(mine_);
+    tinfo_.set_curterm(previous_);
+    if (mine_ != nullptr && mine_ != previous_) tinfo_.del_curterm(mine_);
   }
   TermInfo(const TermInfo&) = delete;
   TermInfo& operator=(const TermInfo&) = delete;
 
   bool ok() const { return mine_ != nullptr; }
   // A numeric capability (-1 when absent).
-  int Number(const char* name) const { return tigetnum(name); }
+  int Number(const char* name) const { return tinfo_.tigetnum(name); }
   // True when the string capability is present.
   bool Has(const char* name) const {
-    char* s = tigetstr(name);
+    char* s = tinfo_.tigetstr(name);
     return s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0';
   }
   // A boolean capability.
-  bool Flag(const char* name) const { return tigetflag(name) > 0; }
+  bool Flag(const char* name) const { return tinfo_.tigetflag(name) > 0; }
   // Every key capability of the entry, the extended ones included.
   KeyStrings Keys() const {
     // The entry's own layout (as term.h's capability macros read it): the
@@ -78,7 +98,7 @@ class TermInfo {
       if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') continue;
       const char* name =
           i < standard
-              ? strnames[i]
+              ? (*tinfo_.strnames)[i]
               : entry->ext_Names[entry->ext_Booleans + entry->ext_Numbers + (i - standard)];
       if (name != nullptr && name[0] == 'k') keys.emplace(name, value);
     }
@@ -86,13 +106,13 @@ class TermInfo {
   }
   // A string capability without its padding ("$<5>"); "" when absent.
   std::string Text(const char* name) const {
-    return Has(name) ? WithoutPadding(tigetstr(name)) : std::string();
+    return Has(name) ? WithoutPadding(tinfo_.tigetstr(name)) : std::string();
   }
   // A parameterized string capability with its parameters filled in,
   // without padding; "" when absent.
   std::string Expand(const char* name, int p1, int p2 = 0) const {
     if (!Has(name)) return {};
-    const char* s = tiparm(tigetstr(name), p1, p2);
+    const char* s = tinfo_.tiparm(tinfo_.tigetstr(name), p1, p2);
     return s != nullptr ? WithoutPadding(s) : std::string();
   }
   // Whether the entry says the terminal takes direct colour: the RGB
@@ -105,6 +125,15 @@ class TermInfo {
   }
 
  private:
+  // The current entry, as set_curterm gives it back: the cur_term variable
+  // a program linked with the library reads may be a copy of the library's.
+  TERMINAL* Current() const {
+    TERMINAL* current = tinfo_.set_curterm(nullptr);
+    tinfo_.set_curterm(current);
+    return current;
+  }
+
+  const TinfoLibrary& tinfo_;
   TERMINAL* previous_;
   TERMINAL* mine_ = nullptr;
 };
@@ -136,7 +165,11 @@ TerminalEntry LoadTerminalEntry(std::string_view term, ColorSettings settings) {
     return TerminalUnavailable("the terminal (TERM=" + name + ") cannot " + std::string(cannot));
   };
   if (name == "dumb") throw refuse("place the cursor");
-  TermInfo info(name);
+  const TinfoLibrary* tinfo = Tinfo();
+  if (tinfo == nullptr) {
+    throw TerminalUnavailable("the terminfo library " CODAVERT_TINFO_SONAME " cannot be loaded");
+  }
+  TermInfo info(*tinfo, name);
   if (!info.ok()) throw TerminalUnavailable("unknown terminal type TERM=" + name);
   if (!info.Has("cup") || info.Flag("hc")) throw refuse("place the cursor");
   // The renderer writes ANSI sequences itself; a terminal whose entry has

@@ -1,6 +1,7 @@
 // The control names: the generated aliases are what the generator writes
-// from the packaged NameAliases.txt, and every control code's name, looked
-// up by Python's unicodedata, gives the control character back.
+// from the packaged NameAliases.txt, and every control code's name, and every
+// C1 control's, looked up by Python's unicodedata, gives the control
+// character back.
 #include "codes/name_aliases.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,12 @@ TEST(NameAliasesTest, EveryControlNameLooksUpToItsControlInPython) {
     ++controls;
   }
   EXPECT_EQ(controls, 33);
+  // The C1 controls, which some pages give codes to, by code point.
+  for (char32_t cp = 0x80; cp < 0xA0; ++cp) {
+    const std::string_view name = ControlCharacterName(cp);
+    EXPECT_FALSE(name.empty()) << CodePointText(cp);
+    names += std::to_string(static_cast<unsigned>(cp)) + ";" + std::string(name) + "\n";
+  }
   const std::string out = testing::RunPython(
       "import sys, unicodedata\n"
       "bad = 0\n"

@@ -142,7 +142,7 @@ TEST(QueryPagesTest, ARecordSaysItsPagesAndNamesTheControlsOfAPage) {
   EXPECT_EQ(j[0]["glyph"], "");
   EXPECT_EQ(j[0]["code_point"], "");
   EXPECT_EQ(j[0]["control_code_point"], "U+0085");
-  EXPECT_EQ(j[0]["control_name"], "NEXT LINE (NEL)");
+  EXPECT_EQ(j[0]["control_name"], "NEXT LINE");
   EXPECT_EQ(j[0]["codepage"], "8859-1");
   EXPECT_EQ(j[0]["ebcdic_page"], "1047");
   EXPECT_EQ(j[1]["glyph"], "é");

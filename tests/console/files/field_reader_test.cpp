@@ -3,7 +3,9 @@
 #include "console/files/field_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,29 @@ TEST(FieldReaderTest, AFieldLongerThanTheLimitIsError7) {
   }
   auto ok = FieldReader::FromBytes(std::string(kMaxFieldLength, 'x'));
   EXPECT_EQ(ok.Next().size(), kMaxFieldLength);
+}
+
+TEST(FieldReaderTest, FieldsAcrossTheReadsOfAFileAreWhole) {
+  // The file is read 16 KB at a time: fields made to cross those reads in
+  // each part of a field (a quoted field, the junk after its quote, a CR LF,
+  // an unquoted field with trailing spaces, one at the limit).
+  constexpr std::size_t kRead = 1 << 14;
+  const std::string quoted(kRead - 3, 'q');
+  const std::string junk(kRead, 'j');
+  const std::string unquoted(kRead + 100, 'u');
+  const std::string longest(kMaxFieldLength, 'l');
+  std::string bytes = "a,\"" + quoted + ",\"" + junk + ",b" + std::string(kRead - 6, ' ') + "\r\n" +
+                      unquoted + "   ,\"" + longest + "\"\r\nz";
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fflush(f);
+  std::rewind(f);
+  FieldReader r(::dup(fileno(f)));
+  std::fclose(f);
+  Fields got;
+  while (!r.AtEnd()) got.push_back(r.Next());
+  EXPECT_EQ(got, (Fields{"a", quoted + ",", "b", unquoted, longest, "z"}));
 }
 
 }  // namespace
