@@ -22,19 +22,23 @@ void Console::ClearScreen() {
   screen_.ClearScreen();
 }
 
+void Console::RingBells() {
+  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+}
+
 void Console::PutText(std::string_view cp437) {
   screen_.PutText(cp437);
-  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+  RingBells();
 }
 
 void Console::PutLine(std::string_view cp437) {
   screen_.PutLine(cp437);
-  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+  RingBells();
 }
 
 void Console::PutCodes(std::string_view codes) {
   screen_.PutCodes(codes);
-  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+  RingBells();
 }
 
 void Console::UseCodePage(const PcPage& page) {

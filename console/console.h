@@ -187,6 +187,8 @@ class Console {
   }
 
  private:
+  // Beeps once for each bell the screen rang in the last text written.
+  void RingBells();
   // Sends bytes to the printer port (a missing port times out).
   void PrinterSend(std::string_view bytes);
 
