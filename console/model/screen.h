@@ -50,7 +50,6 @@ char32_t ShownCharacter(std::uint8_t code);
 // the characters it stands for.
 std::string ShownUtf8(std::string_view cp437);
 
-
 // The glyphs a cell's code is shown in. The program's frames, bars and
 // texts are code page 437 whatever page is chosen (on several DOS pages some
 // box-drawing codes are letters); only a cell that shows a code's own
@@ -130,6 +129,8 @@ class Screen {
   void LineEnd();
   void ScrollUp();
   void PutChar(std::uint8_t code);
+  // Writes a code's glyph at the cursor and moves the cursor on.
+  void PutGlyph(std::uint8_t code);
   // Fills a row with blanks in the current colours.
   void BlankRow(int index);
 
