@@ -15,8 +15,7 @@ constexpr std::size_t kGlyphAt = 7;
 
 // A line of the program's text, its glyph cell shown in the chosen page.
 std::vector<Cell> Cells(std::string_view cp437, bool with_glyph) {
-  std::vector<Cell> cells;
-  for (char ch : cp437) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
+  std::vector<Cell> cells = ProgramCells(cp437);
   if (with_glyph) cells[kGlyphAt].glyphs = Glyphs::kChosenPage;
   return cells;
 }

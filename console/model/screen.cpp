@@ -17,6 +17,13 @@ std::string ShownUtf8(std::string_view cp437) {
   return out;
 }
 
+std::vector<Cell> ProgramCells(std::string_view cp437) {
+  std::vector<Cell> cells;
+  cells.reserve(cp437.size());
+  for (char ch : cp437) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
+  return cells;
+}
+
 Screen::Screen() = default;
 
 void Screen::SetColor(std::optional<int> fg, std::optional<int> bg) {
@@ -60,9 +67,7 @@ void Screen::SetRowBelow(std::vector<Cell> cells) {
 }
 
 void Screen::SetRowBelow(std::string_view cp437) {
-  std::vector<Cell> cells;
-  for (char ch : cp437.substr(0, kCols)) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
-  SetRowBelow(std::move(cells));
+  SetRowBelow(ProgramCells(cp437.substr(0, kCols)));
 }
 
 void Screen::SetPage(const PcPage& page) {

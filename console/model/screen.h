@@ -67,6 +67,9 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// CP437 text as cells of the program's glyphs, in the default attribute.
+std::vector<Cell> ProgramCells(std::string_view cp437);
+
 // The 25x80 screen, the cursor and the current colours.
 class Screen {
  public:
