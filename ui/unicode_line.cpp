@@ -24,7 +24,8 @@ std::vector<Cell> Cells(std::string_view cp437, bool with_glyph) {
 std::vector<Cell> UnicodeLine(const PcPage& page, std::uint8_t code) {
   const std::string octal = std::string(kGap) + "octal " + OctalText(code);
   // A C1 control has a code point and no glyph; an undefined code neither.
-  const std::optional<char32_t> cp = page.Glyph(code) ? page.Glyph(code) : page.Character(code);
+  std::optional<char32_t> cp = page.Glyph(code);
+  if (!cp) cp = page.Character(code);
   if (!cp) {
     return Cells("no character in code page " + std::string(page.name().number) + octal, false);
   }
