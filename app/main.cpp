@@ -58,11 +58,15 @@ std::string UnknownFormat(const std::string& value, const Names& formats) {
   return error + ")";
 }
 
-// Whether the options name codes to print: values, texts, names, bytes or
-// the table.
-bool AsksForCodes(const codavert::Options& o) {
+// Whether the options name codes one by one: values, texts, names or bytes.
+bool NamesCodes(const codavert::Options& o) {
   return !o.operands.empty() || !o.texts.empty() || !o.names.empty() || !o.hex_bytes.empty() ||
-         !o.byte_files.empty() || o.table;
+         !o.byte_files.empty();
+}
+
+// Whether the options name codes to print: those, or the table.
+bool AsksForCodes(const codavert::Options& o) {
+  return NamesCodes(o) || o.table;
 }
 
 // The screen --screen asks for and the form to print it in.
@@ -261,8 +265,7 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
     if (!f) return UnknownFormat(o.format, codavert::kFormatNames);
     q.format = *f;
   }
-  if (o.table && (!o.operands.empty() || !o.texts.empty() || !o.names.empty() ||
-                  !o.hex_bytes.empty() || !o.byte_files.empty())) {
+  if (o.table && NamesCodes(o)) {
     return "--table prints every code: give it no values and no --string";
   }
   q.codeset = QueryCodeset();
