@@ -151,12 +151,12 @@ struct ChosenPages {
   codavert::Pages pages;
 };
 
-// The page an option or else a setting (its name and value) names among
-// pages; a usage error when the one given names none of them. An empty
-// setting counts as unset.
-std::string ReadPage(const std::optional<std::string>& option, std::string_view setting,
-                     std::string_view from_setting, std::span<const codavert::PageName> pages,
-                     std::string_view what, const codavert::PageName*& page) {
+// The page an option or else a setting names among pages; a usage error
+// when the one given names none of them. An empty setting counts as unset.
+std::string ReadPage(const std::optional<std::string>& option, const char* setting,
+                     std::span<const codavert::PageName> pages, std::string_view what,
+                     const codavert::PageName*& page) {
+  const std::string_view from_setting = codavert::EnvSetting(setting);
   if (!option && from_setting.empty()) return "";
   const std::string number = option ? *option : std::string(from_setting);
   page = codavert::FindPage(pages, number);
@@ -170,11 +170,9 @@ std::string ReadPages(const codavert::Options& o, ChosenPages& chosen) {
   const codavert::PageName* pc = &codavert::kDefaultPcPage;
   const codavert::PageName* ebcdic = &codavert::kDefaultEbcdicPage;
   std::string error =
-      ReadPage(o.codepage, "CODAVERT_CODEPAGE", codavert::EnvSetting("CODAVERT_CODEPAGE"),
-               codavert::kPcPages, "code page", pc);
+      ReadPage(o.codepage, "CODAVERT_CODEPAGE", codavert::kPcPages, "code page", pc);
   if (error.empty()) {
-    error = ReadPage(o.ebcdic, "CODAVERT_EBCDIC", codavert::EnvSetting("CODAVERT_EBCDIC"),
-                     codavert::kEbcdicPages, "EBCDIC page", ebcdic);
+    error = ReadPage(o.ebcdic, "CODAVERT_EBCDIC", codavert::kEbcdicPages, "EBCDIC page", ebcdic);
   }
   if (!error.empty()) return error;
   if (pc != &codavert::kDefaultPcPage) {
