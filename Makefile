@@ -129,13 +129,12 @@ deb: deps
 # the package installed with dpkg -i, hardening-check passing on the
 # installed program (but for control-flow protection, which Debian 12's
 # toolchain cannot mark: its start files carry no IBT note), and the
-# autopkgtest's script run against it. Skipped,
-# saying so, only where the packaging tools are missing (make deps could not
-# install them).
-# The packaging tools that are not installed (make deps could not install
-# them).
-PACKAGING_MISSING = $(foreach tool,dpkg-buildpackage dh lintian hardening-check,\
-                      $(if $(shell command -v $(tool)),,$(tool)))
+# autopkgtest's script run against it. Skipped, saying so, only where the
+# packaging tools are missing (make deps could not install them).
+# The packaging tools that are not installed, looked for once as make reads
+# this file (make test's package test is a make of its own, after make deps).
+PACKAGING_MISSING := $(foreach tool,dpkg-buildpackage dh lintian hardening-check,\
+                       $(if $(shell command -v $(tool)),,$(tool)))
 # The package is built by a line of its own, so that make -n, which runs
 # every line that calls $(MAKE), only shows the rest (dpkg -i among it).
 package-test:

@@ -58,11 +58,15 @@ std::string UnknownFormat(const std::string& value, const Names& formats) {
   return error + ")";
 }
 
-// Whether the options name codes to print: values, texts, names, bytes or
-// the table.
-bool AsksForCodes(const codavert::Options& o) {
+// Whether the options name codes one by one: values, texts, names or bytes.
+bool NamesCodes(const codavert::Options& o) {
   return !o.operands.empty() || !o.texts.empty() || !o.names.empty() || !o.hex_bytes.empty() ||
-         !o.byte_files.empty() || o.table;
+         !o.byte_files.empty();
+}
+
+// Whether the options name codes to print: those, or the table.
+bool AsksForCodes(const codavert::Options& o) {
+  return NamesCodes(o) || o.table;
 }
 
 // The screen --screen asks for and the form to print it in.
@@ -147,12 +151,12 @@ struct ChosenPages {
   codavert::Pages pages;
 };
 
-// The page an option or else a setting (its name and value) names among
-// pages; a usage error when the one given names none of them. An empty
-// setting counts as unset.
-std::string ReadPage(const std::optional<std::string>& option, std::string_view setting,
-                     std::string_view from_setting, std::span<const codavert::PageName> pages,
-                     std::string_view what, const codavert::PageName*& page) {
+// The page an option or else a setting names among pages; a usage error
+// when the one given names none of them. An empty setting counts as unset.
+std::string ReadPage(const std::optional<std::string>& option, const char* setting,
+                     std::span<const codavert::PageName> pages, std::string_view what,
+                     const codavert::PageName*& page) {
+  const std::string_view from_setting = codavert::EnvSetting(setting);
   if (!option && from_setting.empty()) return "";
   const std::string number = option ? *option : std::string(from_setting);
   page = codavert::FindPage(pages, number);
@@ -166,11 +170,9 @@ std::string ReadPages(const codavert::Options& o, ChosenPages& chosen) {
   const codavert::PageName* pc = &codavert::kDefaultPcPage;
   const codavert::PageName* ebcdic = &codavert::kDefaultEbcdicPage;
   std::string error =
-      ReadPage(o.codepage, "CODAVERT_CODEPAGE", codavert::EnvSetting("CODAVERT_CODEPAGE"),
-               codavert::kPcPages, "code page", pc);
+      ReadPage(o.codepage, "CODAVERT_CODEPAGE", codavert::kPcPages, "code page", pc);
   if (error.empty()) {
-    error = ReadPage(o.ebcdic, "CODAVERT_EBCDIC", codavert::EnvSetting("CODAVERT_EBCDIC"),
-                     codavert::kEbcdicPages, "EBCDIC page", ebcdic);
+    error = ReadPage(o.ebcdic, "CODAVERT_EBCDIC", codavert::kEbcdicPages, "EBCDIC page", ebcdic);
   }
   if (!error.empty()) return error;
   if (pc != &codavert::kDefaultPcPage) {
@@ -261,8 +263,7 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
     if (!f) return UnknownFormat(o.format, codavert::kFormatNames);
     q.format = *f;
   }
-  if (o.table && (!o.operands.empty() || !o.texts.empty() || !o.names.empty() ||
-                  !o.hex_bytes.empty() || !o.byte_files.empty())) {
+  if (o.table && NamesCodes(o)) {
     return "--table prints every code: give it no values and no --string";
   }
   q.codeset = QueryCodeset();

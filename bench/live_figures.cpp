@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "app/tour/screen_tour.h"
+#include "bench/process_status.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/terminal_harness.h"
 
@@ -35,31 +35,6 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 // The minute of the wall clock, which the program's clock line shows.
 long WallMinute() {
   return static_cast<long>(std::time(nullptr) / 60);
-}
-
-// A number of the program's /proc status ("VmHWM:", "VmRSS:",
-// "voluntary_ctxt_switches:"); 0 when unknown.
-long StatusNumber(pid_t pid, std::string_view field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string word;
-  while (in >> word) {
-    if (word == field) {
-      long n = 0;
-      in >> n;
-      return n;
-    }
-  }
-  return 0;
-}
-
-// The program's peak resident memory in KB.
-long PeakKb(pid_t pid) {
-  return StatusNumber(pid, "VmHWM:");
-}
-
-// The program's resident memory now, in KB.
-long RssKb(pid_t pid) {
-  return StatusNumber(pid, "VmRSS:");
 }
 
 // The yardstick's last row once its screen is complete: 79 frame glyphs

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/live_figures.h"
+#include "bench/process_status.h"
+
 namespace codavert::bench {
 
 namespace {
@@ -30,15 +33,6 @@ struct Cost {
   long long output_bytes = 0;
   bool ran = false;
 };
-
-// The peak resident memory of a live process (VmHWM), in KB; 0 when gone.
-long PeakResidentKb(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
-}
 
 // Runs argv with standard input from stdin_path, standard output drained
 // and counted, standard error dropped; extra environment settings added.
@@ -84,7 +78,7 @@ Cost RunCounted(const std::vector<std::string>& argv, const std::string& stdin_p
     c.output_bytes += n;
     const auto now = std::chrono::steady_clock::now();
     if (now - sampled >= std::chrono::milliseconds(2)) {
-      c.max_rss_kb = std::max(c.max_rss_kb, PeakResidentKb(pid));
+      c.max_rss_kb = std::max(c.max_rss_kb, PeakKb(pid));
       sampled = now;
     }
   }
@@ -116,11 +110,6 @@ long Relocations(const std::vector<std::string>& argv) {
     std::filesystem::remove(entry.path());
   }
   return total;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 bool Exists(const std::string& program) {
@@ -171,12 +160,12 @@ void PrintQueryFigures() {
     lookups.push_back({other, "65"});
     names.push_back(std::string(other) + " 65");
   }
-  std::vector<std::vector<double>> ms(lookups.size());
+  std::vector<Samples> ms(lookups.size());
   std::vector<Cost> last(lookups.size());
   for (int run = 0; run < kRuns; ++run) {
     for (std::size_t i = 0; i < lookups.size(); ++i) {
       last[i] = RunCounted(lookups[i]);
-      ms[i].push_back(last[i].seconds * 1000);
+      ms[i].values.push_back(last[i].seconds * 1000);
     }
   }
   for (std::size_t i = 0; i < lookups.size(); ++i) {
@@ -185,7 +174,7 @@ void PrintQueryFigures() {
       std::printf("| %s | not installed | | |\n", name.c_str());
       continue;
     }
-    std::printf("| %s | %.2f | %ld | %ld |\n", name.c_str(), Median(ms[i]), last[i].minor_faults,
+    std::printf("| %s | %.2f | %ld | %ld |\n", name.c_str(), ms[i].Median(), last[i].minor_faults,
                 Relocations(lookups[i]));
   }
 

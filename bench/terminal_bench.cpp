@@ -160,12 +160,9 @@ void PrintCodePageFigures() {
   }
   std::printf("Code pages at the start, in the process\n\n");
   std::printf("  %-44s %9s %9s %6s\n", "time, us", "median", "worst", "runs");
-  std::printf("  %-44s %9.2f %9.2f %6d\n", "page 437, built in", built_in.Median(),
-              built_in.Worst(), kRuns);
-  std::printf("  %-44s %9.2f %9.2f %6d\n", "page 866 built from iconv", built.Median(),
-              built.Worst(), kRuns);
-  std::printf("  %-44s %9.2f %9.2f %6d\n", "its EBCDIC column for 1047", column.Median(),
-              column.Worst(), kRuns);
+  PrintTimes("page 437, built in", built_in);
+  PrintTimes("page 866 built from iconv", built);
+  PrintTimes("its EBCDIC column for 1047", column);
   std::printf("\n");
 }
 

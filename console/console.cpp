@@ -22,19 +22,23 @@ void Console::ClearScreen() {
   screen_.ClearScreen();
 }
 
+void Console::RingBells() {
+  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+}
+
 void Console::PutText(std::string_view cp437) {
   screen_.PutText(cp437);
-  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+  RingBells();
 }
 
 void Console::PutLine(std::string_view cp437) {
   screen_.PutLine(cp437);
-  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+  RingBells();
 }
 
 void Console::PutCodes(std::string_view codes) {
   screen_.PutCodes(codes);
-  for (int n = screen_.TakeBells(); n > 0; --n) Beep();
+  RingBells();
 }
 
 void Console::UseCodePage(const PcPage& page) {
@@ -63,9 +67,13 @@ void Console::SetDataDir(std::string dir) {
   files_ = std::make_unique<DiskFiles>(std::move(dir));
 }
 
-void Console::PrinterSend(std::string_view bytes) {
+PrinterPort& Console::Port() {
   if (!printer_port_) throw ConsoleError(err::kDeviceTimeout);
-  printer_port_->Send(bytes);
+  return *printer_port_;
+}
+
+void Console::PrinterSend(std::string_view bytes) {
+  Port().Send(bytes);
 }
 
 void Console::PrinterText(std::string_view cp437) {
@@ -75,9 +83,9 @@ void Console::PrinterLine(std::string_view cp437) {
   PrinterSend(printer_.Line(cp437));
 }
 void Console::PrinterCodes(std::string_view codes) {
+  // The line's state moves first, as PrinterSend's argument moves it.
   const std::string bytes = printer_.Text(codes);
-  if (!printer_port_) throw ConsoleError(err::kDeviceTimeout);
-  printer_port_->SendCodes(bytes, screen_.Page());
+  Port().SendCodes(bytes, screen_.Page());
 }
 void Console::PrinterTab(int column) {
   PrinterSend(printer_.Tab(column));

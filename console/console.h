@@ -194,7 +194,11 @@ class Console {
   }
 
  private:
-  // Sends bytes to the printer port (a missing port times out).
+  // Beeps once for each bell the screen rang in the last text written.
+  void RingBells();
+  // The printer port; ConsoleError 24 (a time-out) when there is none.
+  PrinterPort& Port();
+  // Sends bytes to the printer port.
   void PrinterSend(std::string_view bytes);
 
   Screen screen_;

@@ -2,7 +2,8 @@
 // charts, the help pages and the definition screen.
 //
 // The hex chart (X) and the binary chart (I): all 256 codes on one screen,
-// drawn over the main screen with Locate and PutText only, left with Esc.
+// drawn over the main screen with Locate, PutText and (for the codes' own
+// characters) PutCodes only, left with Esc.
 #include "screens/charts.h"
 
 #include <algorithm>

@@ -15,8 +15,7 @@ constexpr std::size_t kGlyphAt = 7;
 
 // A line of the program's text, its glyph cell shown in the chosen page.
 std::vector<Cell> Cells(std::string_view cp437, bool with_glyph) {
-  std::vector<Cell> cells;
-  for (char ch : cp437) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
+  std::vector<Cell> cells = ProgramCells(cp437);
   if (with_glyph) cells[kGlyphAt].glyphs = Glyphs::kChosenPage;
   return cells;
 }
@@ -25,7 +24,8 @@ std::vector<Cell> Cells(std::string_view cp437, bool with_glyph) {
 std::vector<Cell> UnicodeLine(const PcPage& page, std::uint8_t code) {
   const std::string octal = std::string(kGap) + "octal " + OctalText(code);
   // A C1 control has a code point and no glyph; an undefined code neither.
-  const std::optional<char32_t> cp = page.Glyph(code) ? page.Glyph(code) : page.Character(code);
+  std::optional<char32_t> cp = page.Glyph(code);
+  if (!cp) cp = page.Character(code);
   if (!cp) {
     return Cells("no character in code page " + std::string(page.name().number) + octal, false);
   }

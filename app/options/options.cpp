@@ -69,11 +69,9 @@ constexpr OptionSpec kOptions[] = {
     {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
      [](Options& o, std::string_view v) { o.format = v; }, ValueKind::kWord, FormatNames},
     {"codepage", 0, "PAGE", "show the glyphs of PC code page PAGE (default 437)",
-     [](Options& o, std::string_view v) { o.codepage = v; }, ValueKind::kWord,
-     PcPageNumbers},
+     [](Options& o, std::string_view v) { o.codepage = v; }, ValueKind::kWord, PcPageNumbers},
     {"ebcdic", 0, "PAGE", "take the EBCDIC view from code page PAGE (default 037)",
-     [](Options& o, std::string_view v) { o.ebcdic = v; }, ValueKind::kWord,
-     EbcdicPageNumbers},
+     [](Options& o, std::string_view v) { o.ebcdic = v; }, ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", "list the code pages and exit",
      [](Options& o, std::string_view) { o.list_codepages = true; }},
 };

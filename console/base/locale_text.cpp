@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 namespace codavert {
 
@@ -69,17 +68,6 @@ std::pair<std::size_t, int> Run(const Iconv& cd, std::string_view in, std::strin
 }
 
 }  // namespace
-
-Iconv::Iconv(const std::string& to, const std::string& from)
-    : cd_(iconv_open(to.c_str(), from.c_str())) {
-  if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error("no conversion from " + from + " to " + to);
-  }
-}
-
-Iconv::~Iconv() {
-  iconv_close(cd_);
-}
 
 bool CodesetIsUtf8(std::string_view codeset) {
   const std::string plain = Plain(codeset);

@@ -3,29 +3,14 @@
 // set again, with glibc's iconv.
 #pragma once
 
-#include <iconv.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/base/file_streams.h"
+#include "console/base/iconv_conversion.h"
 
 namespace codavert {
-
-// One iconv conversion, closed with the object.
-class Iconv {
- public:
-  // Throws std::runtime_error when iconv knows no such conversion.
-  Iconv(const std::string& to, const std::string& from);
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  ~Iconv();
-  iconv_t handle() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
 
 // Whether text in the code set is read and written as UTF-8 unchanged: UTF-8
 // itself, and the plain ASCII of the C and POSIX locales, where UTF-8 is

@@ -5,10 +5,7 @@
 // The code pages: their tables made from iconv.
 #include "console/model/code_pages.h"
 
-#include <iconv.h>
-
-#include <stdexcept>
-
+#include "console/base/iconv_conversion.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
@@ -27,39 +24,6 @@ bool IsPcControlCode(std::uint8_t code) {
 bool IsControlCharacter(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
-
-// A conversion descriptor of iconv, closed when it goes.
-class Conversion {
- public:
-  Conversion(std::string_view to, std::string_view from)
-      : cd_(::iconv_open(std::string(to).c_str(), std::string(from).c_str())) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error("iconv cannot convert " + std::string(from) + " to " +
-                               std::string(to));
-    }
-  }
-  ~Conversion() { ::iconv_close(cd_); }
-  Conversion(const Conversion&) = delete;
-  Conversion& operator=(const Conversion&) = delete;
-
-  // The bytes one byte converts to; none when it converts to nothing.
-  std::optional<std::string> Convert(std::uint8_t byte) {
-    char in = static_cast<char>(byte);
-    char out[8];
-    char* inp = &in;
-    char* outp = out;
-    std::size_t inleft = 1, outleft = sizeof out;
-    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (::iconv(cd_, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) ||
-        outleft == sizeof out) {
-      return std::nullopt;
-    }
-    return std::string(out, sizeof out - outleft);
-  }
-
- private:
-  iconv_t cd_;
-};
 
 // The characters of page 437: the control characters below 32 and at 127,
 // the glyph table above.
@@ -100,10 +64,10 @@ const PcPage& PcPage::Default() {
 
 PcPage PcPage::Build(const PageName& name) {
   if (&name == &kDefaultPcPage) return Default();
-  Conversion to_unicode("UTF-32LE", name.iconv);
+  const Iconv to_unicode("UTF-32LE", std::string(name.iconv));
   std::array<char32_t, 256> chars{};
   for (int c = 0; c < 256; ++c) {
-    const std::optional<std::string> out = to_unicode.Convert(static_cast<std::uint8_t>(c));
+    const std::optional<std::string> out = ConvertByte(to_unicode, static_cast<std::uint8_t>(c));
     chars[c] = kUndefined;
     if (!out || out->size() != 4) continue;
     const auto b = [&](int i) { return char32_t(static_cast<unsigned char>((*out)[i])); };
@@ -145,10 +109,10 @@ std::optional<std::uint8_t> PcPage::CodeOf(char32_t cp) const {
 }
 
 EbcdicCodes EbcdicCodesOf(const PcPage& pc, const PageName& ebcdic) {
-  Conversion to_ebcdic(ebcdic.iconv, pc.name().iconv);
+  const Iconv to_ebcdic(std::string(ebcdic.iconv), std::string(pc.name().iconv));
   EbcdicCodes codes{};
   for (int c = 0; c < 256; ++c) {
-    const std::optional<std::string> out = to_ebcdic.Convert(static_cast<std::uint8_t>(c));
+    const std::optional<std::string> out = ConvertByte(to_ebcdic, static_cast<std::uint8_t>(c));
     if (out && out->size() == 1) codes[c] = static_cast<std::uint8_t>((*out)[0]);
   }
   return codes;

@@ -20,6 +20,13 @@ std::string ShownUtf8(std::string_view codes, const PcPage& page) {
   return out;
 }
 
+std::vector<Cell> ProgramCells(std::string_view cp437) {
+  std::vector<Cell> cells;
+  cells.reserve(cp437.size());
+  for (char ch : cp437) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
+  return cells;
+}
+
 Screen::Screen() = default;
 
 void Screen::SetColor(std::optional<int> fg, std::optional<int> bg) {
@@ -63,9 +70,7 @@ void Screen::SetRowBelow(std::vector<Cell> cells) {
 }
 
 void Screen::SetRowBelow(std::string_view cp437) {
-  std::vector<Cell> cells;
-  for (char ch : cp437.substr(0, kCols)) cells.push_back(Cell{static_cast<std::uint8_t>(ch)});
-  SetRowBelow(std::move(cells));
+  SetRowBelow(ProgramCells(cp437.substr(0, kCols)));
 }
 
 void Screen::SetPage(const PcPage& page) {
@@ -109,6 +114,11 @@ void Screen::LineEnd() {
 }
 
 void Screen::PutChar(std::uint8_t code) {
+  if (!ActsOnScreen(code)) {
+    PutGlyph(code);
+    return;
+  }
+  // The cases are kActedOnCodes, each as it acts.
   switch (code) {
     case 7:  // bell
       ++bells_;
@@ -147,29 +157,30 @@ void Screen::PutChar(std::uint8_t code) {
     case 31:  // cursor down
       row_ = std::min(row_ + 1, kRows);
       break;
-    default:
-      if (pending_wrap_) {
-        pending_wrap_ = false;
-        LineEnd();
-      }
-      just_wrapped_ = false;
-      cells_[row_ - 1][col_ - 1] = Cell{code, attr_, glyphs_};
-      written_[row_ - 1][col_ - 1] = generation_ + 1;
-      if (col_ < kCols) {
-        ++col_;
-      } else if (row_ < kRows - 1) {
-        // A text that ends in column 80 leaves the cursor on the next row.
-        ++row_;
-        col_ = 1;
-        just_wrapped_ = true;
-      } else {
-        // Rows 24 and 25 scroll only when something more is written.
-        pending_wrap_ = true;
-      }
-      return;
   }
   pending_wrap_ = false;
   just_wrapped_ = false;
+}
+
+void Screen::PutGlyph(std::uint8_t code) {
+  if (pending_wrap_) {
+    pending_wrap_ = false;
+    LineEnd();
+  }
+  just_wrapped_ = false;
+  cells_[row_ - 1][col_ - 1] = Cell{code, attr_, glyphs_};
+  written_[row_ - 1][col_ - 1] = generation_ + 1;
+  if (col_ < kCols) {
+    ++col_;
+  } else if (row_ < kRows - 1) {
+    // A text that ends in column 80 leaves the cursor on the next row.
+    ++row_;
+    col_ = 1;
+    just_wrapped_ = true;
+  } else {
+    // Rows 24 and 25 scroll only when something more is written.
+    pending_wrap_ = true;
+  }
 }
 
 void Screen::PutText(std::string_view text) {

@@ -69,6 +69,9 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// CP437 text as cells of the program's glyphs, in the default attribute.
+std::vector<Cell> ProgramCells(std::string_view cp437);
+
 // The 25x80 screen, the cursor and the current colours.
 class Screen {
  public:
@@ -131,6 +134,8 @@ class Screen {
   void LineEnd();
   void ScrollUp();
   void PutChar(std::uint8_t code);
+  // Writes a code's glyph at the cursor and moves the cursor on.
+  void PutGlyph(std::uint8_t code);
   // Fills a row with blanks in the current colours.
   void BlankRow(int index);
 

@@ -36,7 +36,7 @@ std::string RowText(const Screen& screen, int row, int col, int count, TextAttri
     if (ansi && (c == col || !(cell.attr == screen.At(row, c - 1).attr))) {
       out += AnsiColors(cell.attr);
     }
-    out += CellGlyph(screen, cell);
+    AppendUtf8(out, screen.ShownCodePoint(cell));
   }
   if (ansi && col < end) out += "\x1b[0m";
   return out;

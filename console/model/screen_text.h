@@ -23,7 +23,7 @@ enum class TextAttributes {
 std::string CellGlyph(const Screen& screen, const Cell& cell);
 
 // Cells col..col+count-1 of row 1..25 (stopping at column 80), each as the
-// UTF-8 glyph of its code (codes 0 and 255 as a space).
+// UTF-8 glyph it shows (CellGlyph).
 std::string RowText(const Screen& screen, int row, int col = 1, int count = kCols,
                     TextAttributes attributes = TextAttributes::kNone);
 

@@ -72,20 +72,19 @@ int JobErrorNumber(const CupsLibrary& cups, http_t* http) {
   return err::kDeviceFault;
 }
 
-// Codes as UTF-8 text for CUPS's text filters, in code page 437 or in page;
-// the control codes of the printer line (line end, form feed) stay as they
-// are, and a code the page has no glyph for prints as a space.
-std::string TextForCups(std::string_view codes, const PcPage* page = nullptr) {
+// Codes as UTF-8 text for CUPS's text filters, each code from 128 up as
+// page shows it; the control codes of the printer line (line end, form
+// feed) stay as they are, and a code the page has no glyph for prints as a
+// space, as the no-break space does.
+std::string TextForCups(std::string_view codes, const PcPage& page) {
   std::string out;
   out.reserve(codes.size());
   for (char ch : codes) {
     const auto code = static_cast<unsigned char>(ch);
     if (code < 128) {
       out += ch;
-    } else if (page == nullptr) {
-      out += GlyphUtf8(code);
     } else {
-      AppendUtf8(out, page->ShownGlyph(code));
+      AppendUtf8(out, page.ShownGlyph(code));
     }
   }
   return out;
@@ -107,9 +106,9 @@ class CupsPort : public PrinterPort {
   CupsPort(const CupsPort&) = delete;
   CupsPort& operator=(const CupsPort&) = delete;
 
-  void Send(std::string_view cp437) override { SendText(TextForCups(cp437)); }
+  void Send(std::string_view cp437) override { SendText(TextForCups(cp437, PcPage::Default())); }
   void SendCodes(std::string_view codes, const PcPage& page) override {
-    SendText(TextForCups(codes, &page));
+    SendText(TextForCups(codes, page));
   }
 
   // Streams UTF-8 text, a line at a time.

@@ -92,6 +92,14 @@ TEST(ScreenTest, TheTenControlCodesActAndEveryOtherCodeShowsItsGlyph) {
     EXPECT_EQ(t.CursorRow(), c.row) << int(c.text[0]);
     EXPECT_EQ(t.CursorCol(), c.col) << int(c.text[0]);
   }
+  // kActedOnCodes, which the code table and the command line read, names
+  // exactly the codes PutText acts on: every other code stands in its cell.
+  for (int code = 0; code < 256; ++code) {
+    Screen t;
+    t.Locate(5, 10);
+    t.PutText(std::string(1, static_cast<char>(code)));
+    EXPECT_EQ(t.At(5, 10).code == code, !ActsOnScreen(static_cast<std::uint8_t>(code))) << code;
+  }
   Screen bell;
   bell.PutText("\x07\x07");
   EXPECT_EQ(bell.TakeBells(), 2);
