@@ -115,7 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += length;
     Drain(keys);
     const auto settle = keys.SettleTime();
-    if (settle && !piece.empty() && *settle != now + kPause) {
+    // A lone ESC waits the pause, a sequence or character begun the longer
+    // sequence pause; either counts from the last piece.
+    if (settle && !piece.empty() && *settle != now + kPause &&
+        *settle != now + std::max<std::chrono::milliseconds>(kPause, codavert::kSequencePause)) {
       Fail("the pause does not count from the last piece");
     }
     // Once the events are taken, the decoder waits only on an unfinished
