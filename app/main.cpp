@@ -246,7 +246,7 @@ std::string QueryCodeset() {
   if (name.empty() || name == "C" || name == "POSIX") return "";
   const std::size_t dot = name.find('.');
   if (dot != std::string_view::npos &&
-      codavert::CodesetIsUtf8(name.substr(dot + 1, name.find('@', dot) - dot - 1))) {
+      codavert::CodesetIsUtf8OrAscii(name.substr(dot + 1, name.find('@', dot) - dot - 1))) {
     return "";
   }
   return codavert::LocaleCodeset();

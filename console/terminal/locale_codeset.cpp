@@ -3,7 +3,6 @@
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstdint>
 #include <optional>
@@ -12,19 +11,11 @@
 
 #include "console/base/environment.h"
 #include "console/base/iconv_conversion.h"
+#include "console/base/locale_text.h"
 #include "console/model/cp437.h"
 #include "console/model/screen.h"
 
 namespace codavert {
-
-bool IsUtf8Codeset(std::string_view codeset) {
-  std::string plain;
-  for (char ch : codeset) {
-    if (ch != '-' && ch != '_')
-      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  }
-  return plain == "utf8";
-}
 
 std::string LocaleCodeset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
