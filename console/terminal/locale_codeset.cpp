@@ -26,11 +26,7 @@ std::string LocaleCodeset() {
     return codeset;
   }
   // Not installed: the codeset is the part of the name after the dot.
-  std::string_view name;
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    name = EnvSetting(var);
-    if (!name.empty()) break;
-  }
+  const std::string_view name = LocaleSetting();
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return "ANSI_X3.4-1968";
   std::string_view codeset = name.substr(dot + 1);
