@@ -238,15 +238,11 @@ bool WantsQuery(const codavert::Options& o) {
 // text output; "" for UTF-8. The locale's name tells most, without loading
 // the locale: a query that needs nothing of it starts faster.
 std::string QueryCodeset() {
-  std::string_view name;
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    name = codavert::EnvSetting(var);
-    if (!name.empty()) break;
-  }
+  const std::string_view name = codavert::LocaleSetting();
   if (name.empty() || name == "C" || name == "POSIX") return "";
   const std::size_t dot = name.find('.');
   if (dot != std::string_view::npos &&
-      codavert::CodesetIsUtf8(name.substr(dot + 1, name.find('@', dot) - dot - 1))) {
+      codavert::CodesetIsUtf8OrAscii(name.substr(dot + 1, name.find('@', dot) - dot - 1))) {
     return "";
   }
   return codavert::LocaleCodeset();

@@ -160,7 +160,7 @@ class Run {
 
  private:
   static std::optional<TextEncoding> Encoder(const QueryRequest& r) {
-    if (r.format != Format::kText || CodesetIsUtf8(r.codeset)) return std::nullopt;
+    if (r.format != Format::kText || CodesetIsUtf8OrAscii(r.codeset)) return std::nullopt;
     auto writer = std::make_shared<CodesetWriter>(r.codeset);
     return TextEncoding{[writer](std::string_view utf8) { return writer->EscapeMissing(utf8); },
                         [writer](std::string_view utf8) { return writer->Convert(utf8); }};

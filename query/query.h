@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/base/file_streams.h"
 #include "codes/state.h"
+#include "console/base/file_streams.h"
 #include "query/records.h"
 
 namespace codavert {

@@ -145,13 +145,13 @@ std::optional<Reading> CEscapeReading(std::string_view text, const PcPage& page)
     case 'x':
       return byte(Number(rest, 16, 2, 0xFF));
     case 'u':
-      return rest.size() == 4
-                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 4, kLastCodePoint), page)
-                 : std::nullopt;
+      return rest.size() == 4 ? OfCodePoint(Notation::kCodePointEscape,
+                                            Number(rest, 16, 4, kLastCodePoint), page)
+                              : std::nullopt;
     case 'U':
-      return rest.size() == 8
-                 ? OfCodePoint(Notation::kCodePointEscape, Number(rest, 16, 8, kLastCodePoint), page)
-                 : std::nullopt;
+      return rest.size() == 8 ? OfCodePoint(Notation::kCodePointEscape,
+                                            Number(rest, 16, 8, kLastCodePoint), page)
+                              : std::nullopt;
     default:
       return byte(Number(text.substr(1), 8, 3, 0377));
   }

@@ -7,7 +7,9 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "app/tour/screen_tour.h"
 #include "console/model/code_pages.h"
@@ -48,6 +50,49 @@ std::vector<std::string_view> EbcdicPageNumbers() {
   return NumbersOf(kEbcdicPages);
 }
 
+// Names as a sentence lists them: "text, tsv or json".
+template <typename Names>
+constexpr std::string ListOf(const Names& names) {
+  std::string text;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    if (i > 0) text += i + 1 == std::size(names) ? " or " : ", ";
+    text += names[i].name;
+  }
+  return text;
+}
+
+// The help texts that name what other tables hold, made from those tables.
+constexpr std::string FormatHelp() {
+  return ListOf(kFormatNames) + "; with --screen: " + ListOf(kScreenFormats);
+}
+constexpr std::string CodepageHelp() {
+  return "show the glyphs of PC code page PAGE (default " + std::string(kDefaultPcPage.number) +
+         ")";
+}
+constexpr std::string EbcdicHelp() {
+  return "take the EBCDIC view from code page PAGE (default " +
+         std::string(kDefaultEbcdicPage.number) + ")";
+}
+
+// A text made at compile time and kept in the program, so that the option
+// table (constexpr, of string_views) can point at it: a constexpr
+// std::string cannot outlive the evaluation that makes it.
+template <std::size_t N>
+struct KeptText {
+  std::array<char, N> chars{};
+  constexpr std::string_view view() const { return {chars.data(), N}; }
+};
+template <std::string (*make)()>
+constexpr auto Keep() {
+  KeptText<make().size()> kept;
+  const std::string text = make();
+  std::copy(text.begin(), text.end(), kept.chars.begin());
+  return kept;
+}
+constexpr auto kFormatHelp = Keep<FormatHelp>();
+constexpr auto kCodepageHelp = Keep<CodepageHelp>();
+constexpr auto kEbcdicHelp = Keep<EbcdicHelp>();
+
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', "", "show this help and exit",
      [](Options& o, std::string_view) { o.help = true; }},
@@ -66,12 +111,12 @@ constexpr OptionSpec kOptions[] = {
     {"bytes-ebcdic", 0, "", "read the bytes of -x and --bytes as EBCDIC",
      [](Options& o, std::string_view) { o.bytes_ebcdic = true; }},
     {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
-    {"format", 0, "FORMAT", "text, tsv or json; with --screen: text, ansi or svg",
+    {"format", 0, "FORMAT", kFormatHelp.view(),
      [](Options& o, std::string_view v) { o.format = v; }, ValueKind::kWord, FormatNames},
-    {"codepage", 0, "PAGE", "show the glyphs of PC code page PAGE (default 437)",
+    {"codepage", 0, "PAGE", kCodepageHelp.view(),
      [](Options& o, std::string_view v) { o.codepage = v; }, ValueKind::kWord, PcPageNumbers},
-    {"ebcdic", 0, "PAGE", "take the EBCDIC view from code page PAGE (default 037)",
-     [](Options& o, std::string_view v) { o.ebcdic = v; }, ValueKind::kWord, EbcdicPageNumbers},
+    {"ebcdic", 0, "PAGE", kEbcdicHelp.view(), [](Options& o, std::string_view v) { o.ebcdic = v; },
+     ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", "list the code pages and exit",
      [](Options& o, std::string_view) { o.list_codepages = true; }},
 };

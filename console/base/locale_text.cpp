@@ -69,13 +69,17 @@ std::pair<std::size_t, int> Run(const Iconv& cd, std::string_view in, std::strin
 
 }  // namespace
 
-bool CodesetIsUtf8(std::string_view codeset) {
+bool IsUtf8Codeset(std::string_view codeset) {
+  return Plain(codeset) == "utf8";
+}
+
+bool CodesetIsUtf8OrAscii(std::string_view codeset) {
   const std::string plain = Plain(codeset);
-  return plain == "utf8" || plain == "ansix3.41968" || plain == "ascii" || plain.empty();
+  return IsUtf8Codeset(codeset) || plain == "ansix3.41968" || plain == "ascii" || plain.empty();
 }
 
 std::string Utf8FromCodeset(std::string_view text, const std::string& codeset) {
-  if (CodesetIsUtf8(codeset)) return std::string(text);
+  if (CodesetIsUtf8OrAscii(codeset)) return std::string(text);
   const Iconv cd(std::string(kUtf8), codeset);
   std::string out;
   while (!text.empty()) {
@@ -90,7 +94,7 @@ std::string Utf8FromCodeset(std::string_view text, const std::string& codeset) {
 }
 
 CodesetWriter::CodesetWriter(const std::string& codeset) {
-  if (!CodesetIsUtf8(codeset)) iconv_ = std::make_unique<Iconv>(codeset, std::string(kUtf8));
+  if (!CodesetIsUtf8OrAscii(codeset)) iconv_ = std::make_unique<Iconv>(codeset, std::string(kUtf8));
 }
 
 namespace {
@@ -147,7 +151,7 @@ std::string CodesetWriter::EscapeMissing(std::string_view utf8) {
 }
 
 CodesetInput::CodesetInput(ByteInput& raw, const std::string& codeset) : raw_(raw) {
-  if (!CodesetIsUtf8(codeset)) iconv_ = std::make_unique<Iconv>(std::string(kUtf8), codeset);
+  if (!CodesetIsUtf8OrAscii(codeset)) iconv_ = std::make_unique<Iconv>(std::string(kUtf8), codeset);
 }
 
 std::size_t CodesetInput::ReadWaiting(char* buf, std::size_t size) {

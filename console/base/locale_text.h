@@ -12,10 +12,16 @@
 
 namespace codavert {
 
-// Whether text in the code set is read and written as UTF-8 unchanged: UTF-8
-// itself, and the plain ASCII of the C and POSIX locales, where UTF-8 is
-// taken as Python takes it there.
-bool CodesetIsUtf8(std::string_view codeset);
+// True when a codeset name (as nl_langinfo gives it) is UTF-8, whatever its
+// case and dashes ("UTF-8", "utf8").
+bool IsUtf8Codeset(std::string_view codeset);
+
+// Whether a query's text in the code set is read and written as UTF-8
+// unchanged: UTF-8 itself, and also the plain ASCII of the C and POSIX
+// locales (and no name at all), where UTF-8 is taken as Python takes it
+// there. The terminal's screen is drawn as UTF-8 only for UTF-8 itself
+// (IsUtf8Codeset).
+bool CodesetIsUtf8OrAscii(std::string_view codeset);
 
 // Text in a code set as UTF-8; a byte that is no character of the set is
 // kept as it is (and then reads as no character).

@@ -1,27 +1,21 @@
 // The locale's codeset, and the reading of a terminal's bytes in it.
 #include "console/terminal/locale_codeset.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/base/environment.h"
+#include "console/base/iconv_conversion.h"
+#include "console/base/locale_text.h"
 #include "console/model/cp437.h"
 #include "console/model/screen.h"
 
 namespace codavert {
-
-bool IsUtf8Codeset(std::string_view codeset) {
-  std::string plain;
-  for (char ch : codeset) {
-    if (ch != '-' && ch != '_')
-      plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  }
-  return plain == "utf8";
-}
 
 std::string LocaleCodeset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
@@ -32,11 +26,7 @@ std::string LocaleCodeset() {
     return codeset;
   }
   // Not installed: the codeset is the part of the name after the dot.
-  std::string_view name;
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    name = EnvSetting(var);
-    if (!name.empty()) break;
-  }
+  const std::string_view name = LocaleSetting();
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return "ANSI_X3.4-1968";
   std::string_view codeset = name.substr(dot + 1);
@@ -49,25 +39,23 @@ bool LocaleIsUtf8() {
 
 InputCodeset::InputCodeset(std::string_view codeset) {
   if (IsUtf8Codeset(codeset)) return;
-  iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  std::optional<Iconv> to_unicode;
+  try {
+    to_unicode.emplace("UTF-32LE", std::string(codeset));
+  } catch (const std::runtime_error&) {
+    return;  // a codeset iconv does not know is read as UTF-8
+  }
   bool any = false;
   for (int b = 0x80; b <= 0xff; ++b) {
-    char in = static_cast<char>(b);
-    unsigned char out[8];
-    char* inp = &in;
-    char* outp = reinterpret_cast<char*>(out);
-    std::size_t inleft = 1, outleft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1) ||
-        sizeof out - outleft != 4) {
-      continue;
-    }
+    const std::optional<std::string> out = ConvertByte(*to_unicode, static_cast<std::uint8_t>(b));
+    if (!out || out->size() != 4) continue;
+    const auto byte = [&](std::size_t i) {
+      return static_cast<char32_t>(static_cast<unsigned char>((*out)[i]));
+    };
     high_[static_cast<std::size_t>(b - 0x80)] =
-        out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+        byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24);
     any = true;
   }
-  iconv_close(cd);
   utf8_ = !any;
 }
 

@@ -15,9 +15,6 @@
 
 namespace codavert {
 
-// True when a codeset name (as nl_langinfo gives it) is UTF-8.
-bool IsUtf8Codeset(std::string_view codeset);
-
 // The codeset of the locale of the environment (LC_ALL, LC_CTYPE, LANG), as
 // nl_langinfo names it; a locale that is not installed is judged by its
 // name. The program's own locale is left as it was.

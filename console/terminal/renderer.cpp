@@ -217,8 +217,7 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
       for (int c = col_; c < col && cheap; ++c) {
         const Cell& cell = shown_[row - 1][c - 1];
         const GlyphBytes& g = BytesOf(cell);
-        cheap = cell != kUnknown && Visible(cell) == *attr_ && g.bytes.size() == 1 &&
-                alt_ == g.alt;
+        cheap = cell != kUnknown && Visible(cell) == *attr_ && g.bytes.size() == 1 && alt_ == g.alt;
       }
       if (cheap) {
         for (int c = col_; c < col; ++c) out += BytesOf(shown_[row - 1][c - 1]).bytes;

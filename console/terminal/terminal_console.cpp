@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "console/base/locale_text.h"
 #include "console/terminal/command_handover.h"
 #include "console/terminal/input_pump.h"
 #include "console/terminal/local_clock.h"

@@ -30,7 +30,8 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
       {{"--screen=bogus"},
        2,
        "",
-       "codavert: unknown screen 'bogus' (the screens: start main pages entry hex-chart binary-chart "
+       "codavert: unknown screen 'bogus' (the screens: start main pages entry hex-chart "
+       "binary-chart "
        "print definition help shell error)\n" +
            hint},
       {{"--screen=main", "--format=png"},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -62,6 +63,10 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& d
     ::unsetenv("TERM");
     ::setenv("CODAVERT_DATADIR", data_dir.c_str(), 1);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    // An ignored signal stays ignored across exec, and libcups (loaded by
+    // the printer tests in this same process) leaves SIGPIPE ignored: the
+    // program must meet a closed pipe as it would from a shell.
+    std::signal(SIGPIPE, SIG_DFL);
     std::vector<char*> argv = {const_cast<char*>(CODAVERT_BIN)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -251,7 +256,15 @@ TEST(QueryProgramTest, AReaderThatGoesEndsALargeAnswerAtOnce) {
                           testing::ShippedDataDir() + "' '" CODAVERT_BIN "' '" +
                           (dir.path() / "big").string() + "'";
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  // popen's shell inherits this process's SIGPIPE, which libcups (loaded by
+  // the printer tests in this same process) leaves ignored, and bash cannot
+  // undo an ignored signal: the default goes to the child, then comes back.
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(nullptr, pclose);
+  {
+    void (*const previous)(int) = std::signal(SIGPIPE, SIG_DFL);
+    pipe.reset(popen(cmd.c_str(), "r"));
+    std::signal(SIGPIPE, previous);
+  }
   ASSERT_TRUE(pipe);
   char buf[64] = {};
   ASSERT_NE(std::fgets(buf, sizeof buf, pipe.get()), nullptr);

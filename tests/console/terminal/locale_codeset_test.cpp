@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/locale_text.h"
 #include "console/model/code_pages.h"
 #include "tests/support/scoped_env.h"
 
