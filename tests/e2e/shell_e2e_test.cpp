@@ -31,6 +31,18 @@ std::string Trimmed(const PtySession& s, int row) {
   return t;
 }
 
+// From the start screen, a key to the main screen and R: the prompt the
+// shell shows on row 3, or "" when the start screen or the prompt did not
+// come.
+std::string OpenShell(PtySession& s) {
+  if (!WaitForStartScreen(s)) return "";
+  s.Send(" ");
+  const std::string prompt = s.workdir().string() + ">";
+  s.Send("R");
+  if (!s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) return "";
+  return prompt;
+}
+
 TEST(ShellE2eTest, OutputBannerExitAndKeysAfterwards) {
   LaunchOptions options;
   options.answer_queries = true;  // the cursor report after a command
@@ -168,11 +180,8 @@ TEST(ShellE2eTest, ACommandLineReachesTheInterpreterInTheLocalesCharacterSet) {
     options.answer_queries = true;
     options.env = {{"LANG", c.lang}};
     PtySession s(options);
-    ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
-    s.Send(" ");
-    const std::string prompt = s.workdir().string() + ">";
-    s.Send("R");
-    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+    const std::string prompt = OpenShell(s);
+    ASSERT_FALSE(prompt.empty()) << s.Dump();
     s.Send("printf %s " + c.typed + " | od -An -tx1\r");
     EXPECT_TRUE(s.WaitFor([&] { return s.RowText(4).starts_with(c.output); })) << s.Dump();
     EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
@@ -187,11 +196,8 @@ TEST(ShellE2eTest, ACommandLineTypedOnAnotherPageReachesTheInterpreterAsTyped) {
   options.answer_queries = true;
   options.args = {"--codepage=866"};
   PtySession s(options);
-  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
-  s.Send(" ");
-  const std::string prompt = s.workdir().string() + ">";
-  s.Send("R");
-  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+  const std::string prompt = OpenShell(s);
+  ASSERT_FALSE(prompt.empty()) << s.Dump();
   s.Send("printf %s \xd0\xb4");
   EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt + "printf %s \xd0\xb4"; }))
       << s.Dump();
@@ -209,11 +215,8 @@ TEST(ShellE2eTest, ThePromptReadsTheDirectoryInTheLocalesCharacterSet) {
   options.utf8 = false;
   options.env = {{"LANG", "xx_YY.ISO-8859-1"}};
   PtySession s(options);
-  ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
-  s.Send(" ");
-  const std::string prompt = s.workdir().string() + ">";
-  s.Send("R");
-  ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt; })) << s.Dump();
+  const std::string prompt = OpenShell(s);
+  ASSERT_FALSE(prompt.empty()) << s.Dump();
   s.Send("mkdir d\xe9; cd d\xe9\r");
   EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 6) == s.workdir().string() + "/d\xc3\xa9>"; }))
       << s.Dump();
