@@ -97,16 +97,7 @@ int main(int argc, char** argv) {
       "const std::span<const NameAlias> kNameAliases = kAliases;\n"
       "\n"
       "}  // namespace codavert\n";
-  std::FILE* out = argc > 2 ? std::fopen(argv[2], "wb") : stdout;
-  if (out == nullptr) {
-    std::perror(argv[2]);
-    return 1;
-  }
-  std::fputs(text.c_str(), out);
-  if (out != stdout && std::fclose(out) != 0) {
-    std::perror(argv[2]);
-    return 1;
-  }
+  if (!codavert::WriteTable(text, argc > 2 ? argv[2] : nullptr)) return 1;
   std::fprintf(stderr, "%d aliases\n", count);
   return 0;
 }

@@ -130,15 +130,6 @@ int main(int argc, char** argv) {
       "const std::span<const CharacterNames> kCharacterNames = kTable;\n"
       "\n"
       "}  // namespace codavert\n";
-  std::FILE* out = argc > 3 ? std::fopen(argv[3], "wb") : stdout;
-  if (out == nullptr) {
-    std::perror(argv[3]);
-    return 1;
-  }
-  std::fputs(text.c_str(), out);
-  if (out != stdout && std::fclose(out) != 0) {
-    std::perror(argv[3]);
-    return 1;
-  }
+  if (!codavert::WriteTable(text, argc > 3 ? argv[3] : nullptr)) return 1;
   return 0;
 }

@@ -1,4 +1,4 @@
-// The text of a generated name table, as one string literal.
+// The text of a generated name table, as one string literal, and its writing.
 #include "tools/name_text.h"
 
 #include <cstdio>
@@ -45,6 +45,20 @@ void NameText::EndEntry(char32_t code_point) {
 
 std::string NameText::Definition(const char* name) const {
   return std::string("const char ") + name + "[] =\n" + lines_ + "    \"\";\n";
+}
+
+bool WriteTable(const std::string& text, const char* path) {
+  std::FILE* out = path != nullptr ? std::fopen(path, "wb") : stdout;
+  if (out == nullptr) {
+    std::perror(path);
+    return false;
+  }
+  std::fputs(text.c_str(), out);
+  if (out != stdout && std::fclose(out) != 0) {
+    std::perror(path);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace codavert

@@ -27,4 +27,8 @@ class NameText {
   std::size_t size_ = 0;
 };
 
+// Writes a generated table's text to path, or to standard output when path
+// is null; false, with the error on standard error, when that failed.
+bool WriteTable(const std::string& text, const char* path);
+
 }  // namespace codavert
