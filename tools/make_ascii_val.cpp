@@ -1,35 +1,19 @@
 // Writes the value file ascii.val: one record of seven quoted fields for each
-// code 0..255. The EBCDIC view comes from glibc's iconv (IBM437 to IBM037);
-// codes without an EBCDIC counterpart or without a mnemonic get texts of the
-// column's width that no search can build.
+// code 0..255. The EBCDIC view comes from glibc's iconv (IBM437 to IBM037),
+// converted as the program converts any other pair of pages; codes without an EBCDIC counterpart or
+// without a mnemonic get texts of the column's width that no search can build.
 //
 // usage: make_ascii_val [OUTPUT]   (standard output without OUTPUT)
-#include <iconv.h>
-
-#include <array>
-#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "codes/control_names.h"
+#include "console/model/code_pages.h"
 
 namespace {
-
-// The EBCDIC (code page 037) code of a CP437 code, when it has one.
-std::optional<unsigned char> Ebcdic(iconv_t cd, unsigned char code) {
-  char in[1] = {static_cast<char>(code)};
-  char out[8];
-  char* inp = in;
-  char* outp = out;
-  std::size_t inleft = 1, outleft = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &inp, &inleft, &outp, &outleft) == static_cast<std::size_t>(-1))
-    return std::nullopt;
-  if (sizeof out - outleft != 1) return std::nullopt;
-  return static_cast<unsigned char>(out[0]);
-}
 
 std::string Hex2(unsigned v) {
   char buf[3];
@@ -56,9 +40,12 @@ std::string Quoted(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  iconv_t cd = iconv_open("IBM037", "IBM437");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    std::perror("iconv_open IBM437 to IBM037");
+  codavert::EbcdicCodes ebcdic_codes;
+  try {
+    ebcdic_codes =
+        codavert::EbcdicCodesOf(codavert::PcPage::Default(), codavert::kDefaultEbcdicPage);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "make_ascii_val: %s\n", e.what());
     return 1;
   }
   std::FILE* out = argc > 1 ? std::fopen(argv[1], "wb") : stdout;
@@ -72,7 +59,7 @@ int main(int argc, char** argv) {
     std::string bin = " ";
     for (int bit = 7; bit >= 0; --bit) bin += ((code >> bit) & 1) ? '1' : '0';
     bin += ' ';
-    auto e = Ebcdic(cd, static_cast<unsigned char>(code));
+    const auto& e = ebcdic_codes[static_cast<std::size_t>(code)];
     std::string ebcdic = e ? "   " + Hex2(*e) + "   " : "   --   ";
     // The character field is not read back; it is there for people reading
     // the file, blank where the character would upset the field rules.
@@ -94,7 +81,6 @@ int main(int argc, char** argv) {
                  Quoted(ebcdic).c_str(), Quoted(chr).c_str(), Quoted(mnem).c_str(),
                  Quoted(ControlKey(code)).c_str());
   }
-  iconv_close(cd);
   if (out != stdout && std::fclose(out) != 0) {
     std::perror(argv[1]);
     return 1;
