@@ -17,7 +17,6 @@
 #include "app/options/options.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "console/base/environment.h"
 #include "console/base/file_streams.h"
 #include "console/base/locale_text.h"
@@ -214,10 +213,8 @@ Outcome RunOnTerminal(const codavert::Pages& pages) {
   con.SetDataDir(DataDir());
   con.SetPrinter(
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
-  codavert::State st;
-  st.pages = pages;
   try {
-    if (std::optional<int> fatal = codavert::RunProgram(con, st)) {
+    if (std::optional<int> fatal = codavert::RunProgram(con, pages)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
     }
   } catch (const codavert::QuitRequested&) {
