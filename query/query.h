@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 #include "console/base/file_streams.h"
 #include "query/records.h"
 #include "query/search_by_name.h"
