@@ -49,6 +49,8 @@ def main():
             for where in broken_names(text):
                 print(f"{os.path.basename(page)}, lines of {length}: a name broken:\n{where}")
                 failed = True
+    if failed:
+        print("Put \\% before each such name in the page's source (man/*.in).")
     return 1 if failed else 0
 
 
