@@ -20,6 +20,7 @@
 #include "codes/state.h"
 #include "console/base/environment.h"
 #include "console/base/file_streams.h"
+#include "console/base/file_window.h"
 #include "console/base/locale_text.h"
 #include "console/base/visible_text.h"
 #include "console/model/code_pages.h"
@@ -209,13 +210,14 @@ struct Outcome {
 
 // Runs the program on the terminal; the terminal is given back before this
 // returns, whatever the way out.
-Outcome RunOnTerminal(const codavert::Pages& pages) {
+Outcome RunOnTerminal(const codavert::Pages& pages, const std::string& open) {
   codavert::TerminalConsole con;
   con.SetDataDir(DataDir());
   con.SetPrinter(
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
   codavert::State st;
   st.pages = pages;
+  st.file.name = open;
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, st)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
@@ -340,6 +342,14 @@ int main(int argc, char** argv) {
   }
   query.pages = chosen.pages;
   screen.pages = chosen.pages;
+  if (usage_error.empty() && args.options.open) {
+    if (wants_query || screen.stop != nullptr) {
+      usage_error =
+          "--open shows a file in the full screen: give it no values, no --format and no --screen";
+    } else if (args.options.open->empty()) {
+      usage_error = "--open needs the name of a file";
+    }
+  }
   if (!usage_error.empty()) {
     Complain(usage_error);
     std::fputs(codavert::kUsageHint.data(), stderr);
@@ -366,9 +376,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // What the file screen cannot show is turned away before the terminal is
+  // taken.
+  if (args.options.open && !args.options.help && !args.options.version) {
+    if (const std::string refusal = codavert::WindowRefusal(*args.options.open); !refusal.empty()) {
+      Complain(refusal);
+      return kExitFailure;
+    }
+  }
   Outcome outcome;
   try {
-    outcome = RunOnTerminal(chosen.pages);
+    outcome = RunOnTerminal(chosen.pages, args.options.open.value_or(""));
   } catch (const std::exception& e) {
     Complain(e.what());
     return kExitFailure;

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "console/base/file_window.h"
 #include "console/model/code_pages.h"
 
 namespace codavert {
@@ -28,8 +31,34 @@ struct Pages {
   bool AreDefault() const { return pc->IsDefault() && ebcdic == &kDefaultEbcdicPage; }
 };
 
-// Which data file is being read, for the error trap.
-enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2 };
+// Which file is being read, for the error trap: a data file, or the file
+// the file screen shows.
+enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2, kShownFile = 3 };
+
+// Which text panes the file screen shows beside the hex: the PC page's, the
+// EBCDIC page's, or both.
+struct Panes {
+  bool pc = true;
+  bool ebcdic = false;
+};
+
+// The file the file screen shows (--open), and where it stands in it.
+struct ShownFile {
+  // The name as given; "" when no file was given.
+  std::string name;
+  // Open while the file can be read; opened again by the next visit after
+  // an error closed it. Shared, so that a copy of the state reads the
+  // same file.
+  std::shared_ptr<FileWindow> window;
+  // The offset of the byte under the cursor, and of the first row shown.
+  std::uint64_t cursor = 0;
+  std::uint64_t top = 0;
+  // The bytes the last search looked for; empty before the first.
+  std::string sought;
+  Panes panes;
+
+  bool Given() const { return !name.empty(); }
+};
 
 struct State {
   CodeTable codes;
@@ -42,6 +71,8 @@ struct State {
   // The clock's hour text ("12 am", " 1 pm", ...); empty until the first
   // lookup, and kept when a lookup finds no hour.
   std::string hour_text;
+  // The file of --open.
+  ShownFile file;
 
   // The text of the given view of a code-table row.
   const std::string& ViewText(int row, View v) const { return codes[row][static_cast<int>(v)]; }

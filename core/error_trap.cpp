@@ -1,6 +1,9 @@
 // Error trap.
 #include "core/error_trap.h"
 
+#include <string>
+
+#include "screens/file_screen.h"
 #include "ui/draw.h"
 #include "ui/key_wait.h"
 
@@ -52,7 +55,11 @@ AfterError ErrorTrap(Console& con, State& st, int number) {
   con.PutText("Error ");
   con.PutLine(NumberText(number));
   con.Locate(16, 20);
-  con.PutLine(ErrorMessage(number, st.file_flag));
+  // An error of the file shown names the file; the data files have their
+  // own messages.
+  con.PutLine(st.file_flag == FileFlag::kShownFile
+                  ? ShownFileMessage(number, st.file.name)
+                  : std::string(ErrorMessage(number, st.file_flag)));
   con.Locate(18, 26);
   con.PutLine("Press any key to Continue...");
   // Any click counts as the key.

@@ -12,6 +12,7 @@
 #include "print/print_chart.h"
 #include "screens/charts.h"
 #include "screens/entry.h"
+#include "screens/file_screen.h"
 #include "screens/main_screen.h"
 #include "screens/reference.h"
 #include "ui/clock_line.h"
@@ -142,11 +143,26 @@ void PreviousCode(Console& con, State& st) {
 
 void MainLoop(Console& con, State& st) {
   bool top = true;
+  // With a file given, its screen comes first, drawn over the main screen.
+  bool file_screen = st.file.Given();
   for (;;) {
     std::optional<int> error;
     try {
       if (top) DrawMainScreen(con, st);
+      if (file_screen) {
+        file_screen = false;
+        top = true;
+        con.screen().SetRowBelow("");
+        ShowFileScreen(con, st);
+        continue;
+      }
       ClockKeyWait(con, st, kMainScreenMouse);
+      // V, which no menu bar shows, goes back to the file given.
+      if (st.file.Given() && key::IsLetter(st.last_key, 'V')) {
+        file_screen = true;
+        top = false;
+        continue;
+      }
       const std::optional<MenuCommand> command = CommandOfKey(st.last_key);
       if (!command) {
         top = true;

@@ -119,6 +119,8 @@ constexpr OptionSpec kOptions[] = {
      ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", "list the code pages and exit",
      [](Options& o, std::string_view) { o.list_codepages = true; }},
+    {"open", 0, "FILE", "show the bytes of FILE on the full screen",
+     [](Options& o, std::string_view v) { o.open = v; }, ValueKind::kFile},
 };
 
 // getopt_long's code of a long-only option: past every character.

@@ -37,6 +37,9 @@ struct Options {
   std::optional<std::string> ebcdic;
   // --list-codepages: list the pages on offer.
   bool list_codepages = false;
+  // --open: the file the full screen shows after the start screen; none
+  // when not given.
+  std::optional<std::string> open;
   // The arguments that are not options, in their order.
   std::vector<std::string> operands;
 };
