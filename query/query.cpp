@@ -109,6 +109,11 @@ std::optional<std::string> HexBytes(std::string_view text) {
   return bytes;
 }
 
+// What a -x argument that is not bytes in hex is told.
+std::string NotHexBytes(const std::string& hex) {
+  return "'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)";
+}
+
 // One query's run: the table, the records' writer and the status.
 class Run {
  public:
@@ -235,7 +240,7 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
 bool Run::HexInput(const std::string& hex) {
   const std::optional<std::string> bytes = HexBytes(hex);
   if (!bytes) {
-    Complain("'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    Complain(NotHexBytes(hex));
     return true;
   }
   Reports reports(out_, status_, "the bytes of -x");
@@ -351,10 +356,9 @@ std::string QueryRequestError(const QueryRequest& request) {
       return "bad pattern '" + p + "' for --name: " + e.what();
     }
   }
-  int readers = 0;
-  for (const std::string& f : request.byte_files) readers += f == kStandardInputName ? 1 : 0;
-  for (const std::string& t : request.texts) readers += t == kStandardInputName ? 1 : 0;
-  if (readers > 1) return "standard input (-) can be read only once";
+  for (const std::string& hex : request.hex_bytes) {
+    if (!HexBytes(hex)) return NotHexBytes(hex);
+  }
   return "";
 }
 

@@ -147,6 +147,47 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
        "",
        "codavert: --screen prints a screen: give it no values, no --string and no --table\n" +
            hint},
+      // An option that does nothing with what else is given says so.
+      {{"--list-codepages", "65"},
+       2,
+       "",
+       "codavert: --list-codepages lists the code pages: give it no values\n" + hint},
+      {{"--list-codepages", "-s", "A"},
+       2,
+       "",
+       "codavert: --list-codepages lists the code pages: give it no --string\n" + hint},
+      {{"--list-codepages", "--screen=main"},
+       2,
+       "",
+       "codavert: --list-codepages lists the code pages: give it no --screen\n" + hint},
+      {{"--bytes-ebcdic", "65"}, 2, "", "codavert: --bytes-ebcdic needs -x or --bytes\n" + hint},
+      {{"--bytes-ebcdic", "--table"},
+       2,
+       "",
+       "codavert: --bytes-ebcdic needs -x or --bytes\n" + hint},
+      // A prefix of several options names them.
+      {{"--b", "65"},
+       2,
+       "",
+       "codavert: ambiguous option '--b' (could be --bytes-hex, --bytes or --bytes-ebcdic)\n" +
+           hint},
+      {{"--s=main"},
+       2,
+       "",
+       "codavert: ambiguous option '--s' (could be --screen or --string)\n" + hint},
+      // A malformed argument is a usage error, as a bad pattern is.
+      {{"-x", "zz"},
+       2,
+       "",
+       "codavert: 'zz' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)\n" + hint},
+      {{"-x", "41", "-x", "4"},
+       2,
+       "",
+       "codavert: '4' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)\n" + hint},
+      {{"-s", "-", "--bytes", "-"},
+       2,
+       "",
+       "codavert: standard input (-) can be read only once\n" + hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -88,6 +88,8 @@ TEST(QueryStreamsTest, HexBytesInEachForm) {
     ASSERT_EQ(r.complaints.size(), 1u) << bad;
     EXPECT_EQ(r.complaints[0],
               "'" + std::string(bad) + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    // The command line refuses it before the query runs.
+    EXPECT_EQ(QueryRequestError(q), r.complaints[0]);
   }
 }
 
