@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "codes/code_table.h"
+#include "codes/unicode.h"
 #include "console/base/error.h"
 #include "console/base/locale_text.h"
 #include "console/files/data_files.h"
@@ -41,10 +42,13 @@ class Reports {
       out_.Complain(std::to_string(more_) + " more in " + input_ + " named no code");
     }
   }
-  void Add(const std::string& line) {
+  // A code the input lacks: line() makes its report, only for those shown
+  // (a file of unmapped bytes has millions, and only ten are shown).
+  template <class Line>
+  void Add(const Line& line) {
     status_ = 1;
     if (shown_ < kReportsPerInput) {
-      out_.Complain(line);
+      out_.Complain(line());
       ++shown_;
     } else {
       ++more_;
@@ -59,14 +63,29 @@ class Reports {
   long long more_ = 0;
 };
 
+// What a value that names a character the page lacks is told: "code page 437
+// has no U+20AC (EURO SIGN)".
+std::string PageLacks(const PcPage& page, char32_t cp) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
+  std::string out = "code page " + std::string(page.name().number) + " has no " + text;
+  if (const std::string_view name = CharacterName(cp); !name.empty()) {
+    out += " (" + std::string(name) + ")";
+  }
+  return out;
+}
+
 // What a value that names no code is told.
 std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r,
                            const PcPage& page) {
   const std::string head = "no code matches '" + value + "'";
   if (!r) return head + " (" + std::string(ValueForms()) + ")";
+  if (r->notation == Notation::kDecimal)
+    return head + ": decimal runs 0-255, without leading zeros";
+  if (const std::string_view past = PastItsScale(*r); !past.empty()) {
+    return head + ": " + std::string(past);
+  }
   switch (r->notation) {
-    case Notation::kDecimal:
-      return head + ": decimal runs 0-255, without leading zeros";
     case Notation::kOctal:
       return head + ": octal runs 0o0-0o377";
     case Notation::kHex:
@@ -77,36 +96,7 @@ std::string ValueComplaint(const std::string& value, const std::optional<Reading
       break;
   }
   if (NotationScale(r->notation) != Scale::kCodePoint) return head;
-  char cp[16];
-  std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(r->value));
-  return head + ": code page " + std::string(page.name().number) + " has no " + cp;
-}
-
-// The bytes that hex digits write, pairs of digits between separators
-// (spaces, colons, commas, hyphens); none when they are not such digits.
-std::optional<std::string> HexBytes(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char ch : text) {
-    int d = -1;
-    if (ch >= '0' && ch <= '9') d = ch - '0';
-    if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    if (d < 0) {
-      if (high >= 0 || (ch != ' ' && ch != ':' && ch != ',' && ch != '-' && ch != '\t')) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (high < 0) {
-      high = d;
-    } else {
-      bytes += static_cast<char>(high * 16 + d);
-      high = -1;
-    }
-  }
-  if (high >= 0 || bytes.empty()) return std::nullopt;
-  return bytes;
+  return head + ": " + PageLacks(page, r->value);
 }
 
 // What a -x argument that is not bytes in hex is told.
@@ -192,6 +182,19 @@ bool Run::Value(const std::string& value) {
   const std::optional<Reading> r = ReadValue(st_, value);
   if (r && r->code) return Add(*r->code);
   if (const std::optional<Range> range = ReadRange(st_, value)) {
+    const std::string head = "no code matches '" + value + "': ";
+    if (range->from.notation != range->to.notation) {
+      Complain(head + "the two ends of a range must be of one form");
+      return true;
+    }
+    // Both ends are held to one rule, their scale's span.
+    for (const auto& [end, which] :
+         {std::pair(range->from, "first"), std::pair(range->to, "second")}) {
+      if (const std::string_view past = PastItsScale(end); !past.empty()) {
+        Complain(head + "its " + which + " end is out of range (" + std::string(past) + ")");
+        return true;
+      }
+    }
     const Notation n = range->from.notation;
     const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
     bool any = false;
@@ -228,10 +231,12 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
     if (code) {
       if (!Add(*code)) return false;
     } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", b);
-      reports.Add("no code has EBCDIC " + std::string(hex) + " (byte " +
-                  std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")");
+      reports.Add([&] {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        return "no code has EBCDIC " + std::string(hex) + " (byte " +
+               std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")";
+      });
     }
   }
   return true;
@@ -287,7 +292,7 @@ bool Run::Text(std::string_view text, Reports& reports) {
     if (const std::optional<int> code = CharacterCode(ch, *st_.pages.pc)) {
       if (!Add(*code)) return false;
     } else {
-      reports.Add("no code has the character '" + std::string(ch) + "'");
+      reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
     }
     text.remove_prefix(length);
   }

@@ -35,25 +35,37 @@ bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
-int HexValue(char ch) {
+// The value of a digit of any base up to 16, in either case; -1 for none.
+int DigitValue(char ch) {
   if (IsDigit(ch)) return ch - '0';
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   return -1;
 }
 
+// The number that digits of a base write, held at kPastEveryScale when it
+// is larger (so that an out-of-range value still reads as one); none when
+// there are no digits or one is no digit of the base.
+constexpr std::uint32_t kPastEveryScale = 0xFFFFFFFF;
+std::optional<std::uint32_t> Digits(std::string_view digits, int base) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char ch : digits) {
+    const int d = DigitValue(ch);
+    if (d < 0 || d >= base) return std::nullopt;
+    v = std::min<std::uint64_t>(v * static_cast<std::uint64_t>(base) + static_cast<unsigned>(d),
+                                kPastEveryScale);
+  }
+  return static_cast<std::uint32_t>(v);
+}
+
 // The number that digits of a base write; none when one is no such digit,
 // there are none, more than max_digits or the number passes max.
 std::optional<std::uint32_t> Number(std::string_view digits, int base, std::size_t max_digits,
                                     std::uint32_t max) {
-  if (digits.empty() || digits.size() > max_digits) return std::nullopt;
-  std::uint32_t v = 0;
-  for (char ch : digits) {
-    const int d = HexValue(ch);
-    if (d < 0 || d >= base) return std::nullopt;
-    v = v * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
-  }
-  if (v > max) return std::nullopt;
+  if (digits.size() > max_digits) return std::nullopt;
+  const std::optional<std::uint32_t> v = Digits(digits, base);
+  if (!v || *v > max) return std::nullopt;
   return v;
 }
 
@@ -103,11 +115,17 @@ std::optional<Reading> OfCodePoint(Notation n, std::optional<std::uint32_t> cp,
   return Read(n, *cp, CodeOfCodePoint(*cp, page));
 }
 
-// A view searched with the typed text, and the number the text writes.
+// A view searched with the typed text, and the number the text writes. Digits
+// of the base that the field would not take (too many of them) still read as
+// their number, which names no code: 1000 is past the decimal scale.
 std::optional<Reading> InView(const State& st, Notation n, const ViewSearch& search,
                               std::string_view text, int base) {
   const std::optional<std::string> typed = AsTyped(search, text);
-  if (!typed) return std::nullopt;
+  if (!typed) {
+    const std::optional<std::uint32_t> v = Digits(text, base);
+    if (!v) return std::nullopt;
+    return Read(n, *v, std::nullopt);
+  }
   const std::optional<std::uint32_t> v = Number(*typed, base, typed->size(), 0xFFFF);
   if (!v) return std::nullopt;
   const std::optional<int> row = FindTyped(st, search, *typed);
@@ -115,8 +133,9 @@ std::optional<Reading> InView(const State& st, Notation n, const ViewSearch& sea
 }
 
 std::optional<Reading> OctalReading(const State& st, std::string_view digits) {
-  const std::optional<std::uint32_t> v = Number(digits, 8, 3, 0777);
+  const std::optional<std::uint32_t> v = Digits(digits, 8);
   if (!v) return std::nullopt;
+  if (digits.size() > 3) return Read(Notation::kOctal, *v, std::nullopt);
   return Read(Notation::kOctal, *v, CodeAt(st, Notation::kOctal, *v));
 }
 
@@ -161,12 +180,13 @@ std::optional<Reading> CEscapeReading(std::string_view text, const PcPage& page)
 std::optional<Reading> HtmlReading(std::string_view text, const PcPage& page) {
   if (text.size() < 3 || text.front() != '&' || text.back() != ';') return std::nullopt;
   std::string_view name = text.substr(1, text.size() - 2);
-  if (TakePrefix(name, "#x")) {
-    return OfCodePoint(Notation::kHtml, Number(name, 16, 6, kLastCodePoint), page);
-  }
-  if (TakePrefix(name, "#")) {
-    return OfCodePoint(Notation::kHtml, Number(name, 10, 7, kLastCodePoint), page);
-  }
+  // A numeric reference may have any number of leading zeros (&#00065;).
+  const auto number = [&page](std::string_view digits, int base) {
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    return OfCodePoint(Notation::kHtml, Number(digits, base, 7, kLastCodePoint), page);
+  };
+  if (TakePrefix(name, "#x")) return number(name, 16);
+  if (TakePrefix(name, "#")) return number(name, 10);
   if (const std::optional<char32_t> cp = CodePointOfHtmlName(name)) {
     return Read(Notation::kHtml, *cp, CodeOfCodePoint(*cp, page));
   }
@@ -248,7 +268,20 @@ std::optional<Reading> ReadValue(const State& st, std::string_view value) {
   std::string_view rest = value;
   const PcPage& page = *st.pages.pc;
   if (TakePrefix(rest, "u+")) {
+    // Past U+10FFFF still reads as a code point, which names no code.
+    const std::optional<std::uint32_t> cp = Digits(rest, 16);
+    if (cp && *cp > kLastCodePoint) return Read(Notation::kCodePoint, *cp, std::nullopt);
     return OfCodePoint(Notation::kCodePoint, Number(rest, 16, 6, kLastCodePoint), page);
+  }
+  // Hex with the assembler's suffix: a digit first, so that a word is not
+  // taken for a number. It is read before the prefixes, so that 0B0h is hex
+  // B0 and not a binary number.
+  if (value.size() >= 2 && (value.back() == 'h' || value.back() == 'H') && IsDigit(value[0])) {
+    std::string_view digits = value.substr(0, value.size() - 1);
+    if (Digits(digits, 16)) {
+      if (digits.size() == 3 && digits[0] == '0') digits.remove_prefix(1);
+      return InView(st, Notation::kHex, kHexSearch, digits, 16);
+    }
   }
   if (TakePrefix(rest, "0x")) return InView(st, Notation::kHex, kHexSearch, rest, 16);
   if (TakePrefix(rest, "0b")) return InView(st, Notation::kBinary, kBinarySearch, rest, 2);
@@ -258,15 +291,6 @@ std::optional<Reading> ReadValue(const State& st, std::string_view value) {
   if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest, page);
   if (value.size() >= 2 && value[0] == '^') {
     return OfCode(Notation::kControlKey, Search(st, kControlKeySearch, value));
-  }
-  // Hex with the assembler's suffix: a digit first, so that a word is not
-  // taken for a number.
-  if (value.size() >= 2 && (value.back() == 'h' || value.back() == 'H') && IsDigit(value[0])) {
-    std::string_view digits = value.substr(0, value.size() - 1);
-    if (std::all_of(digits.begin(), digits.end(), [](char ch) { return HexValue(ch) >= 0; })) {
-      if (digits.size() == 3 && digits[0] == '0') digits.remove_prefix(1);
-      return InView(st, Notation::kHex, kHexSearch, digits, 16);
-    }
   }
   if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
     return InView(st, Notation::kDecimal, kDecimalSearch, value, 10);
@@ -285,14 +309,70 @@ std::optional<int> FindQueryCode(const State& st, std::string_view value) {
 }
 
 std::optional<Range> ReadRange(const State& st, std::string_view value) {
+  std::optional<Range> mixed;
   for (std::size_t at = value.find(".."); at != std::string_view::npos;
        at = value.find("..", at + 1)) {
     if (at == 0 || at + 2 >= value.size()) continue;
     const std::optional<Reading> from = ReadValue(st, value.substr(0, at));
     const std::optional<Reading> to = ReadValue(st, value.substr(at + 2));
-    if (from && to && from->notation == to->notation) return Range{*from, *to};
+    if (!from || !to) continue;
+    if (from->notation == to->notation) return Range{*from, *to};
+    if (!mixed) mixed = Range{*from, *to};
   }
-  return std::nullopt;
+  return mixed;
+}
+
+namespace {
+
+// How far each notation's scale runs, and how a complaint says it. The
+// notations on the code scale run over the 256 codes.
+struct ScaleSpan {
+  Notation notation;
+  std::uint32_t last;
+  std::string_view text;
+};
+constexpr ScaleSpan kScaleSpans[] = {
+    {Notation::kDecimal, 255, "decimal runs 0-255"},
+    {Notation::kHex, 0xFF, "hex runs 0x00-0xFF"},
+    {Notation::kBinary, 0xFF, "binary runs 0b0-0b11111111"},
+    {Notation::kOctal, 0377, "octal runs 0o0-0o377"},
+    {Notation::kEbcdic, 0xFF, "EBCDIC runs e:00-e:FF"},
+    {Notation::kCharacter, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+    {Notation::kCodePoint, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+    {Notation::kCodePointEscape, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+    {Notation::kHtml, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+};
+
+}  // namespace
+
+std::string_view PastItsScale(const Reading& r) {
+  for (const ScaleSpan& s : kScaleSpans) {
+    if (s.notation == r.notation) return r.value > s.last ? s.text : std::string_view();
+  }
+  return r.value > 0xFF ? "codes run 0-255" : "";
+}
+
+std::optional<std::string> HexBytes(std::string_view text) {
+  std::string bytes;
+  int high = -1;
+  for (char ch : text) {
+    const int d = DigitValue(ch);
+    if (d < 0) {
+      // Between bytes: white space (line ends too, as xxd -p writes them),
+      // colons, commas, hyphens.
+      constexpr std::string_view kSeparators = " \t\n\r\v\f:,-";
+      if (high >= 0 || kSeparators.find(ch) == std::string_view::npos) return std::nullopt;
+      continue;
+    }
+    if (high < 0) {
+      high = d;
+    } else {
+      bytes += static_cast<char>(high * 16 + d);
+      high = -1;
+    }
+  }
+  if (high >= 0 || bytes.empty()) return std::nullopt;
+  return bytes;
 }
 
 std::optional<int> CharacterCode(std::string_view character, const PcPage& page) {

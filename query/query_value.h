@@ -81,9 +81,20 @@ struct Range {
   Reading from;
   Reading to;
 };
-// Reads a range; none when the value holds no ".." with a value of the same
-// notation on either side.
+// Reads a range: the first cut at ".." with values of one notation on either
+// side, else the first with values of two (which a range cannot run along:
+// the caller says so); none when no cut has a value on either side. Either
+// end may lie past its scale (0..999); PastItsScale says so.
 std::optional<Range> ReadRange(const State& st, std::string_view value);
+
+// How far the reading's scale runs ("decimal runs 0-255") when its place is
+// past the scale's end; "" when the place lies on the scale.
+std::string_view PastItsScale(const Reading& r);
+
+// The bytes that hex digits write, pairs of digits with separators between
+// the pairs (white space, colons, commas, hyphens): "4869c8", "48 69 C8",
+// "48:69:c8", xxd -p's lines; none when the text is not such digits.
+std::optional<std::string> HexBytes(std::string_view text);
 
 // The code of a UTF-8 character in a PC page, as the keyboard gives it; none
 // when the text is not exactly one well-formed character or the page lacks

@@ -183,7 +183,8 @@ TEST(NotationsTest, RangesRunAlongTheirNotationInTheGivenOrder) {
   const QueryResult r = RunQuery(q, ShippedDataDir());
   EXPECT_EQ(r.output, "");
   ASSERT_EQ(r.complaints.size(), 5u);
-  EXPECT_EQ(r.complaints[0].rfind("no code matches '0x41..66' (the forms:", 0), 0u);
+  EXPECT_EQ(r.complaints[0],
+            "no code matches '0x41..66': the two ends of a range must be of one form");
   EXPECT_EQ(r.complaints[4], "no code lies in the range 'U+0100..U+0101'");
 }
 

@@ -123,7 +123,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
        1,
        "LATIN CAPITAL LETTER A",
        "codavert: no code matches 'zz' (the forms: 65 0x41 41h 0b1000001 0o101 e:C1 A c:5 ESC "
-       "m:SP ^[ Alt130 U+263A \\\\n \\\\x1b \\\\033 \\\\u263A &amp; &#65; &#x41; ESCAPE NL, and "
+       "m:SP ^[ Alt130 U+263A \\n \\x1b \\033 \\u263A &amp; &#65; &#x41; ESCAPE NL, and "
        "ranges A..B of one form)\n"},
       {{"999"},
        1,
