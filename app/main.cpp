@@ -17,7 +17,6 @@
 #include "app/options/options.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "console/base/environment.h"
 #include "console/base/file_streams.h"
 #include "console/base/file_window.h"
@@ -89,11 +88,10 @@ Outcome RunOnTerminal(const codavert::Request& r) {
   con.SetDataDir(r.data_dir);
   con.SetPrinter(
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
-  codavert::State st;
-  st.pages = r.pages;
-  st.file.name = r.open;
+  codavert::Session session(codavert::CodeTable{r.pages});
+  session.file.name = r.open;
   try {
-    if (std::optional<int> fatal = codavert::RunProgram(con, st)) {
+    if (std::optional<int> fatal = codavert::RunProgram(con, session)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
     }
   } catch (const codavert::QuitRequested&) {

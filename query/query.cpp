@@ -107,10 +107,10 @@ std::string NotHexBytes(const std::string& hex) {
 // One query's run: the table, the records' writer and the status.
 class Run {
  public:
-  Run(const QueryRequest& request, const State& st, const CodeFacts& facts, QueryOutput& out,
+  Run(const QueryRequest& request, const CodeTable& table, const CodeFacts& facts, QueryOutput& out,
       TextLayout layout)
       : request_(request),
-        st_(st),
+        table_(table),
         out_(out),
         writer_(
             facts, request.format, layout, [&out](std::string_view s) { return out.Write(s); },
@@ -164,13 +164,13 @@ class Run {
   const std::array<std::optional<int>, 256>& EbcdicCodes() {
     if (!ebcdic_) {
       ebcdic_.emplace();
-      for (std::uint32_t b = 0; b < 256; ++b) (*ebcdic_)[b] = CodeAt(st_, Notation::kEbcdic, b);
+      for (std::uint32_t b = 0; b < 256; ++b) (*ebcdic_)[b] = CodeAt(table_, Notation::kEbcdic, b);
     }
     return *ebcdic_;
   }
 
   const QueryRequest& request_;
-  const State& st_;
+  const CodeTable& table_;
   QueryOutput& out_;
   RecordWriter writer_;
   int status_ = 0;
@@ -179,9 +179,9 @@ class Run {
 };
 
 bool Run::Value(const std::string& value) {
-  const std::optional<Reading> r = ReadValue(st_, value);
+  const std::optional<Reading> r = ReadValue(table_, value);
   if (r && r->code) return Add(*r->code);
-  if (const std::optional<Range> range = ReadRange(st_, value)) {
+  if (const std::optional<Range> range = ReadRange(table_, value)) {
     const std::string head = "no code matches '" + value + "': ";
     if (range->from.notation != range->to.notation) {
       Complain(head + "the two ends of a range must be of one form");
@@ -199,7 +199,7 @@ bool Run::Value(const std::string& value) {
     const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
     bool any = false;
     for (std::int64_t v = range->from.value;; v += step) {
-      if (const std::optional<int> code = CodeAt(st_, n, static_cast<std::uint32_t>(v))) {
+      if (const std::optional<int> code = CodeAt(table_, n, static_cast<std::uint32_t>(v))) {
         any = true;
         if (!Add(*code)) return false;
       }
@@ -208,13 +208,13 @@ bool Run::Value(const std::string& value) {
     if (!any) Complain("no code lies in the range '" + value + "'");
     return true;
   }
-  Complain(ValueComplaint(value, r, *st_.pages.pc));
+  Complain(ValueComplaint(value, r, *table_.pages().pc));
   return true;
 }
 
 bool Run::Name(const std::string& pattern) {
   const NamePattern p(pattern);
-  const std::vector<int> codes = CodesMatching(st_, p);
+  const std::vector<int> codes = CodesMatching(table_, p);
   if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
   for (int code : codes) {
     if (!Add(code)) return false;
@@ -289,7 +289,7 @@ bool Run::Text(std::string_view text, Reports& reports) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text, false);
     const std::string_view ch = text.substr(0, length);
-    if (const std::optional<int> code = CharacterCode(ch, *st_.pages.pc)) {
+    if (const std::optional<int> code = CharacterCode(ch, *table_.pages().pc)) {
       if (!Add(*code)) return false;
     } else {
       reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
@@ -327,12 +327,12 @@ bool Run::TextInput() {
 }
 
 // Whether the request asks for one code, shown as a block.
-bool AsksForOneCode(const QueryRequest& q, const State& st) {
+bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
   if (q.table || q.values.size() != 1 || !q.names.empty() || !q.hex_bytes.empty() ||
       !q.byte_files.empty() || !q.texts.empty()) {
     return false;
   }
-  const std::optional<Reading> r = ReadValue(st, q.values[0]);
+  const std::optional<Reading> r = ReadValue(table, q.values[0]);
   return r && r->code;
 }
 
@@ -368,16 +368,15 @@ std::string QueryRequestError(const QueryRequest& request) {
 }
 
 int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out) {
-  State st;
-  st.pages = request.pages;
+  CodeTable table(request.pages);
   DiskFiles files{std::string(data_dir)};
   try {
-    LoadCodeTable(files, st);
+    LoadCodeTable(files, table);
   } catch (const ConsoleError& e) {
     out.Complain(ValueFileErrorReport(files, e.number()));
     return 1;
   }
-  const CodeFacts facts(st, [&files]() -> std::vector<Definition> {
+  const CodeFacts facts(table, [&files]() -> std::vector<Definition> {
     // Without the definitions file the definitions are left empty: the
     // codes themselves are still all there.
     try {
@@ -386,8 +385,8 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
       return {};
     }
   });
-  Run run(request, st, facts, out,
-          AsksForOneCode(request, st) ? TextLayout::kBlock : TextLayout::kLines);
+  Run run(request, table, facts, out,
+          AsksForOneCode(request, table) ? TextLayout::kBlock : TextLayout::kLines);
   const auto finish = [&run]() {
     run.Finish();
     return run.status();

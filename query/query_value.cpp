@@ -70,10 +70,10 @@ std::optional<std::uint32_t> Number(std::string_view digits, int base, std::size
 }
 
 // The code a text typed into a view's field finds.
-std::optional<int> Search(const State& st, const ViewSearch& search, std::string_view text) {
+std::optional<int> Search(const CodeTable& table, const ViewSearch& search, std::string_view text) {
   const std::optional<std::string> typed = AsTyped(search, text);
   if (!typed) return std::nullopt;
-  const std::optional<int> row = FindTyped(st, search, *typed);
+  const std::optional<int> row = FindTyped(table, search, *typed);
   if (!row) return std::nullopt;
   return *row - 1;
 }
@@ -118,7 +118,7 @@ std::optional<Reading> OfCodePoint(Notation n, std::optional<std::uint32_t> cp,
 // A view searched with the typed text, and the number the text writes. Digits
 // of the base that the field would not take (too many of them) still read as
 // their number, which names no code: 1000 is past the decimal scale.
-std::optional<Reading> InView(const State& st, Notation n, const ViewSearch& search,
+std::optional<Reading> InView(const CodeTable& table, Notation n, const ViewSearch& search,
                               std::string_view text, int base) {
   const std::optional<std::string> typed = AsTyped(search, text);
   if (!typed) {
@@ -128,15 +128,15 @@ std::optional<Reading> InView(const State& st, Notation n, const ViewSearch& sea
   }
   const std::optional<std::uint32_t> v = Number(*typed, base, typed->size(), 0xFFFF);
   if (!v) return std::nullopt;
-  const std::optional<int> row = FindTyped(st, search, *typed);
+  const std::optional<int> row = FindTyped(table, search, *typed);
   return Read(n, *v, row ? std::optional<int>(*row - 1) : std::nullopt);
 }
 
-std::optional<Reading> OctalReading(const State& st, std::string_view digits) {
+std::optional<Reading> OctalReading(const CodeTable& table, std::string_view digits) {
   const std::optional<std::uint32_t> v = Digits(digits, 8);
   if (!v) return std::nullopt;
   if (digits.size() > 3) return Read(Notation::kOctal, *v, std::nullopt);
-  return Read(Notation::kOctal, *v, CodeAt(st, Notation::kOctal, *v));
+  return Read(Notation::kOctal, *v, CodeAt(table, Notation::kOctal, *v));
 }
 
 std::optional<Reading> CharacterReading(Notation n, std::string_view text, const PcPage& page) {
@@ -195,10 +195,10 @@ std::optional<Reading> HtmlReading(std::string_view text, const PcPage& page) {
 
 // The control-key view as the value panel shows it, in any case; the last
 // code that shows it, as the searches take the last match.
-std::optional<int> KeyViewCode(const State& st, std::string_view text) {
+std::optional<int> KeyViewCode(const CodeTable& table, std::string_view text) {
   std::optional<int> found;
   for (int code = 0; code < 256; ++code) {
-    std::string_view view = st.ViewText(code + 1, View::kControl);
+    std::string_view view = table.ViewText(code + 1, View::kControl);
     const std::size_t first = view.find_first_not_of(' ');
     if (first == std::string_view::npos) continue;
     view = view.substr(first, view.find_last_not_of(' ') - first + 1);
@@ -240,33 +240,34 @@ Scale NotationScale(Notation n) {
   return Scale::kCode;
 }
 
-std::optional<int> CodeAt(const State& st, Notation notation, std::uint32_t value) {
+std::optional<int> CodeAt(const CodeTable& table, Notation notation, std::uint32_t value) {
   switch (notation) {
     case Notation::kDecimal:
     case Notation::kOctal:
       // Octal finds the code the decimal field finds for the same number.
-      return value <= 999 ? Search(st, kDecimalSearch, std::to_string(value)) : std::nullopt;
+      return value <= 999 ? Search(table, kDecimalSearch, std::to_string(value)) : std::nullopt;
     case Notation::kHex:
-      return value <= 0xFF ? Search(st, kHexSearch, TwoHexDigits(value)) : std::nullopt;
+      return value <= 0xFF ? Search(table, kHexSearch, TwoHexDigits(value)) : std::nullopt;
     case Notation::kEbcdic:
-      return value <= 0xFF ? Search(st, kEbcdicSearch, TwoHexDigits(value)) : std::nullopt;
+      return value <= 0xFF ? Search(table, kEbcdicSearch, TwoHexDigits(value)) : std::nullopt;
     case Notation::kBinary: {
       if (value > 0xFF) return std::nullopt;
       std::string bits;
       for (int bit = 7; bit >= 0; --bit) bits += ((value >> bit) & 1) != 0 ? '1' : '0';
-      return Search(st, kBinarySearch, bits);
+      return Search(table, kBinarySearch, bits);
     }
     default:
       break;
   }
-  if (NotationScale(notation) == Scale::kCodePoint) return CodeOfCodePoint(value, *st.pages.pc);
+  if (NotationScale(notation) == Scale::kCodePoint)
+    return CodeOfCodePoint(value, *table.pages().pc);
   if (value > 0xFF) return std::nullopt;
   return static_cast<int>(value);
 }
 
-std::optional<Reading> ReadValue(const State& st, std::string_view value) {
+std::optional<Reading> ReadValue(const CodeTable& table, std::string_view value) {
   std::string_view rest = value;
-  const PcPage& page = *st.pages.pc;
+  const PcPage& page = *table.pages().pc;
   if (TakePrefix(rest, "u+")) {
     // Past U+10FFFF still reads as a code point, which names no code.
     const std::optional<std::uint32_t> cp = Digits(rest, 16);
@@ -280,41 +281,42 @@ std::optional<Reading> ReadValue(const State& st, std::string_view value) {
     std::string_view digits = value.substr(0, value.size() - 1);
     if (Digits(digits, 16)) {
       if (digits.size() == 3 && digits[0] == '0') digits.remove_prefix(1);
-      return InView(st, Notation::kHex, kHexSearch, digits, 16);
+      return InView(table, Notation::kHex, kHexSearch, digits, 16);
     }
   }
-  if (TakePrefix(rest, "0x")) return InView(st, Notation::kHex, kHexSearch, rest, 16);
-  if (TakePrefix(rest, "0b")) return InView(st, Notation::kBinary, kBinarySearch, rest, 2);
-  if (TakePrefix(rest, "0o")) return OctalReading(st, rest);
-  if (TakePrefix(rest, "e:")) return InView(st, Notation::kEbcdic, kEbcdicSearch, rest, 16);
-  if (TakePrefix(rest, "m:")) return OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, rest));
+  if (TakePrefix(rest, "0x")) return InView(table, Notation::kHex, kHexSearch, rest, 16);
+  if (TakePrefix(rest, "0b")) return InView(table, Notation::kBinary, kBinarySearch, rest, 2);
+  if (TakePrefix(rest, "0o")) return OctalReading(table, rest);
+  if (TakePrefix(rest, "e:")) return InView(table, Notation::kEbcdic, kEbcdicSearch, rest, 16);
+  if (TakePrefix(rest, "m:"))
+    return OfCode(Notation::kMnemonic, Search(table, kMnemonicSearch, rest));
   if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest, page);
   if (value.size() >= 2 && value[0] == '^') {
-    return OfCode(Notation::kControlKey, Search(st, kControlKeySearch, value));
+    return OfCode(Notation::kControlKey, Search(table, kControlKeySearch, value));
   }
   if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
-    return InView(st, Notation::kDecimal, kDecimalSearch, value, 10);
+    return InView(table, Notation::kDecimal, kDecimalSearch, value, 10);
   }
-  if (auto r = OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, value))) return r;
+  if (auto r = OfCode(Notation::kMnemonic, Search(table, kMnemonicSearch, value))) return r;
   if (auto r = CharacterReading(Notation::kCharacter, value, page)) return r;
   if (auto r = CEscapeReading(value, page)) return r;
   if (auto r = HtmlReading(value, page)) return r;
-  if (auto r = OfCode(Notation::kName, CodeNamed(st, value))) return r;
-  return OfCode(Notation::kKeyView, KeyViewCode(st, value));
+  if (auto r = OfCode(Notation::kName, CodeNamed(table, value))) return r;
+  return OfCode(Notation::kKeyView, KeyViewCode(table, value));
 }
 
-std::optional<int> FindQueryCode(const State& st, std::string_view value) {
-  const std::optional<Reading> r = ReadValue(st, value);
+std::optional<int> FindQueryCode(const CodeTable& table, std::string_view value) {
+  const std::optional<Reading> r = ReadValue(table, value);
   return r ? r->code : std::nullopt;
 }
 
-std::optional<Range> ReadRange(const State& st, std::string_view value) {
+std::optional<Range> ReadRange(const CodeTable& table, std::string_view value) {
   std::optional<Range> mixed;
   for (std::size_t at = value.find(".."); at != std::string_view::npos;
        at = value.find("..", at + 1)) {
     if (at == 0 || at + 2 >= value.size()) continue;
-    const std::optional<Reading> from = ReadValue(st, value.substr(0, at));
-    const std::optional<Reading> to = ReadValue(st, value.substr(at + 2));
+    const std::optional<Reading> from = ReadValue(table, value.substr(0, at));
+    const std::optional<Reading> to = ReadValue(table, value.substr(at + 2));
     if (!from || !to) continue;
     if (from->notation == to->notation) return Range{*from, *to};
     if (!mixed) mixed = Range{*from, *to};

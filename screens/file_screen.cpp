@@ -151,7 +151,7 @@ std::string CutLeft(std::string text, std::size_t width) {
 // A look at the file, with the file flag telling the error trap whose
 // error it is should the look fail.
 template <typename Look>
-auto Reading(State& st, Look look) {
+auto Reading(Session& st, Look look) {
   st.file_flag = FileFlag::kShownFile;
   auto result = look();
   st.file_flag = FileFlag::kNone;
@@ -160,10 +160,10 @@ auto Reading(State& st, Look look) {
 
 // What the screen knows of the file while it is up.
 struct OnScreen {
-  OnScreen(Console& c, State& s, FileWindow& w) : con(c), st(s), file(w) {}
+  OnScreen(Console& c, Session& s, FileWindow& w) : con(c), st(s), file(w) {}
 
   Console& con;
-  State& st;
+  Session& st;
   FileWindow& file;
   Layout layout;
   // The size at the last look, and the one before when it changed.
@@ -211,14 +211,14 @@ Cell PaneCell(const OnScreen& v, Pane pane, std::uint8_t byte, Colors c) {
   const Attr attr{static_cast<std::uint8_t>(c.fg), static_cast<std::uint8_t>(c.bg)};
   std::optional<std::uint8_t> code = byte;
   if (pane == Pane::kEbcdic) code = v.pc_of_ebcdic[byte];
-  if (code && v.st.pages.pc->Glyph(*code)) return {*code, attr, Glyphs::kChosenPage};
+  if (code && v.st.codes.pages().pc->Glyph(*code)) return {*code, attr, Glyphs::kChosenPage};
   return {kPlaceholder, attr, Glyphs::kProgram};
 }
 
 // The heading of a pane: the page its text is in.
 std::string PaneName(const OnScreen& v, Pane pane) {
-  if (pane == Pane::kPc) return "PC " + std::string(v.st.pages.pc->name().number);
-  return "EBCDIC " + std::string(v.st.pages.ebcdic->number);
+  if (pane == Pane::kPc) return "PC " + std::string(v.st.codes.pages().pc->name().number);
+  return "EBCDIC " + std::string(v.st.codes.pages().ebcdic->number);
 }
 
 // Blanks columns first..last of a row in colours c.
@@ -608,7 +608,7 @@ std::string ShownFileMessage(int number, std::string_view name) {
   return meaning + CutLeft(VisibleCp437(name), kWidth - std::min(kWidth, meaning.size()));
 }
 
-void ShowFileScreen(Console& con, State& st) {
+void ShowFileScreen(Console& con, Session& st) {
   ShownFile& f = st.file;
   if (!f.window) {
     f.window = Reading(st, [&] { return std::make_shared<FileWindow>(FileWindow::Open(f.name)); });
@@ -616,7 +616,7 @@ void ShowFileScreen(Console& con, State& st) {
   OnScreen v(con, st, *f.window);
   v.size = v.SizeNow();
   v.layout = MakeLayout(v.size, f.panes);
-  const EbcdicCodes ebcdic = EbcdicCodesOf(*st.pages.pc, *st.pages.ebcdic);
+  const EbcdicCodes ebcdic = EbcdicCodesOf(*st.codes.pages().pc, *st.codes.pages().ebcdic);
   for (int code = 255; code >= 0; --code) {
     if (const auto e = ebcdic[static_cast<std::size_t>(code)]) {
       v.pc_of_ebcdic[*e] = static_cast<std::uint8_t>(code);
@@ -632,8 +632,7 @@ void ShowFileScreen(Console& con, State& st) {
       DrawBytes(v);
     }
     const Input in = con.WaitInputWithoutLimit();
-    st.last_key = in.mouse ? KeyOfFileMouse(v, *in.mouse) : in.key;
-    const std::string& k = st.last_key;
+    const std::string k = in.mouse ? KeyOfFileMouse(v, *in.mouse) : in.key;
     if (k.empty()) continue;
     LookAtSize(v);
     if (k == key::kEsc) break;

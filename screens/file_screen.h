@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
+#include "ui/session.h"
 #include "console/console.h"
 
 namespace codavert {
@@ -17,7 +17,7 @@ namespace codavert {
 // is not open, and runs its keys until Esc (the main screen again) or Enter
 // (the byte under the cursor becomes the current code). A file that cannot
 // be opened or read raises its ConsoleError with the file flag kShownFile.
-void ShowFileScreen(Console& con, State& st);
+void ShowFileScreen(Console& con, Session& s);
 
 // The bytes a search text stands for: the text's own codes, or after "x:"
 // the bytes written in hex (pairs of digits, spaces and colons between

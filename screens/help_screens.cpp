@@ -16,7 +16,7 @@ constexpr Colors kPageNumberColors{color::kYellow, color::kCyan};
 
 // Draws one page (1..6); page 1 draws the frame again as well. With a file
 // given, page 5 tells of V too.
-void DrawHelpPage(Console& con, const State& st, int page) {
+void DrawHelpPage(Console& con, const Session& s, int page) {
   DrawHelpPageTop(con);
   if (page == 1) {
     DrawFullFrame(con, "[ Help Screens ]", 28, kPageColors);
@@ -24,7 +24,7 @@ void DrawHelpPage(Console& con, const State& st, int page) {
     BlankFrameInside(con, 24);
   }
   DrawPieces(con, kHelpPages[static_cast<std::size_t>(page - 1)]);
-  if (page == kFileHelpPage && st.file.Given()) DrawPieces(con, kFileHelp);
+  if (page == kFileHelpPage && s.file.Given()) DrawPieces(con, kFileHelp);
   WriteAt(con, 3, 65, kPageNumberColors, "Page " + std::to_string(page) + " of 6");
 }
 
@@ -44,18 +44,18 @@ void DrawHelpPageTop(Console& con) {
 constexpr MouseMap kHelpMouse{.top_bar = true, .wheel_up = "P", .wheel_down = "N"};
 
 // Page 1, then the page keys until Esc.
-void ShowHelpScreens(Console& con, State& st) {
+void ShowHelpScreens(Console& con, Session& s) {
   int page = 1;
   for (;;) {
-    DrawHelpPage(con, st, page);
+    DrawHelpPage(con, s, page);
     for (;;) {
-      WaitForKey(con, st, kHelpMouse);
-      if (st.last_key == key::kEsc) return;
-      if (key::IsLetter(st.last_key, 'N')) {
+      const std::string key = WaitForKey(con, s, kHelpMouse);
+      if (key == key::kEsc) return;
+      if (key::IsLetter(key, 'N')) {
         page = page % kPageCount + 1;
         break;
       }
-      if (key::IsLetter(st.last_key, 'P')) {
+      if (key::IsLetter(key, 'P')) {
         page = page == 1 ? kPageCount : page - 1;
         break;
       }

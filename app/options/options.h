@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/tour/screen_tour.h"
-#include "codes/state.h"
+#include "codes/code_table.h"
 #include "console/model/code_pages.h"
 #include "query/query.h"
 
