@@ -198,7 +198,10 @@ std::string TextBlock(const CodeFacts& f, std::uint8_t code,
     std::string value = Readable(f, i, code, encoding);
     if (i == kControlCodePointColumn) {
       if (value.empty()) continue;
-      value += " " + Readable(f, kControlNameColumn, code, encoding);
+      // Appended in two steps: GCC 12 warns (-Wrestrict, a false alarm) on
+      // " " + a temporary string in an optimised build.
+      value += ' ';
+      value += Readable(f, kControlNameColumn, code, encoding);
     } else if (value.empty() && kColumns[i].block_skips_empty) {
       continue;
     }

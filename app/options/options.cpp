@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/tour/screen_tour.h"
@@ -398,20 +399,44 @@ std::string QueryCodeset() {
   return LocaleCodeset();
 }
 
+// Whether text is ASCII, which reads the same in every code set a locale
+// uses: it needs no conversion, and no iconv.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Finishes the query: the values, texts and patterns of the command line
 // made UTF-8 (they come in the locale's code set). Throws
-// std::runtime_error when iconv lacks that set.
+// std::runtime_error when iconv lacks that set and an argument needs it.
 void ConvertQuery(const Options& o, Request& r) {
   QueryRequest& q = r.query;
   q.codeset = QueryCodeset();
   const auto utf8 = [&q](std::vector<std::string>& args) {
-    for (std::string& a : args) a = Utf8FromCodeset(a, q.codeset);
+    for (std::string& a : args) {
+      if (!IsAscii(a)) a = Utf8FromCodeset(a, q.codeset);
+    }
   };
   q.values = o.operands;
   utf8(q.values);
   utf8(q.texts);
   utf8(q.names);
   q.pages = r.pages;
+}
+
+// Whether the query reads or writes text in the locale's code set: the
+// text format's output, and text from standard input.
+bool UsesCodeset(const QueryRequest& q) {
+  return q.format == Format::kText ||
+         std::find(q.texts.begin(), q.texts.end(), kStandardInputName) != q.texts.end();
+}
+
+// Sees that iconv converts the locale's code set both ways, so that a query
+// that needs it fails before it begins; throws std::runtime_error when not.
+void CheckCodeset(const QueryRequest& q) {
+  if (CodesetIsUtf8OrAscii(q.codeset) || !UsesCodeset(q)) return;
+  Utf8FromCodeset("\x80", q.codeset);
+  CodesetWriter(q.codeset).Convert("");
 }
 
 // Whether standard input is asked for twice.
@@ -454,8 +479,15 @@ CheckedRequest Check(int argc, char* const argv[]) {
   r.data_dir = DataDir();
   BuildPages(*pc, *ebcdic, r);
   if (r.task == Task::kQuery) {
-    ConvertQuery(o, r);
-    if (std::string error = QueryRequestError(r.query); !error.empty()) return usage(error);
+    // iconv's failures here are the locale's: they say so.
+    try {
+      ConvertQuery(o, r);
+      if (std::string error = QueryRequestError(r.query); !error.empty()) return usage(error);
+      CheckCodeset(r.query);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("iconv lacks the locale's code set " + r.query.codeset + " (" +
+                               e.what() + ")");
+    }
   }
   return checked;
 }

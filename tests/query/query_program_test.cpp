@@ -374,5 +374,67 @@ TEST(QueryProgramTest, TheCodePagesComeFromTheOptionsElseTheSettings) {
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2 + 16 + 21);
 }
 
+// A locale whose code set iconv lacks (a name no system has, or any set
+// but UTF-8 and ASCII where the gconv modules are missing) and a page iconv
+// cannot make: one line and status 1, or the usage error with status 2;
+// never an abort. What needs no conversion still runs: TSV is UTF-8.
+TEST(QueryProgramTest, ALocaleOrAPageIconvLacksFailsWithOneLine) {
+  const std::string data = testing::ShippedDataDir();
+  const std::string hint = "Try 'codavert --help' for more information.\n";
+  const std::vector<std::string> bogus = {"LC_ALL=", "LC_CTYPE=", "LANG=en_US.BOGUS"};
+  const std::vector<std::string> no_gconv = {"LD_PRELOAD=" NO_GCONV, "LC_ALL=en_US.ISO-8859-1"};
+  const std::string no_bogus =
+      "codavert: iconv lacks the locale's code set BOGUS (no conversion from BOGUS to UTF-8)\n";
+  const std::string no_latin1 =
+      "codavert: iconv lacks the locale's code set ISO-8859-1 (no conversion from ISO-8859-1 to "
+      "UTF-8)\n";
+  struct Case {
+    const std::vector<std::string>* env;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // standard error, whole
+  };
+  const Case cases[] = {
+      {&bogus, {"65"}, 1, no_bogus},
+      {&bogus, {"-n", "ESC"}, 1, no_bogus},
+      {&bogus, {"-s", "-"}, 1, no_bogus},
+      {&bogus, {"\xe9"}, 1, no_bogus},
+      {&bogus,
+       {"--table", "65"},
+       2,
+       "codavert: --table prints every code: give it no values and no --string\n" + hint},
+      {&bogus, {"-n", "(", "--format=tsv"}, 2, ""},
+      {&bogus, {"--format=tsv", "65"}, 0, ""},
+      {&no_gconv, {"0x82"}, 1, no_latin1},
+      {&no_gconv, {"--table"}, 1, no_latin1},
+      {&no_gconv, {"--format=json", "0x82"}, 0, ""},
+      {&no_gconv,
+       {"--codepage=866", "--format=tsv", "1"},
+       1,
+       "codavert: no conversion from IBM866 to UTF-32LE\n"},
+      {&no_gconv,
+       {"--ebcdic=1047", "--format=tsv", "1"},
+       1,
+       "codavert: no conversion from IBM437 to IBM1047\n"},
+      {&no_gconv,
+       {"--screen=main", "--ebcdic=1047"},
+       1,
+       "codavert: no conversion from IBM437 to IBM1047\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env->back() + " " + c.args.front());
+    const ProgramRun r = RunProgram(c.args, data, Output::kPipe, "/dev/null", *c.env);
+    EXPECT_EQ(r.status, c.status) << r.err;  // -1: it did not exit (SIGABRT)
+    if (c.status == 2 && c.err.empty()) {
+      EXPECT_TRUE(r.err.ends_with(hint)) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace codavert
