@@ -11,9 +11,9 @@ namespace codavert {
 namespace {
 
 // The key read, or the key a mouse event stands for ("" for none).
-std::string KeyOrMouse(Console& con, State& st, const MouseMap& mouse, Input in) {
-  if (in.mouse) return KeyOfMouse(con, st, mouse, *in.mouse);
-  return std::move(in.key);
+Input KeyOrMouse(Console& con, State& st, const MouseMap& mouse, Input in) {
+  if (in.mouse) return Input{KeyOfMouse(con, st, mouse, *in.mouse), std::nullopt, false};
+  return in;
 }
 
 }  // namespace
@@ -59,12 +59,15 @@ std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const Mou
   return "";
 }
 
-void WaitForKey(Console& con, State& st, const MouseMap& mouse) {
+Input WaitForKey(Console& con, State& st, const MouseMap& mouse) {
   // Nothing these screens show changes with time: the wait wakes for input
   // only.
+  Input in;
   do {
-    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputWithoutLimit());
-  } while (st.last_key.empty());
+    in = KeyOrMouse(con, st, mouse, con.WaitInputWithoutLimit());
+  } while (in.key.empty());
+  st.last_key = in.key;
+  return in;
 }
 
 void WaitForEsc(Console& con, State& st, const MouseMap& mouse) {
@@ -79,7 +82,7 @@ void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
   // once, not at the next minute.
   RewriteClockTimes(con, st);
   do {
-    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputUntilNextMinute());
+    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputUntilNextMinute()).key;
     RewriteClockTimes(con, st);
   } while (st.last_key.empty());
 }

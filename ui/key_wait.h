@@ -38,10 +38,11 @@ std::string BarKeyAt(const Screen& screen, int row, int col);
 // The key a mouse event stands for on a screen with that map; "": none.
 std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const MouseEvent& event);
 
-// Reads keys until one comes, leaving it in the last key; for screens on
-// which nothing changes with time, so it sleeps until a key, a resize or a
-// signal.
-void WaitForKey(Console& con, State& st, const MouseMap& mouse = kNoMouse);
+// Reads keys until one comes, leaving it in the last key, and returns it
+// (a mouse event as the key it stands for) with its glyph flag; for screens
+// on which nothing changes with time, so it sleeps until a key, a resize or
+// a signal.
+Input WaitForKey(Console& con, State& st, const MouseMap& mouse = kNoMouse);
 // Reads keys until Esc comes; every other key does nothing.
 void WaitForEsc(Console& con, State& st, const MouseMap& mouse = kNoMouse);
 // The main loop's wait: reads keys until one comes, rewriting the clock
