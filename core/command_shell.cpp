@@ -101,7 +101,7 @@ std::string CommandText(const std::vector<FieldKey>& keys, const PcPage& page) {
 
 }  // namespace
 
-void CommandShell(Console& con, State& st) {
+void CommandShell(Console& con, Session& s) {
   UseColors(con, kShellColors);
   con.ClearScreen();
   const std::string saved = con.CurrentDirectory();
@@ -112,7 +112,7 @@ void CommandShell(Console& con, State& st) {
         ShowPrompt(con, PromptCodes(con.InterpreterText(directory), con.screen().Page()));
     // The command line has no cancel key: the edit ends with Enter and a text.
     const std::string typed = CommandText(
-        *EditFieldKeys(con, st, row, col, kLineWidth, kCommandKeys), con.screen().Page());
+        *EditFieldKeys(con, s, row, col, kLineWidth, kCommandKeys), con.screen().Page());
     if (typed == "EXIT" || typed == "exit") break;
     con.PutLine("");
     con.RunCommand(typed);

@@ -46,12 +46,12 @@ void PutKeys(Console& con, const std::vector<FieldKey>& keys) {
 
 }  // namespace
 
-std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, State& st, int row, int col,
+std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, Session& s, int row, int col,
                                                    int width, const KeyRule& rule) {
   const auto w = static_cast<std::size_t>(std::max(width, 1));
   std::vector<FieldKey> typed;
   for (;;) {
-    Input in = WaitForKey(con, st);
+    Input in = WaitForTypedKey(con, s);
     FieldKey k{std::move(in.key), in.glyph};
     if (rule.upper_case && !k.glyph && k.text.size() == 1 && k.text[0] >= 'a' && k.text[0] <= 'z') {
       k.text[0] = static_cast<char>(k.text[0] - ('a' - 'A'));
@@ -83,9 +83,9 @@ std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, State& st, int 
   }
 }
 
-std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
+std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
                                      const KeyRule& rule) {
-  const auto keys = EditFieldKeys(con, st, row, col, width, rule);
+  const auto keys = EditFieldKeys(con, s, row, col, width, rule);
   if (!keys) return std::nullopt;
   return Joined(*keys);
 }

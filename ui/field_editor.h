@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
 #include "console/console.h"
 #include "ui/draw.h"
+#include "ui/session.h"
 
 namespace codavert {
 
@@ -45,10 +45,10 @@ struct FieldKey {
 // Only the keys Enter and Backspace end and edit the line: ♪ and ◘ typed
 // as characters are characters, taken (as their glyphs) where the rule
 // takes any key and ignored elsewhere.
-std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, State& st, int row, int col,
+std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, Session& s, int row, int col,
                                                    int width, const KeyRule& rule);
 // The same, with the typed keys as one text.
-std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
+std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
                                      const KeyRule& rule);
 
 }  // namespace codavert
