@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/dump/dump_request.h"
+#include "app/dump/dump_run.h"
 #include "app/options/options.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
@@ -231,7 +234,18 @@ Outcome RunOnTerminal(const codavert::Pages& pages) {
 
 // Whether the command line asks for a query instead of the screen.
 bool WantsQuery(const codavert::Options& o) {
-  return o.screen.empty() && (AsksForCodes(o) || !o.format.empty() || o.bytes_ebcdic);
+  return o.screen.empty() && !o.dump && (AsksForCodes(o) || !o.format.empty() || o.bytes_ebcdic);
+}
+
+// The option of the dump given without --dump; "" when none is.
+std::string_view DumpOptionGiven(const codavert::Options& o) {
+  if (o.panes) return "--panes";
+  if (o.skip) return "--skip";
+  if (o.length) return "--length";
+  if (o.width) return "--width";
+  if (o.color) return "--color";
+  if (o.no_squeeze) return "--no-squeeze";
+  return "";
 }
 
 // The code set of the locale, for a query's arguments, standard input and
@@ -277,6 +291,44 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
   q.bytes_ebcdic = o.bytes_ebcdic;
   q.table = o.table;
   return codavert::QueryRequestError(q);
+}
+
+// Builds the dump the options ask for; a usage error when they disagree.
+std::string ReadDump(const codavert::Options& o, codavert::DumpRequest& r) {
+  if (AsksForCodes(o) || !o.screen.empty() || o.bytes_ebcdic) {
+    return "--dump prints a file: give it no values, no --string, --bytes, --table or --screen";
+  }
+  r.file = *o.dump;
+  r.squeeze = !o.no_squeeze;
+  if (!o.format.empty()) {
+    const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, codavert::kFormatNames);
+    r.format = *f;
+  }
+  r.codeset = QueryCodeset();
+  return codavert::ReadDumpValues({o.panes, o.skip, o.length, o.width, o.color}, r);
+}
+
+// Dumps the file on standard output as it is read. A file that cannot be
+// opened or read, or a failed write, is reported, with status 1; a reader
+// that has gone ends it by SIGPIPE at once.
+int RunDumpToStdout(const codavert::DumpRequest& r) {
+  std::unique_ptr<codavert::ByteInput> in = codavert::OpenByteInput(r.file);
+  const bool colored =
+      codavert::WantsColor(r.color, codavert::IsTerminal(1), codavert::EnvSetting("NO_COLOR"));
+  const codavert::DumpLook look = codavert::LookOf(r, colored);
+  codavert::FdOutput out(1);
+  const int status = codavert::RunDump(
+      r, *in, look, [&out](std::string_view bytes) { return out.Write(bytes) && out.Flush(); },
+      [&out](std::string_view line) {
+        out.Flush();
+        Complain(line);
+      });
+  if (out.Flush(); out.error() != 0) {
+    Complain(std::string("standard output: ") + std::strerror(out.error()));
+    return kExitFailure;
+  }
+  return status;
 }
 
 // A query's answer on standard output, written as it comes, and its
@@ -327,8 +379,17 @@ int main(int argc, char** argv) {
   if (usage_error.empty() && wants_query && !args.options.help && !args.options.version) {
     usage_error = ReadQuery(args.options, query);
   }
+  codavert::DumpRequest dump;
+  const bool wants_dump = args.options.dump.has_value();
+  if (usage_error.empty() && !args.options.help && !args.options.version) {
+    if (wants_dump) {
+      usage_error = ReadDump(args.options, dump);
+    } else if (const std::string_view given = DumpOptionGiven(args.options); !given.empty()) {
+      usage_error = std::string(given) + " needs --dump";
+    }
+  }
   ScreenRequest screen;
-  if (usage_error.empty()) usage_error = ReadScreenRequest(args.options, screen);
+  if (usage_error.empty() && !wants_dump) usage_error = ReadScreenRequest(args.options, screen);
   ChosenPages chosen;
   if (usage_error.empty() && !args.options.help && !args.options.version) {
     try {
@@ -340,6 +401,8 @@ int main(int argc, char** argv) {
   }
   query.pages = chosen.pages;
   screen.pages = chosen.pages;
+  dump.pc = chosen.pages.pc;
+  dump.ebcdic = chosen.pages.ebcdic;
   if (!usage_error.empty()) {
     Complain(usage_error);
     std::fputs(codavert::kUsageHint.data(), stderr);
@@ -351,6 +414,15 @@ int main(int argc, char** argv) {
   if (screen.stop != nullptr) {
     try {
       return PrintScreen(screen) ? 0 : kExitFailure;
+    } catch (const std::exception& e) {
+      Complain(e.what());
+      return kExitFailure;
+    }
+  }
+
+  if (wants_dump) {
+    try {
+      return RunDumpToStdout(dump);
     } catch (const std::exception& e) {
       Complain(e.what());
       return kExitFailure;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dump/dump_request.h"
 #include "app/tour/screen_tour.h"
 #include "console/model/code_pages.h"
 #include "query/records.h"
@@ -48,6 +49,14 @@ std::vector<std::string_view> PcPageNumbers() {
 }
 std::vector<std::string_view> EbcdicPageNumbers() {
   return NumbersOf(kEbcdicPages);
+}
+
+// The words of --panes and --color.
+template <const auto& kNames>
+std::vector<std::string_view> WordsOf() {
+  std::vector<std::string_view> words;
+  for (const auto& n : kNames) words.push_back(n.name);
+  return words;
 }
 
 // Names as a sentence lists them: "text, tsv or json".
@@ -119,6 +128,21 @@ constexpr OptionSpec kOptions[] = {
      ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", "list the code pages and exit",
      [](Options& o, std::string_view) { o.list_codepages = true; }},
+    {"dump", 0, "FILE", "print a hex dump of FILE (-: stdin) with its text in the pages",
+     [](Options& o, std::string_view v) { o.dump = v; }, ValueKind::kFile},
+    {"panes", 0, "PANES", "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
+     [](Options& o, std::string_view v) { o.panes = v; }, ValueKind::kWord, WordsOf<kPanesNames>},
+    {"skip", 0, "N", "dump from byte N (100, 0x64, 4k, 1M, 2G)",
+     [](Options& o, std::string_view v) { o.skip = v; }},
+    {"length", 0, "N", "dump at most N bytes",
+     [](Options& o, std::string_view v) { o.length = v; }},
+    {"width", 0, "N", "dump N bytes a line (default 16)",
+     [](Options& o, std::string_view v) { o.width = v; }},
+    {"no-squeeze", 0, "", "show every line of the dump (default: repeated lines as *)",
+     [](Options& o, std::string_view) { o.no_squeeze = true; }},
+    {"color", 0, "WHEN", "colour the dump: auto (on a terminal), always or never",
+     [](Options& o, std::string_view v) { o.color = v; }, ValueKind::kWord,
+     WordsOf<kColorWhenNames>},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -210,6 +234,7 @@ std::string HelpText() {
       "  or:  codavert [--format=FORMAT] -s TEXT | -n PATTERN | -x HEX | --table\n"
       "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
       "  or:  codavert --screen=NAME [--format=FORMAT]\n"
+      "  or:  codavert --dump=FILE [--panes=PANES] [--skip=N] [--length=N] [OPTION]...\n"
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"

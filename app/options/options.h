@@ -37,6 +37,14 @@ struct Options {
   std::optional<std::string> ebcdic;
   // --list-codepages: list the pages on offer.
   bool list_codepages = false;
+  // --dump: the file whose bytes are dumped ("-": standard input); none
+  // when not given.
+  std::optional<std::string> dump;
+  // The dump's --panes, --skip, --length, --width and --color, as given;
+  // none when not given.
+  std::optional<std::string> panes, skip, length, width, color;
+  // --no-squeeze: repeated lines of the dump are all shown.
+  bool no_squeeze = false;
   // The arguments that are not options, in their order.
   std::vector<std::string> operands;
 };
