@@ -128,7 +128,7 @@ constexpr OptionSpec kOptions[] = {
      ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", "list the code pages and exit",
      [](Options& o, std::string_view) { o.list_codepages = true; }},
-    {"dump", 0, "FILE", "print a hex dump of FILE (-: stdin) with its text in the pages",
+    {"dump", 0, "FILE", "print a hex dump of FILE (-: stdin) and exit",
      [](Options& o, std::string_view v) { o.dump = v; }, ValueKind::kFile},
     {"panes", 0, "PANES", "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
      [](Options& o, std::string_view v) { o.panes = v; }, ValueKind::kWord, WordsOf<kPanesNames>},
@@ -138,7 +138,7 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view v) { o.length = v; }},
     {"width", 0, "N", "dump N bytes a line (default 16)",
      [](Options& o, std::string_view v) { o.width = v; }},
-    {"no-squeeze", 0, "", "show every line of the dump (default: repeated lines as *)",
+    {"no-squeeze", 0, "", "show repeated lines of the dump (default: one *)",
      [](Options& o, std::string_view) { o.no_squeeze = true; }},
     {"color", 0, "WHEN", "colour the dump: auto (on a terminal), always or never",
      [](Options& o, std::string_view v) { o.color = v; }, ValueKind::kWord,
@@ -246,6 +246,8 @@ std::string HelpText() {
       "control key (^[, Alt130), a code point (U+263A), a C escape (\\n, \\x1b,\n"
       "\\u263A), an HTML reference (&amp;, &#65;), a Unicode name or alias (ESCAPE,\n"
       "NL), or a range of two of one form (0x41..0x45, A..Z).\n"
+      "\n"
+      "Given --dump, print a hex dump of a file with its text in the pages.\n"
       "\n"
       "Options:\n";
   // Each option on its own line, the texts lined up after the widest names.
