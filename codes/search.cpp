@@ -23,9 +23,9 @@ std::string SearchText(const SearchForm& f, std::string_view typed) {
   return t;
 }
 
-std::optional<int> FindTyped(const State& st, const ViewSearch& s, std::string_view typed) {
+std::optional<int> FindTyped(const CodeTable& table, const ViewSearch& s, std::string_view typed) {
   if (typed.empty() && !s.search_when_empty) return std::nullopt;
-  return FindRow(st, s.column, SearchText(s.form, typed), s.last_row);
+  return FindRow(table, s.column, SearchText(s.form, typed), s.last_row);
 }
 
 std::optional<std::string> AsTyped(const ViewSearch& s, std::string_view text) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 
 namespace codavert {
 
@@ -64,7 +64,8 @@ std::string SearchText(const SearchForm& form, std::string_view typed);
 // The row that a text typed into the view's field finds: the last row whose
 // view equals the search text; none when no row does, or when the field is
 // empty and such a field is not searched.
-std::optional<int> FindTyped(const State& st, const ViewSearch& search, std::string_view typed);
+std::optional<int> FindTyped(const CodeTable& table, const ViewSearch& search,
+                             std::string_view typed);
 
 // The field's text after the keys of text were typed into an empty field,
 // when every key is one the field takes and the field holds them all

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "codes/code_table.h"
+#include "codes/unicode.h"
 #include "console/base/error.h"
 #include "console/base/locale_text.h"
 #include "console/files/data_files.h"
@@ -41,10 +42,13 @@ class Reports {
       out_.Complain(std::to_string(more_) + " more in " + input_ + " named no code");
     }
   }
-  void Add(const std::string& line) {
+  // A code the input lacks: line() makes its report, only for those shown
+  // (a file of unmapped bytes has millions, and only ten are shown).
+  template <class Line>
+  void Add(const Line& line) {
     status_ = 1;
     if (shown_ < kReportsPerInput) {
-      out_.Complain(line);
+      out_.Complain(line());
       ++shown_;
     } else {
       ++more_;
@@ -59,14 +63,29 @@ class Reports {
   long long more_ = 0;
 };
 
+// What a value that names a character the page lacks is told: "code page 437
+// has no U+20AC (EURO SIGN)".
+std::string PageLacks(const PcPage& page, char32_t cp) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
+  std::string out = "code page " + std::string(page.name().number) + " has no " + text;
+  if (const std::string_view name = CharacterName(cp); !name.empty()) {
+    out += " (" + std::string(name) + ")";
+  }
+  return out;
+}
+
 // What a value that names no code is told.
 std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r,
                            const PcPage& page) {
   const std::string head = "no code matches '" + value + "'";
   if (!r) return head + " (" + std::string(ValueForms()) + ")";
+  if (r->notation == Notation::kDecimal)
+    return head + ": decimal runs 0-255, without leading zeros";
+  if (const std::string_view past = PastItsScale(*r); !past.empty()) {
+    return head + ": " + std::string(past);
+  }
   switch (r->notation) {
-    case Notation::kDecimal:
-      return head + ": decimal runs 0-255, without leading zeros";
     case Notation::kOctal:
       return head + ": octal runs 0o0-0o377";
     case Notation::kHex:
@@ -77,45 +96,21 @@ std::string ValueComplaint(const std::string& value, const std::optional<Reading
       break;
   }
   if (NotationScale(r->notation) != Scale::kCodePoint) return head;
-  char cp[16];
-  std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(r->value));
-  return head + ": code page " + std::string(page.name().number) + " has no " + cp;
+  return head + ": " + PageLacks(page, r->value);
 }
 
-// The bytes that hex digits write, pairs of digits between separators
-// (spaces, colons, commas, hyphens); none when they are not such digits.
-std::optional<std::string> HexBytes(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char ch : text) {
-    int d = -1;
-    if (ch >= '0' && ch <= '9') d = ch - '0';
-    if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    if (d < 0) {
-      if (high >= 0 || (ch != ' ' && ch != ':' && ch != ',' && ch != '-' && ch != '\t')) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (high < 0) {
-      high = d;
-    } else {
-      bytes += static_cast<char>(high * 16 + d);
-      high = -1;
-    }
-  }
-  if (high >= 0 || bytes.empty()) return std::nullopt;
-  return bytes;
+// What a -x argument that is not bytes in hex is told.
+std::string NotHexBytes(const std::string& hex) {
+  return "'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)";
 }
 
 // One query's run: the table, the records' writer and the status.
 class Run {
  public:
-  Run(const QueryRequest& request, const State& st, const CodeFacts& facts, QueryOutput& out,
+  Run(const QueryRequest& request, const CodeTable& table, const CodeFacts& facts, QueryOutput& out,
       TextLayout layout)
       : request_(request),
-        st_(st),
+        table_(table),
         out_(out),
         writer_(
             facts, request.format, layout, [&out](std::string_view s) { return out.Write(s); },
@@ -169,13 +164,13 @@ class Run {
   const std::array<std::optional<int>, 256>& EbcdicCodes() {
     if (!ebcdic_) {
       ebcdic_.emplace();
-      for (std::uint32_t b = 0; b < 256; ++b) (*ebcdic_)[b] = CodeAt(st_, Notation::kEbcdic, b);
+      for (std::uint32_t b = 0; b < 256; ++b) (*ebcdic_)[b] = CodeAt(table_, Notation::kEbcdic, b);
     }
     return *ebcdic_;
   }
 
   const QueryRequest& request_;
-  const State& st_;
+  const CodeTable& table_;
   QueryOutput& out_;
   RecordWriter writer_;
   int status_ = 0;
@@ -184,14 +179,27 @@ class Run {
 };
 
 bool Run::Value(const std::string& value) {
-  const std::optional<Reading> r = ReadValue(st_, value);
+  const std::optional<Reading> r = ReadValue(table_, value);
   if (r && r->code) return Add(*r->code);
-  if (const std::optional<Range> range = ReadRange(st_, value)) {
+  if (const std::optional<Range> range = ReadRange(table_, value)) {
+    const std::string head = "no code matches '" + value + "': ";
+    if (range->from.notation != range->to.notation) {
+      Complain(head + "the two ends of a range must be of one form");
+      return true;
+    }
+    // Both ends are held to one rule, their scale's span.
+    for (const auto& [end, which] :
+         {std::pair(range->from, "first"), std::pair(range->to, "second")}) {
+      if (const std::string_view past = PastItsScale(end); !past.empty()) {
+        Complain(head + "its " + which + " end is out of range (" + std::string(past) + ")");
+        return true;
+      }
+    }
     const Notation n = range->from.notation;
     const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
     bool any = false;
     for (std::int64_t v = range->from.value;; v += step) {
-      if (const std::optional<int> code = CodeAt(st_, n, static_cast<std::uint32_t>(v))) {
+      if (const std::optional<int> code = CodeAt(table_, n, static_cast<std::uint32_t>(v))) {
         any = true;
         if (!Add(*code)) return false;
       }
@@ -200,13 +208,13 @@ bool Run::Value(const std::string& value) {
     if (!any) Complain("no code lies in the range '" + value + "'");
     return true;
   }
-  Complain(ValueComplaint(value, r, *st_.pages.pc));
+  Complain(ValueComplaint(value, r, *table_.pages().pc));
   return true;
 }
 
 bool Run::Name(const std::string& pattern) {
   const NamePattern p(pattern);
-  const std::vector<int> codes = CodesMatching(st_, p);
+  const std::vector<int> codes = CodesMatching(table_, p);
   if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
   for (int code : codes) {
     if (!Add(code)) return false;
@@ -223,10 +231,12 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
     if (code) {
       if (!Add(*code)) return false;
     } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", b);
-      reports.Add("no code has EBCDIC " + std::string(hex) + " (byte " +
-                  std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")");
+      reports.Add([&] {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        return "no code has EBCDIC " + std::string(hex) + " (byte " +
+               std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")";
+      });
     }
   }
   return true;
@@ -235,7 +245,7 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
 bool Run::HexInput(const std::string& hex) {
   const std::optional<std::string> bytes = HexBytes(hex);
   if (!bytes) {
-    Complain("'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    Complain(NotHexBytes(hex));
     return true;
   }
   Reports reports(out_, status_, "the bytes of -x");
@@ -279,10 +289,10 @@ bool Run::Text(std::string_view text, Reports& reports) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text, false);
     const std::string_view ch = text.substr(0, length);
-    if (const std::optional<int> code = CharacterCode(ch, *st_.pages.pc)) {
+    if (const std::optional<int> code = CharacterCode(ch, *table_.pages().pc)) {
       if (!Add(*code)) return false;
     } else {
-      reports.Add("no code has the character '" + std::string(ch) + "'");
+      reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
     }
     text.remove_prefix(length);
   }
@@ -317,12 +327,12 @@ bool Run::TextInput() {
 }
 
 // Whether the request asks for one code, shown as a block.
-bool AsksForOneCode(const QueryRequest& q, const State& st) {
+bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
   if (q.table || q.values.size() != 1 || !q.names.empty() || !q.hex_bytes.empty() ||
       !q.byte_files.empty() || !q.texts.empty()) {
     return false;
   }
-  const std::optional<Reading> r = ReadValue(st, q.values[0]);
+  const std::optional<Reading> r = ReadValue(table, q.values[0]);
   return r && r->code;
 }
 
@@ -351,24 +361,22 @@ std::string QueryRequestError(const QueryRequest& request) {
       return "bad pattern '" + p + "' for --name: " + e.what();
     }
   }
-  int readers = 0;
-  for (const std::string& f : request.byte_files) readers += f == kStandardInputName ? 1 : 0;
-  for (const std::string& t : request.texts) readers += t == kStandardInputName ? 1 : 0;
-  if (readers > 1) return "standard input (-) can be read only once";
+  for (const std::string& hex : request.hex_bytes) {
+    if (!HexBytes(hex)) return NotHexBytes(hex);
+  }
   return "";
 }
 
 int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out) {
-  State st;
-  st.pages = request.pages;
+  CodeTable table(request.pages);
   DiskFiles files{std::string(data_dir)};
   try {
-    LoadCodeTable(files, st);
+    LoadCodeTable(files, table);
   } catch (const ConsoleError& e) {
     out.Complain(ValueFileErrorReport(files, e.number()));
     return 1;
   }
-  const CodeFacts facts(st, [&files]() -> std::vector<Definition> {
+  const CodeFacts facts(table, [&files]() -> std::vector<Definition> {
     // Without the definitions file the definitions are left empty: the
     // codes themselves are still all there.
     try {
@@ -377,8 +385,8 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
       return {};
     }
   });
-  Run run(request, st, facts, out,
-          AsksForOneCode(request, st) ? TextLayout::kBlock : TextLayout::kLines);
+  Run run(request, table, facts, out,
+          AsksForOneCode(request, table) ? TextLayout::kBlock : TextLayout::kLines);
   const auto finish = [&run]() {
     run.Finish();
     return run.status();
