@@ -14,19 +14,9 @@
 #include <string_view>
 
 #include "console/model/code_pages.h"
-#include "tests/support/program_harness.h"
+#include "tests/support/code_page_sources.h"
 
 namespace codavert::testing {
-
-// Python's codec name of each page; "none" makes the script ask the iconv
-// program.
-inline const std::map<std::string_view, std::string_view> kPythonCodecs = {
-    {"437", "cp437"}, {"850", "cp850"},   {"852", "cp852"},      {"855", "cp855"},
-    {"857", "cp857"}, {"858", "cp858"},   {"860", "cp860"},      {"861", "cp861"},
-    {"862", "cp862"}, {"863", "cp863"},   {"865", "cp865"},      {"866", "cp866"},
-    {"869", "cp869"}, {"1252", "cp1252"}, {"8859-1", "latin_1"}, {"8859-15", "iso8859_15"},
-    {"037", "cp037"}, {"273", "cp273"},   {"500", "cp500"},      {"1140", "cp1140"},
-};
 
 // The IBM PC's glyphs of the control codes 0..31 and of 127, as IBM's
 // character chart draws them (0 is blank).
@@ -37,18 +27,8 @@ using Characters = std::array<std::optional<char32_t>, 256>;
 
 // Each page's characters by iconv name, from tests/tools/code_page_tables.py.
 inline std::map<std::string, Characters> SourceCharacters() {
-  std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
-                        "/tests/tools/code_page_tables.py'";
-  for (const std::span<const PageName> pages :
-       {std::span<const PageName>(kPcPages), std::span<const PageName>(kEbcdicPages)}) {
-    for (const PageName& p : pages) {
-      const auto codec = kPythonCodecs.find(p.number);
-      command += " " + std::string(codec != kPythonCodecs.end() ? codec->second : "none") + "=" +
-                 std::string(p.iconv);
-    }
-  }
   std::map<std::string, Characters> tables;
-  std::istringstream lines(CommandOutput(command));
+  std::istringstream lines(CodePageTablesOutput());
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::string name, source, field;
