@@ -186,12 +186,29 @@ std::string FinishDumpOption(const Options& o, Request& r) {
   return "";
 }
 
+// The finish of --panes: the dump's, and the file screen's (which reads
+// them from the request's dump).
+std::string FinishPanes(const Options& o, Request& r) {
+  if (r.task == Task::kDump || o.open) return "";
+  return "--panes needs --dump or --open";
+}
+
 // An apply of a dump option's value into o.dump.
 template <std::optional<std::string> DumpValues::*kField>
 std::string ReadDumpValue(Options& o, std::string_view v) {
   DumpValues given;
   given.*kField = std::string(v);
   return ReadDumpValues(given, o.dump);
+}
+
+std::string FinishOpen(const Options& o, Request& r) {
+  if (r.task != Task::kFullScreen) {
+    return "--open shows a file on the full screen: give it no values, no --format and no "
+           "--screen";
+  }
+  if (o.open->empty()) return "--open needs the name of a file";
+  r.open = *o.open;
+  return "";
 }
 
 // An apply that only notes the option (its task or a flag read later).
@@ -276,7 +293,7 @@ constexpr OptionSpec kOptions[] = {
      },
      nullptr, ValueKind::kFile},
     {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
-     ReadDumpValue<&DumpValues::panes>, FinishDumpOption, ValueKind::kWord, WordsOf<kPanesNames>},
+     ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
     {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",
      ReadDumpValue<&DumpValues::skip>, FinishDumpOption},
     {"length", 0, "N", Task::kAny, "dump at most N bytes", ReadDumpValue<&DumpValues::length>,
@@ -292,6 +309,12 @@ constexpr OptionSpec kOptions[] = {
     {"color", 0, "WHEN", Task::kAny, "colour the dump: auto (on a terminal), always or never",
      ReadDumpValue<&DumpValues::color>, FinishDumpOption, ValueKind::kWord,
      WordsOf<kColorWhenNames>},
+    {"open", 0, "FILE", Task::kAny, "show the bytes of FILE on the full screen",
+     [](Options& o, std::string_view v) {
+       o.open = v;
+       return std::string();
+     },
+     FinishOpen, ValueKind::kFile},
 };
 
 // getopt_long's code of a long-only option: past every character.
