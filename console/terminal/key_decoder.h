@@ -81,8 +81,7 @@ class KeyDecoder {
   // When the unfinished input is to be settled if no byte comes before:
   // the pause (or the sequence pause) after the last byte came. nullopt when nothing waits for a
   // pause: nothing is unfinished, or a string (OSC, DCS, APC, PM, SOS) has
-  // begun, which only its terminator, a control byte or its length bound
-  // ends.
+  // begun, which only its terminator or a control byte ends.
   std::optional<Clock::time_point> SettleTime();
   // No more bytes came: a lone ESC becomes the Esc key, ESC O, ESC P and
   // ESC X alone Alt with the letter, an unfinished sequence is dropped; a

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -378,9 +379,19 @@ TEST(KeyDecoderTest, StringsFromTheTerminalAreSkippedWhole) {
       {"ST split after its ESC", {"\x1b]0;t\x1b", "\\m"}, {"m"}},
       {"cut off by Enter", {"\x1b]0;abc\r"}, {"\r"}},
       {"cut off by a new sequence", {"\x1b]0;abc\x1b[A"}, {X(72)}},
-      {"too long: dropped, the rest decoded",
-       {"\x1b]" + std::string(4096, 'a') + "bc"},
-       {"b", "c"}},
+      // Past any length the body is skipped to the string's end, never
+      // typed: r would open the shell.
+      {"too long: skipped to its BEL",
+       {"\x1b]0;" + std::string(4096, 'z') + "recho PWNED > pwned\a" + "q"},
+       {"q"}},
+      {"too long: cut off by a control byte, which is a key",
+       {"\x1b]0;" + std::string(4096, 'z') + "recho PWNED > pwned\r\a"},
+       {"\r", "\a"}},
+      {"too long DCS", {"\x1bP" + std::string(5000, 'z') + "r\x1b\\k"}, {"k"}},
+      {"too long 8-bit OSC", {"\xc2\x9d" + std::string(5000, 'z') + "r\xc2\x9ck"}, {"k"}},
+      {"too long, in pieces",
+       {"\x1b]0;", std::string(3000, 'z'), std::string(3000, 'z'), "r\a", "q"},
+       {"q"}},
       // Alt+P and Alt+X send what opens a DCS and an SOS.
       {"Alt+P alone", {"\x1bP"}, {X(25)}, true},
       {"Alt+X alone", {"\x1bX"}, {X(45)}, true},
@@ -649,9 +660,10 @@ TEST(KeyDecoderTest, EightBitIntroducersAreTakenAsTheSevenBitOnes) {
        {"\x90"
         "1$r0m\x9ck"},
        {"k"}},
-      // An 8-bit SS3 or DCS alone is no Alt key.
+      // An 8-bit SS3 alone is no Alt key; an 8-bit DCS alone opens its
+      // string at once.
       {"ISO-8859-1", {"\x8f"}, {}, true},
-      {"ISO-8859-1", {"\x90"}, {}, true},
+      {"ISO-8859-1", {"\x90"}, {}},
       // Where the set has a character there, it is that character: the
       // PC's own code page has the cent sign at 0x9B.
       {"CP437",
@@ -672,6 +684,23 @@ TEST(KeyDecoderTest, EightBitIntroducersAreTakenAsTheSevenBitOnes) {
     d.Feed(std::string(csi) + "5;1R", kT0);
     EXPECT_EQ(d.TakeCursorReport(), (CursorReport{5, 1})) << codeset;
     EXPECT_EQ(d.NextInput(), std::nullopt) << codeset;
+  }
+}
+
+// An 8-bit string opener that comes alone opens its string at once: no key
+// sends it, so no pause settles it, and a body that comes later (a reply
+// over a slow link) is skipped to its end, never typed (r opens the shell).
+TEST(KeyDecoderTest, AnEightBitStringOpenerAloneWaitsForItsString) {
+  for (const auto& [codeset, osc, st] :
+       {std::tuple{"UTF-8", "\xc2\x9d", "\xc2\x9c"}, {"ISO-8859-1", "\x9d", "\x9c"}}) {
+    SCOPED_TRACE(codeset);
+    auto d = DecoderFor("xterm-256color", codeset);
+    d.Feed(osc, kT0);
+    EXPECT_EQ(d.Next(), std::nullopt);
+    EXPECT_EQ(d.SettleTime(), std::nullopt);
+    // The program settles what it holds after any pause: the string stays.
+    d.Settle();
+    EXPECT_EQ(Decode(d, {std::string("11;rgb:0/0/0") + st + "x"}), Keys{"x"});
   }
 }
 
