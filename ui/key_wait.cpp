@@ -5,6 +5,7 @@
 
 #include "console/model/colors.h"
 #include "ui/clock_line.h"
+#include "ui/command_letters.h"
 
 namespace codavert {
 
@@ -52,9 +53,11 @@ std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const Mo
   }
   if (event.button != MouseButton::kLeft) return "";
   if (!mouse.any_press.empty()) return std::string(mouse.any_press);
-  if ((mouse.top_bar && event.row == 1) || (mouse.bottom_bar && event.row == kRows)) {
-    return BarKeyAt(con.screen(), event.row, event.col);
+  if (mouse.menu_bars && (event.row == 1 || event.row == kRows)) {
+    const std::optional<char> letter = MenuLetterAt(event.row, event.col);
+    return letter ? std::string(1, *letter) : "";
   }
+  if (mouse.top_bar && event.row == 1) return BarKeyAt(con.screen(), event.row, event.col);
   if (mouse.press != nullptr) return mouse.press(s, event.row, event.col);
   return "";
 }
