@@ -13,7 +13,7 @@ namespace {
 
 // The key read, or the key a mouse event stands for ("" for none).
 Input KeyOrMouse(Console& con, Session& s, const MouseMap& mouse, Input in) {
-  if (in.mouse) return Input{KeyOfMouse(con, s, mouse, *in.mouse), std::nullopt, false};
+  if (in.mouse) return Input{KeyOfMouse(con, s, mouse, *in.mouse), std::nullopt, false, false};
   return in;
 }
 
@@ -74,6 +74,14 @@ Input WaitForTypedKey(Console& con, Session& s, const MouseMap& mouse) {
 
 std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse) {
   return WaitForTypedKey(con, s, mouse).key;
+}
+
+Input WaitForKeyOrUncoded(Console& con, Session& s) {
+  Input in;
+  do {
+    in = KeyOrMouse(con, s, kNoMouse, con.WaitInputWithoutLimit());
+  } while (in.key.empty() && !in.uncoded);
+  return in;
 }
 
 void WaitForEsc(Console& con, Session& s, const MouseMap& mouse) {

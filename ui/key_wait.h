@@ -47,6 +47,10 @@ std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse = kNoMous
 // The same, the key with its glyph flag (Input::glyph): for a line that
 // takes typed text.
 Input WaitForTypedKey(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
+// The same, also returning when a character is typed that the chosen page
+// has no code for (Input::uncoded, with no key): for the character entry,
+// which takes the code of what is typed and beeps at what has none.
+Input WaitForKeyOrUncoded(Console& con, Session& s);
 // Reads keys until Esc comes; every other key does nothing.
 void WaitForEsc(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
 // The main loop's wait: reads keys until one comes, and returns it,
