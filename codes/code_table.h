@@ -9,14 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "codes/view_format.h"
 #include "console/files/data_files.h"
 #include "console/model/code_pages.h"
 
 namespace codavert {
-
-// The seven views of a code, numbered as the value file's fields.
-enum class View : int { kDecimal = 1, kHex, kBinary, kEbcdic, kCharacter, kMnemonic, kControl };
-inline constexpr int kViewCount = 7;
 
 // Rows 1..256 hold codes 0..255 (row = code + 1): the current code and the
 // searches count codes by row.

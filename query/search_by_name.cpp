@@ -6,6 +6,7 @@
 
 #include "codes/name_aliases.h"
 #include "codes/unicode.h"
+#include "codes/view_format.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
@@ -84,11 +85,8 @@ std::vector<std::string> NamesOf(const CodeTable& table, int code, bool with_mne
     }
   }
   if (with_mnemonic) {
-    const std::string_view view = table.ViewText(code + 1, View::kMnemonic);
-    const std::size_t first = view.find_first_not_of(' ');
-    if (first != std::string_view::npos) {
-      names.emplace_back(view.substr(first, view.find_last_not_of(' ') - first + 1));
-    }
+    const std::string_view mnemonic = ViewValue(table.ViewText(code + 1, View::kMnemonic));
+    if (!mnemonic.empty()) names.emplace_back(mnemonic);
   }
   return names;
 }
