@@ -8,6 +8,7 @@
 // throws ConsoleError with the program's error number.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ class WallClock {
   virtual std::string Time() = 0;
   // MM-DD-YYYY.
   virtual std::string Date() = 0;
+  // Milliseconds on a clock that only goes forward (from any start), for
+  // telling a double click from two clicks; the system's monotonic clock
+  // unless a clock of the tests replaces it.
+  virtual std::int64_t Milliseconds();
 };
 
 // The bell and tones.
@@ -132,6 +137,8 @@ class Console {
   std::string ClockTime() { return clock_->Time(); }
   // Date as MM-DD-YYYY.
   std::string ClockDate() { return clock_->Date(); }
+  // Milliseconds on the clock that only goes forward.
+  std::int64_t ClockMilliseconds() { return clock_->Milliseconds(); }
 
   // --- Files ---
   // Opens a data file as file 1: the current directory first, then the
