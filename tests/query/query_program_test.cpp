@@ -140,7 +140,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--format=json"},
        2,
        "",
-       "codavert: --format needs values, --string, --table or --screen\n" + hint},
+       "codavert: --format needs values, --string, --table, --screen or --dump\n" + hint},
       {{"-s"}, 2, "", "codavert: option --string (-s) needs a value\n" + hint},
       {{"--screen=main", "65"},
        2,
@@ -174,7 +174,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--s=main"},
        2,
        "",
-       "codavert: ambiguous option '--s' (could be --screen or --string)\n" + hint},
+       "codavert: ambiguous option '--s' (could be --screen, --string or --skip)\n" + hint},
       // A malformed argument is a usage error, as a bad pattern is.
       {{"-x", "zz"},
        2,
@@ -214,7 +214,8 @@ TEST(QueryProgramTest, ClosedOutputOrMissingValueFileFailsWithOneLine) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "codavert: ascii.val: error 53, file not found; looked for in " +
                        dir.path().string() + "/ascii.val, then " + dir.path().string() +
-                       "/nowhere/ascii.val\n");
+                       "/nowhere/ascii.val; CODAVERT_DATADIR sets the data directory (make run "
+                       "sets it to the source tree's data)\n");
 }
 
 // Every output but the full screen fails as the query does: the screen
