@@ -170,6 +170,8 @@ struct OnScreen {
   // The size at the last look, and the one before when it changed.
   std::uint64_t size = 0;
   std::optional<std::uint64_t> was;
+  // The size changed since the headings were drawn.
+  bool resized = false;
   // The cell of every code in each pane, in the layout's order.
   std::vector<std::array<Cell, 256>> pane_cells;
   std::vector<std::string> pane_names;
@@ -194,7 +196,7 @@ void LookAtSize(OnScreen& v) {
   if (size != v.size) {
     v.was = v.size;
     v.size = size;
-    v.layout = MakeLayout(size, v.f().panes);
+    v.resized = true;
   }
   ShownFile& f = v.f();
   const std::uint64_t last = size == 0 ? 0 : size - 1;
@@ -204,6 +206,10 @@ void LookAtSize(OnScreen& v) {
   if (row < f.top) f.top = row;
   if (row >= f.top + kPageBytes) f.top = row - (kPageBytes - kRowBytes);
   f.top -= f.top % kRowBytes;
+  // The last page is full where the file is long enough: a file that
+  // shrank shows its last rows, not a screen of nothing.
+  const std::uint64_t last_row = last - last % kRowBytes;
+  f.top = std::min(f.top, last_row >= kPageBytes ? last_row - (kPageBytes - kRowBytes) : 0);
 }
 
 // The cells of a pane: each code's glyph as the screen shows it, a code of
@@ -330,6 +336,14 @@ void DrawFrame(OnScreen& v) {
 // The rows of bytes from the first row shown, and the row below the screen.
 void DrawBytes(OnScreen& v) {
   LookAtSize(v);
+  if (v.resized) {
+    // Offsets of more digits may need another form of the rows.
+    v.resized = false;
+    const Layout layout = MakeLayout(v.size, v.f().panes);
+    const bool same = layout.digits == v.layout.digits && layout.compact == v.layout.compact;
+    v.layout = layout;
+    same ? DrawNameRow(v) : DrawFrame(v);
+  }
   const Layout& l = v.layout;
   ShownFile& f = v.f();
   std::array<char, kPageBytes> window{};
@@ -656,12 +670,7 @@ void ShowFileScreen(Console& con, Session& st) {
   LookAtSize(v);
   DrawFrame(v);
   for (;;) {
-    const Layout before = v.layout;
     DrawBytes(v);
-    if (v.layout.digits != before.digits || v.layout.compact != before.compact) {
-      DrawFrame(v);
-      DrawBytes(v);
-    }
     const Input in = con.WaitInputWithoutLimit();
     const std::string k = in.mouse ? KeyOfFileMouse(v, *in.mouse) : in.key;
     if (k.empty()) continue;
