@@ -3,8 +3,7 @@
 // finding, Enter and V, the mouse) the terminal shows, cell for cell, what
 // the program draws on the scripted console after the same keys, on page
 // 437 and on page 866 with EBCDIC 1047; the row below a taller terminal
-// names the cursor's byte; a FIFO is turned away before the full screen
-// (what its line on standard error says is WindowRefusal's test).
+// names the cursor's byte; a FIFO is turned away before the full screen.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -150,6 +149,7 @@ TEST(FileScreenE2eTest, AFifoIsTurnedAwayBeforeTheFullScreen) {
   const std::optional<ExitStatus> status = s.WaitExit();
   ASSERT_TRUE(status && status->exited());
   EXPECT_EQ(status->code(), 1);
+  EXPECT_NE(s.errors().find("is a FIFO"), std::string::npos) << s.errors();
   // The terminal was never taken: nothing was drawn on it.
   EXPECT_EQ(s.output().find("\x1b["), std::string::npos) << s.output();
 }
