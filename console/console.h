@@ -79,9 +79,10 @@ class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
   // Runs a command line (an empty line: an interactive shell) and waits
-  // for it. The line is codes as typed on the screen, in the chosen PC
-  // page (UseCodePage); the interpreter gets the characters they stand for
-  // (ShownCharacter) in its own character set.
+  // for it. The line is UTF-8 text: the characters the line typed on the
+  // screen shows (a code's glyph in the chosen PC page, a control key's code
+  // the control the screen acts on); the interpreter gets them in its own
+  // character set.
   virtual void Run(std::string_view line) = 0;
   // A name the interpreter gives (its current directory) as UTF-8 text: the
   // name is in the interpreter's character set.
@@ -109,6 +110,8 @@ class Console {
   // view, a chart's glyphs): shown in the chosen PC page, where PutText
   // shows code page 437.
   void PutCodes(std::string_view codes);
+  // Writes codes as their glyphs in the chosen PC page, none acted on.
+  void PutGlyphs(std::string_view codes) { screen_.PutGlyphs(codes); }
   // Chooses the PC page: the one the screen shows PutCodes's cells in, the
   // printer prints PrinterCodes's in and typed characters are read in. The
   // page must outlive the console.

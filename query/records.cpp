@@ -271,7 +271,8 @@ std::string TsvLine(const Record& r) {
   return out + '\n';
 }
 
-// A JSON string: quotes, backslashes and control characters escaped.
+}  // namespace
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (char ch : text) {
@@ -289,6 +290,8 @@ std::string JsonString(std::string_view text) {
   }
   return out + "\"";
 }
+
+namespace {
 
 std::string JsonObject(const Record& r) {
   std::string out = "{\"code\": " + std::to_string(r.code);
