@@ -314,7 +314,9 @@ void DrawFrame(OnScreen& v) {
                   .right = kFrameRight,
                   .frame = kFrameColors,
                   .title = kTitle,
-                  .title_at = (kInsideWidth - static_cast<int>(kTitle.size())) / 2});
+                  // Over the hex, clear of the lines between the parts.
+                  .title_at =
+                      (l.hex_sep + l.HexEnd() - static_cast<int>(kTitle.size())) / 2 - kFrameLeft});
   std::string rule = Rep(kInsideWidth, "─");
   std::vector<int> seps{l.hex_sep};
   seps.insert(seps.end(), l.pane_seps.begin(), l.pane_seps.end());

@@ -2,8 +2,8 @@
 // terminal emulator: after each step (moving, paging, going to an offset,
 // finding, Enter and V, the mouse) the terminal shows, cell for cell, what
 // the program draws on the scripted console after the same keys, on page
-// 437 and on page 866 with EBCDIC 1047; the row below a taller terminal
-// names the cursor's byte; a FIFO is turned away before the full screen.
+// 437 and on page 866 beside an EBCDIC pane on 1047 (--panes=pc,ebcdic); the row below a taller
+// terminal names the cursor's byte; a FIFO is turned away before the full screen.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,7 +44,7 @@ struct Step {
 // The screen the scripted console shows for the file after the keys, on the
 // pages (number "" for the default).
 Screen Expected(const std::string& path, std::string_view pc, std::string_view ebcdic,
-                const std::vector<Step>& steps) {
+                bool both_panes, const std::vector<Step>& steps) {
   ScriptedConsole con;
   con.SetDataDir(testing::ShippedDataDir());
   con.Key(" ");
@@ -58,6 +58,7 @@ Screen Expected(const std::string& path, std::string_view pc, std::string_view e
   if (!ebcdic.empty()) pages.ebcdic = FindPage(kEbcdicPages, ebcdic);
   Session s{CodeTable(pages)};
   s.file.name = path;
+  s.file.panes.ebcdic = both_panes;
   testing::RunScript(con, s);
   return con.screen();
 }
@@ -105,13 +106,17 @@ TEST(FileScreenE2eTest, EachStepAsTheTerminalShowsItOnTwoPages) {
        {Press(12, 14), Release(12, 14), Press(12, 14), Release(12, 14)}},
       {"V, then Esc: the main screen", "v\x1b", {"v", std::string(key::kEsc)}},
   };
-  const struct { std::string_view pc, ebcdic; } pages[] = {{"", ""}, {"866", "1047"}};
+  const struct {
+    std::string_view pc, ebcdic;
+    bool both_panes;
+  } pages[] = {{"", "", false}, {"866", "1047", true}};
   for (const auto& p : pages) {
     SCOPED_TRACE(std::string(p.pc.empty() ? "437" : p.pc));
     LaunchOptions launch;
     launch.args = {"--open=" + path};
     if (!p.pc.empty()) launch.args.push_back("--codepage=" + std::string(p.pc));
     if (!p.ebcdic.empty()) launch.args.push_back("--ebcdic=" + std::string(p.ebcdic));
+    if (p.both_panes) launch.args.push_back("--panes=pc,ebcdic");
     PtySession s(launch);
     ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
     s.Send(" ");
@@ -120,7 +125,7 @@ TEST(FileScreenE2eTest, EachStepAsTheTerminalShowsItOnTwoPages) {
       SCOPED_TRACE(step.name);
       s.Send(step.sent);
       done.push_back(step);
-      ASSERT_EQ(WaitForScreen(s, Expected(path, p.pc, p.ebcdic, done)), "");
+      ASSERT_EQ(WaitForScreen(s, Expected(path, p.pc, p.ebcdic, p.both_panes, done)), "");
     }
   }
 }
