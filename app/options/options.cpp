@@ -247,10 +247,10 @@ std::string StoreIn(Options& o, std::string_view v) {
 
 // The options. To add one: a line here, with the task it asks for (or
 // Task::kAny for one that shapes every task), an apply that reads its
-// value into Options (for a query option: straight into o.query), and a
-// finish when the value can only be checked or used once the whole line is
-// read (the task known). An option of a new task also needs that task in
-// Task and its case in main's dispatch. Nothing else lists the options:
+// value into Options (Store, StoreIn for a value kept as given: a query
+// option goes straight into o.query), and a finish when the value can only
+// be checked or used once the whole line is read (the task known). An option of a new task also
+// needs that task in Task and its case in main's dispatch. Nothing else lists the options:
 // --help, the completions, getopt_long and the checks come from this table.
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', "", Task::kHelp, "show this help and exit", Noted},
