@@ -6,6 +6,7 @@
 
 #include "codes/name_aliases.h"
 #include "codes/unicode_names.h"
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 
 namespace codavert {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/utf8.h"
 #include "console/base/visible_text.h"
 #include "console/model/cp437.h"
 #include "ui/draw.h"

@@ -15,6 +15,7 @@
 
 #include "console/base/error.h"
 #include "console/base/shared_library.h"
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "console/printer/printer_ports.h"
 

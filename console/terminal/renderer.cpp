@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/base/utf8.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
 
