@@ -332,8 +332,7 @@ bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
       !q.byte_files.empty() || !q.texts.empty()) {
     return false;
   }
-  const std::optional<Reading> r = ReadValue(table, q.values[0]);
-  return r && r->code;
+  return FindQueryCode(table, q.values[0]).has_value();
 }
 
 // Collects a query's answer.

@@ -33,10 +33,6 @@ void SetHourText(Session& s, std::string_view t) {
   }
 }
 
-void HourText(Console& con, Session& s) {
-  SetHourText(s, con.ClockTime());
-}
-
 std::string TimeText(const Session& s, std::string_view clock_time) {
   std::string t(clock_time);
   std::string hour = s.hour_text;
