@@ -1,7 +1,3 @@
-// query: the one-shot queries of the command line: values read as the entry
-// fields read them, names searched, bytes and texts read as they come, and
-// the records in text, TSV or JSON.
-//
 // The command-line query.
 #include "query/query.h"
 

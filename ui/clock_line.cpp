@@ -1,7 +1,3 @@
-// ui: what every screen and the main loop share: the session, drawing
-// helpers and named colour pairs, the key waits, the field editor, the clock
-// line, the value panel and the command letters.
-//
 // The clock line.
 #include "ui/clock_line.h"
 

@@ -1,6 +1,3 @@
-// console/printer: the printer: the line discipline of the printout and the
-// ports it goes to (a device, a file, CUPS).
-//
 // The CUPS printer destination: the chart as a UTF-8 text job sent through
 // libcups, loaded at the first printout to CUPS, the destination's state
 // read before the job is created, and the mapping of CUPS failures to

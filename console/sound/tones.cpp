@@ -1,6 +1,3 @@
-// console/sound: the tones: ALSA, the PC speaker, the terminal bell and
-// silence, chosen at the first tone.
-//
 // Tone outputs: the choice at the first tone, silence and the terminal bell.
 #include "console/sound/tones.h"
 
