@@ -7,15 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/dump/dump_run.h"
 #include "app/options/options.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
 #include "console/base/environment.h"
 #include "console/base/file_streams.h"
+#include "console/base/file_window.h"
 #include "console/base/visible_text.h"
 #include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
@@ -84,8 +87,10 @@ Outcome RunOnTerminal(const codavert::Request& r) {
   con.SetDataDir(r.data_dir);
   con.SetPrinter(
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
+  codavert::Session session(codavert::CodeTable{r.pages});
+  session.file.name = r.open;
   try {
-    if (std::optional<int> fatal = codavert::RunProgram(con, r.pages)) {
+    if (std::optional<int> fatal = codavert::RunProgram(con, session)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
     }
   } catch (const codavert::QuitRequested&) {
@@ -138,6 +143,13 @@ int RunQueryToStdout(const codavert::Request& r) {
 // The full screen, and the signal that ended it raised again once the
 // terminal is back.
 int RunFullScreen(const codavert::Request& r) {
+  // What the file screen cannot show is turned away before the terminal is
+  // taken.
+  if (const std::string refusal = r.open.empty() ? "" : codavert::WindowRefusal(r.open);
+      !refusal.empty()) {
+    Complain(refusal);
+    return kExitFailure;
+  }
   const Outcome outcome = RunOnTerminal(r);
   if (!outcome.report.empty()) Complain(outcome.report);
   if (outcome.signal != 0) {
@@ -146,6 +158,29 @@ int RunFullScreen(const codavert::Request& r) {
     std::raise(outcome.signal);
   }
   return outcome.status;
+}
+
+// Dumps the file on standard output as it is read. A file that cannot be
+// opened or read, or a failed write, is reported, with status 1; a reader
+// that has gone ends it by SIGPIPE at once (where SIGPIPE is ignored, as a
+// failed write).
+int RunDumpToStdout(const codavert::DumpRequest& r) {
+  std::unique_ptr<codavert::ByteInput> in = codavert::OpenByteInput(r.file);
+  const bool colored =
+      codavert::WantsColor(r.color, codavert::IsTerminal(1), codavert::EnvSetting("NO_COLOR"));
+  const codavert::DumpLook look = codavert::LookOf(r, colored);
+  codavert::FdOutput out(1);
+  const int status = codavert::RunDump(
+      r, *in, look, [&out](std::string_view bytes) { return out.Write(bytes) && out.Flush(); },
+      [&out](std::string_view line) {
+        out.Flush();
+        Complain(line);
+      });
+  if (out.Flush(); out.error() != 0) {
+    Complain(std::string("standard output: ") + std::strerror(out.error()));
+    return kExitFailure;
+  }
+  return status;
 }
 
 // Runs the task the request holds; its exit status.
@@ -162,6 +197,8 @@ int Run(const codavert::Request& r) {
       return PrintScreen(r) ? 0 : kExitFailure;
     case Task::kQuery:
       return RunQueryToStdout(r);
+    case Task::kDump:
+      return RunDumpToStdout(r.dump);
     case Task::kFullScreen:
     case Task::kAny:
       break;

@@ -13,18 +13,15 @@
 namespace codavert {
 
 namespace {
-// The EBCDIC view of each code from the chosen pages, in the value file's
-// forms: the code in hex, or "--" where the EBCDIC page lacks the character.
+// The EBCDIC view of each code from the chosen pages, as the value file
+// writes it: the code in hex, or "--" where the EBCDIC page lacks the
+// character.
 void FillEbcdicColumn(CodeTable& table) {
   const EbcdicCodes codes = EbcdicCodesOf(*table.pages().pc, *table.pages().ebcdic);
   for (int code = 0; code < 256; ++code) {
-    char view[16];
-    if (codes[code]) {
-      std::snprintf(view, sizeof view, "   %02X   ", static_cast<unsigned>(*codes[code]));
-    } else {
-      std::snprintf(view, sizeof view, "   --   ");
-    }
-    table.SetViewText(code + 1, View::kEbcdic, view);
+    char hex[3] = "--";
+    if (codes[code]) std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(*codes[code]));
+    table.SetViewText(code + 1, View::kEbcdic, FormatView(View::kEbcdic, hex));
   }
 }
 }  // namespace
@@ -46,7 +43,7 @@ void LoadCodeTable(DataFiles& files, CodeTable& table,
       const View view = static_cast<View>(col);
       const std::string field = file->Next();
       if (view == View::kCharacter) {
-        table.SetViewText(row, view, "  " + std::string(1, static_cast<char>(row - 1)) + "  ");
+        table.SetViewText(row, view, FormatView(view, std::string(1, static_cast<char>(row - 1))));
       } else {
         table.SetViewText(row, view, field);
       }
@@ -54,7 +51,9 @@ void LoadCodeTable(DataFiles& files, CodeTable& table,
     if (on_code) on_code(row);
   }
   // The screen would act on these codes instead of showing them.
-  for (int code : kActedOnCodes) table.SetViewText(code + 1, View::kCharacter, "     ");
+  for (int code : kActedOnCodes) {
+    table.SetViewText(code + 1, View::kCharacter, FormatView(View::kCharacter, ""));
+  }
   if (!table.pages().AreDefault()) FillEbcdicColumn(table);
 }
 
@@ -71,6 +70,11 @@ std::string ValueFileErrorReport(const DataFiles& files, int number) {
   for (std::size_t i = 0; i < places.size(); ++i) {
     line += i == 0 ? "; looked for in " : ", then ";
     line += places[i];
+  }
+  // A program run where it was built has no data directory of its own.
+  if (number == err::kFileNotFound) {
+    line +=
+        "; CODAVERT_DATADIR sets the data directory (make run sets it to the source tree's data)";
   }
   return line;
 }

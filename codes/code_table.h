@@ -9,14 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "codes/view_format.h"
 #include "console/files/data_files.h"
 #include "console/model/code_pages.h"
 
 namespace codavert {
-
-// The seven views of a code, numbered as the value file's fields.
-enum class View : int { kDecimal = 1, kHex, kBinary, kEbcdic, kCharacter, kMnemonic, kControl };
-inline constexpr int kViewCount = 7;
 
 // Rows 1..256 hold codes 0..255 (row = code + 1): the current code and the
 // searches count codes by row.
@@ -63,8 +60,9 @@ void LoadCodeTable(DataFiles& files, CodeTable& table,
 
 // One line (without its line end) saying why the value file could not be
 // read: its name, the error's number and meaning, the file read when one was
-// found, and where it was looked for. The paths stand as they are: show the
-// line in visible form.
+// found, and where it was looked for; for a missing file, how the data
+// directory is set. The paths stand as they are: show the line in visible
+// form.
 std::string ValueFileErrorReport(const DataFiles& files, int number);
 
 // Fills the code table (on its pages) from the value file of the current

@@ -14,6 +14,7 @@
 #include "console/files/data_files.h"
 #include "query/query_value.h"
 #include "query/search_by_name.h"
+#include "query/unicode_database.h"
 
 namespace codavert {
 
@@ -65,9 +66,7 @@ std::string PageLacks(const PcPage& page, char32_t cp) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
   std::string out = "code page " + std::string(page.name().number) + " has no " + text;
-  if (const std::string_view name = CharacterName(cp); !name.empty()) {
-    out += " (" + std::string(name) + ")";
-  }
+  if (const std::string name = NameOfCodePoint(cp); !name.empty()) out += " (" + name + ")";
   return out;
 }
 
@@ -75,7 +74,13 @@ std::string PageLacks(const PcPage& page, char32_t cp) {
 std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r,
                            const PcPage& page) {
   const std::string head = "no code matches '" + value + "'";
-  if (!r) return head + " (" + std::string(ValueForms()) + ")";
+  if (!r) {
+    // A name of a character the page lacks is told as its code point is.
+    if (const std::optional<char32_t> cp = CodePointNamed(value)) {
+      return head + ": " + PageLacks(page, *cp);
+    }
+    return head + " (" + std::string(ValueForms()) + ")";
+  }
   if (r->notation == Notation::kDecimal)
     return head + ": decimal runs 0-255, without leading zeros";
   if (const std::string_view past = PastItsScale(*r); !past.empty()) {
@@ -136,7 +141,7 @@ class Run {
   }
 
   bool Value(const std::string& value);
-  bool Name(const std::string& pattern);
+  bool Name(const std::string& pattern, const NamePattern& p);
   bool Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
              const std::string& input);
   bool HexInput(const std::string& hex);
@@ -208,8 +213,7 @@ bool Run::Value(const std::string& value) {
   return true;
 }
 
-bool Run::Name(const std::string& pattern) {
-  const NamePattern p(pattern);
+bool Run::Name(const std::string& pattern, const NamePattern& p) {
   const std::vector<int> codes = CodesMatching(table_, p);
   if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
   for (int code : codes) {
@@ -348,14 +352,24 @@ class GatheredOutput final : public QueryOutput {
 
 }  // namespace
 
-std::string QueryRequestError(const QueryRequest& request) {
+// The request's -n patterns compiled, each once: a usage error when one
+// cannot be.
+std::string CompileNamePatterns(QueryRequest& request) {
+  if (request.name_patterns.size() == request.names.size()) return "";
+  request.name_patterns.clear();
   for (const std::string& p : request.names) {
     try {
-      NamePattern pattern(p);
+      request.name_patterns.push_back(std::make_shared<const NamePattern>(p));
     } catch (const std::invalid_argument& e) {
+      request.name_patterns.clear();
       return "bad pattern '" + p + "' for --name: " + e.what();
     }
   }
+  return "";
+}
+
+std::string QueryRequestError(QueryRequest& request) {
+  if (std::string error = CompileNamePatterns(request); !error.empty()) return error;
   for (const std::string& hex : request.hex_bytes) {
     if (!HexBytes(hex)) return NotHexBytes(hex);
   }
@@ -394,12 +408,19 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
   for (const std::string& v : request.values) {
     if (!run.Value(v)) return 1;
   }
-  for (const std::string& p : request.names) {
+  for (std::size_t i = 0; i < request.names.size(); ++i) {
+    const std::string& p = request.names[i];
+    // A request not checked by QueryRequestError has its patterns compiled
+    // here, each once too.
+    std::shared_ptr<const NamePattern> pattern =
+        i < request.name_patterns.size() ? request.name_patterns[i] : nullptr;
     try {
-      if (!run.Name(p)) return 1;
+      if (!pattern) pattern = std::make_shared<const NamePattern>(p);
     } catch (const std::invalid_argument& e) {
       run.Complain("bad pattern '" + p + "': " + e.what());
+      continue;
     }
+    if (!run.Name(p, *pattern)) return 1;
   }
   for (const std::string& hex : request.hex_bytes) {
     if (!run.HexInput(hex)) return 1;

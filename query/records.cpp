@@ -6,22 +6,17 @@
 #include <cstdio>
 
 #include "codes/unicode.h"
+#include "codes/view_format.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A view's text as the screen shows it (each byte a code page 437 glyph,
-// so no control character is left), without the spaces around the value.
-std::string ViewValue(const CodeFacts& f, int code, View v) {
-  return Utf8FromCp437(Trimmed(f.table().ViewText(code + 1, v)));
+// A view's value as the screen shows it (each byte a code page 437 glyph,
+// so no control character is left).
+std::string ShownValue(const CodeFacts& f, int code, View v) {
+  return Utf8FromCp437(ViewValue(f.table().ViewText(code + 1, v)));
 }
 
 // A column, how a code's value is found, and how the text format shows it.
@@ -95,14 +90,14 @@ std::string ShortDefinition(const CodeFacts& f, std::uint8_t code) {
 
 // clang-format off
 constexpr ColumnSpec kColumns[] = {
-    {{"decimal", "Decimal"},       [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kDecimal); }},
-    {{"hex", "Hex"},               [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kHex); }},
+    {{"decimal", "Decimal"},       [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kDecimal); }},
+    {{"hex", "Hex"},               [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kHex); }},
     {{"octal", "Octal"},           [](const CodeFacts&, std::uint8_t c) { return OctalText(c); }},
-    {{"binary", "Binary"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kBinary); }},
-    {{"ebcdic", "EBCDIC"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kEbcdic); }},
+    {{"binary", "Binary"},         [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kBinary); }},
+    {{"ebcdic", "EBCDIC"},         [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kEbcdic); }},
     {{"glyph", "Glyph"},           [](const CodeFacts& f, std::uint8_t c) { return GlyphText(*f.table().pages().pc, c); }},
-    {{"mnemonic", "Mnemonic"},     [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kMnemonic); }},
-    {{"control_key", "Control key"}, [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kControl); }},
+    {{"mnemonic", "Mnemonic"},     [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kMnemonic); }},
+    {{"control_key", "Control key"}, [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kControl); }},
     {{"code_point", "Code point"}, GlyphCodePoint},
     {{"utf8", "UTF-8"},            GlyphUtf8Bytes},
     {{"html", "HTML"},             GlyphHtml},
@@ -276,7 +271,8 @@ std::string TsvLine(const Record& r) {
   return out + '\n';
 }
 
-// A JSON string: quotes, backslashes and control characters escaped.
+}  // namespace
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (char ch : text) {
@@ -295,6 +291,8 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
+namespace {
+
 std::string JsonObject(const Record& r) {
   std::string out = "{\"code\": " + std::to_string(r.code);
   for (std::size_t i = 0; i < r.values.size(); ++i) {
@@ -307,9 +305,10 @@ std::string JsonObject(const Record& r) {
 
 const Definition* CodeFacts::DefinitionOf(int code) const {
   const std::string_view view = table_.ViewText(code + 1, View::kMnemonic);
-  if (Trimmed(view).empty() || view.size() < 3) return nullptr;
-  // The definition screen's name: characters 3..5 of the view.
-  const std::string name(view.substr(2, 3));
+  if (ViewValue(view).empty()) return nullptr;
+  // The definition screen's name.
+  const std::string_view name = MnemonicName(view);
+  if (name.empty()) return nullptr;
   if (!definitions_)
     definitions_ = read_definitions_ ? read_definitions_() : std::vector<Definition>{};
   for (const Definition& d : *definitions_) {

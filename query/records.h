@@ -71,6 +71,10 @@ inline constexpr FormatName kFormatNames[] = {
 // The format of a --format value, by its name in kFormatNames.
 std::optional<Format> ParseFormat(std::string_view name);
 
+// A JSON string of UTF-8 text, in its quotes: quotes, backslashes and
+// control characters escaped.
+std::string JsonString(std::string_view text);
+
 // How the text format lays records out: every column of one code in a
 // block, or a line of the first columns per code, within 80 columns.
 enum class TextLayout { kBlock, kLines };

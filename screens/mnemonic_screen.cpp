@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codes/definitions.h"
+#include "codes/view_format.h"
 #include "screens/full_frame.h"
 #include "screens/reference.h"
 #include "ui/draw.h"
@@ -27,10 +28,9 @@ constexpr int kFieldRow = 23;
 constexpr int kFieldCol = 56;
 constexpr int kFieldWidth = 3;
 
-// Characters 3..5 of a code-table row's mnemonic view.
-std::string MnemonicName(const CodeTable& table, int row) {
-  const std::string_view view = table.ViewText(row, View::kMnemonic);
-  return view.size() > 2 ? std::string(view.substr(2, 3)) : std::string();
+// The mnemonic name of a code-table row.
+std::string NameOfRow(const CodeTable& table, int row) {
+  return std::string(MnemonicName(table.ViewText(row, View::kMnemonic)));
 }
 
 // Column of a centred title: 42 - length / 2, a half going to the even
@@ -55,11 +55,11 @@ void DrawMnemonicList(Console& con, const CodeTable& table) {
   for (int i = 1; i <= kListRows; ++i) {
     con.Locate(i + 4, 29);
     con.PutText(" ");
-    con.PutLine(MnemonicName(table, i));
+    con.PutLine(NameOfRow(table, i));
     con.Locate(i + 4, 49);
     if (i < kListRows) {
       con.PutText(" ");
-      con.PutLine(MnemonicName(table, i + kListRows));
+      con.PutLine(NameOfRow(table, i + kListRows));
     }
   }
 }
@@ -72,7 +72,7 @@ void DrawChoiceScreen(Console& con, const Session& s) {
     // The current code's name blinks in yellow after its choice.
     WriteKeyChoice(con, {"U", "se Default Mnemonic "});
     UseColors(con, Blinking({color::kYellow, color::kGrey}));
-    con.PutText(MnemonicName(s.codes, s.current_code));
+    con.PutText(NameOfRow(s.codes, s.current_code));
     con.PutText(kChoiceGap);
   }
   WriteKeyChoice(con, {"S", "elect a Mnemonic"});
@@ -178,7 +178,7 @@ void ShowMnemonicDefinition(Console& con, Session& s) {
     const std::string key = WaitForKey(con, s, kKeyLineMouse);
     if (key == key::kEsc) return;
     if (key::IsLetter(key, 'U') && s.current_code <= kLastNamedRow) {
-      wanted = MnemonicName(s.codes, s.current_code);
+      wanted = NameOfRow(s.codes, s.current_code);
       break;
     }
     if (key::IsLetter(key, 'S')) {

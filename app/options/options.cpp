@@ -11,9 +11,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/dump/dump_request.h"
 #include "app/tour/screen_tour.h"
 #include "console/base/environment.h"
 #include "console/base/locale_text.h"
+#include "console/files/data_files.h"
 #include "console/model/code_pages.h"
 #include "console/terminal/locale_codeset.h"
 #include "query/records.h"
@@ -51,6 +53,14 @@ std::vector<std::string_view> PcPageNumbers() {
 }
 std::vector<std::string_view> EbcdicPageNumbers() {
   return NumbersOf(kEbcdicPages);
+}
+
+// The words of --panes and --color.
+template <const auto& kNames>
+std::vector<std::string_view> WordsOf() {
+  std::vector<std::string_view> words;
+  for (const auto& n : kNames) words.push_back(n.name);
+  return words;
 }
 
 // Names as a sentence lists them: "text, tsv or json".
@@ -128,6 +138,12 @@ std::string FinishScreen(const Options& o, Request& r) {
 }
 
 std::string FinishFormat(const Options& o, Request& r) {
+  if (r.task == Task::kDump) {
+    const std::optional<Format> f = ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, kFormatNames);
+    r.dump.format = *f;
+    return "";
+  }
   if (r.task == Task::kQuery) {
     const std::optional<Format> f = ParseFormat(o.format);
     if (!f) return UnknownFormat(o.format, kFormatNames);
@@ -143,7 +159,7 @@ std::string FinishFormat(const Options& o, Request& r) {
     }
     return UnknownFormat(o.format, kScreenFormats);
   }
-  return "--format needs values, --string, --table or --screen";
+  return "--format needs values, --string, --table, --screen or --dump";
 }
 
 std::string FinishBytesEbcdic(const Options& o, Request&) {
@@ -155,6 +171,41 @@ std::string FinishBytesEbcdic(const Options& o, Request&) {
 
 std::string FinishTable(const Options& o, Request&) {
   if (NamesCodes(o)) return "--table prints every code: give it no values and no --string";
+  return "";
+}
+
+// The finish of an option of the dump: it needs --dump.
+std::string FinishDumpOption(const Options& o, Request& r) {
+  if (r.task == Task::kDump) return "";
+  for (const OptionSpec* spec : o.given) {
+    if (spec->finish == FinishDumpOption)
+      return "--" + std::string(spec->long_name) + " needs --dump";
+  }
+  return "";
+}
+
+// The finish of --panes: the dump's, and the file screen's (which reads
+// them from the request's dump).
+std::string FinishPanes(const Options& o, Request& r) {
+  if (r.task == Task::kDump || o.open) return "";
+  return "--panes needs --dump or --open";
+}
+
+// An apply of a dump option's value into o.dump.
+template <std::optional<std::string> DumpValues::*kField>
+std::string ReadDumpValue(Options& o, std::string_view v) {
+  DumpValues given;
+  given.*kField = std::string(v);
+  return ReadDumpValues(given, o.dump);
+}
+
+std::string FinishOpen(const Options& o, Request& r) {
+  if (r.task != Task::kFullScreen) {
+    return "--open shows a file on the full screen: give it no values, no --format and no "
+           "--screen";
+  }
+  if (o.open->empty()) return "--open needs the name of a file";
+  r.open = *o.open;
   return "";
 }
 
@@ -233,6 +284,35 @@ constexpr OptionSpec kOptions[] = {
      },
      nullptr, ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", Task::kListCodepages, "list the code pages and exit", Noted},
+    {"dump", 0, "FILE", Task::kDump, "print a hex dump of FILE (-: stdin) and exit",
+     [](Options& o, std::string_view v) {
+       o.dump.file = v;
+       return std::string();
+     },
+     nullptr, ValueKind::kFile},
+    {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
+     ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
+    {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",
+     ReadDumpValue<&DumpValues::skip>, FinishDumpOption},
+    {"length", 0, "N", Task::kAny, "dump at most N bytes", ReadDumpValue<&DumpValues::length>,
+     FinishDumpOption},
+    {"width", 0, "N", Task::kAny, "dump N bytes a line (default 16)",
+     ReadDumpValue<&DumpValues::width>, FinishDumpOption},
+    {"no-squeeze", 0, "", Task::kAny, "show repeated lines of the dump (default: one *)",
+     [](Options& o, std::string_view) {
+       o.dump.squeeze = false;
+       return std::string();
+     },
+     FinishDumpOption},
+    {"color", 0, "WHEN", Task::kAny, "colour the dump: auto (on a terminal), always or never",
+     ReadDumpValue<&DumpValues::color>, FinishDumpOption, ValueKind::kWord,
+     WordsOf<kColorWhenNames>},
+    {"open", 0, "FILE", Task::kAny, "show the bytes of FILE on the full screen",
+     [](Options& o, std::string_view v) {
+       o.open = v;
+       return std::string();
+     },
+     FinishOpen, ValueKind::kFile},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -312,6 +392,13 @@ std::string ChooseTask(const Options& o, Task& task) {
     }
     return "";
   }
+  if (o.Asks(Task::kDump)) {
+    task = Task::kDump;
+    if (query || o.Asks(Task::kPrintScreen)) {
+      return "--dump prints a file: give it no values, no --string, --bytes, --table or --screen";
+    }
+    return "";
+  }
   if (o.Asks(Task::kPrintScreen)) {
     task = Task::kPrintScreen;
     if (query) return "--screen prints a screen: give it no values, no --string and no --table";
@@ -321,10 +408,20 @@ std::string ChooseTask(const Options& o, Task& task) {
   return "";
 }
 
-// Where the data files are looked for after the current directory.
+// Where the data files are looked for after the current directory: the
+// setting, else the installed tree's own share/codavert beside the program
+// (an installed tree may have been moved since it was built), else the
+// directory the build was configured for. --help and the manual pages say
+// the same rule.
 std::string DataDir() {
-  const std::string_view dir = EnvSetting("CODAVERT_DATADIR");
-  return std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir);
+  if (const std::string_view dir = EnvSetting("CODAVERT_DATADIR"); !dir.empty()) {
+    return std::string(dir);
+  }
+  if (std::string beside = DirectoryBesideProgram(CODAVERT_DATADIR_FROM_BIN, kValueFile);
+      !beside.empty()) {
+    return beside;
+  }
+  return CODAVERT_DATADIR;
 }
 
 // The page an option or else a setting names among pages; a usage error
@@ -444,6 +541,7 @@ CheckedRequest Check(int argc, char* const argv[]) {
   if (std::string error = ChooseTask(o, r.task); !error.empty()) return usage(error);
   if (r.task == Task::kHelp || r.task == Task::kVersion) return checked;
   r.query = o.query;
+  r.dump = o.dump;
   for (const OptionSpec& spec : kOptions) {
     if (spec.finish == nullptr ||
         std::find(o.given.begin(), o.given.end(), &spec) == o.given.end()) {
@@ -459,6 +557,19 @@ CheckedRequest Check(int argc, char* const argv[]) {
   if (std::string error = ChoosePages(o, pc, ebcdic); !error.empty()) return usage(error);
   r.data_dir = DataDir();
   BuildPages(*pc, *ebcdic, r);
+  if (r.task == Task::kDump) {
+    r.dump.pc = r.pages.pc;
+    r.dump.ebcdic = r.pages.ebcdic;
+    r.dump.codeset = QueryCodeset();
+    if (r.dump.format == Format::kText && !CodesetIsUtf8OrAscii(r.dump.codeset)) {
+      try {
+        CodesetWriter(r.dump.codeset).Convert("");
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error("iconv lacks the locale's code set " + r.dump.codeset + " (" +
+                                 e.what() + ")");
+      }
+    }
+  }
   if (r.task == Task::kQuery) {
     // iconv's failures here are the locale's: they say so.
     try {
@@ -552,6 +663,7 @@ std::string HelpText() {
       "  or:  codavert [--format=FORMAT] -s TEXT | -n PATTERN | -x HEX | --table\n"
       "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
       "  or:  codavert --screen=NAME [--format=FORMAT]\n"
+      "  or:  codavert --dump=FILE [--panes=PANES] [--skip=N] [--length=N] [OPTION]...\n"
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
@@ -563,6 +675,8 @@ std::string HelpText() {
       "control key (^[, Alt130), a code point (U+263A), a C escape (\\n, \\x1b,\n"
       "\\u263A), an HTML reference (&amp;, &#65;), a Unicode name or alias (ESCAPE,\n"
       "NL), or a range of two of one form (0x41..0x45, A..Z).\n"
+      "\n"
+      "Given --dump, print a hex dump of a file with its text in the pages.\n"
       "\n"
       "Options:\n";
   // Each option on its own line, the texts lined up after the widest names.
@@ -586,9 +700,11 @@ std::string HelpText() {
   text +=
       "\n"
       "Files: ascii.val and ascii.mne (see codavert(5)), from the current\n"
-      "directory, else from the data directory ($CODAVERT_DATADIR, else\n"
+      "directory, else from the data directory: $CODAVERT_DATADIR, else\n"
+      "" CODAVERT_DATADIR_FROM_BIN
+      " from the program's directory when it holds ascii.val, else\n"
       "  " CODAVERT_DATADIR
-      ").\n"
+      ".\n"
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
       "CODAVERT_CODEPAGE, CODAVERT_EBCDIC, ESCDELAY, NO_COLOR.\n"
       "See codavert(1) for the details.\n";

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dump/dump_request.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
 #include "console/model/code_pages.h"
@@ -28,6 +29,7 @@ enum class Task {
   kQuery,          // print the codes named and exit
   kPrintScreen,    // --screen
   kListCodepages,  // --list-codepages
+  kDump,           // --dump
   kVersion,        // --version: wins over every task but --help
   kHelp,           // --help: wins over every task
   kAny,            // an option that shapes whichever task runs
@@ -43,11 +45,14 @@ struct Options {
   std::vector<std::string> operands;
   // The query options read straight into the query; the checks finish it.
   QueryRequest query;
+  // The dump's options read straight into the dump; the checks finish it.
+  DumpRequest dump;
   // Values that the task or the settings decide the meaning of, as given.
   std::string screen;
   std::string format;
   std::optional<std::string> codepage;
   std::optional<std::string> ebcdic;
+  std::optional<std::string> open;
 
   // Whether an option given asks for the task.
   bool Asks(Task task) const;
@@ -66,6 +71,8 @@ struct Request {
   QueryRequest query;
   // Task::kPrintScreen: the screen and its form.
   ScreenPrint screen;
+  // Task::kDump: the dump, complete (its pages and code set too).
+  DumpRequest dump;
   // The code pages every task shows; built_pc holds the PC page when it is
   // not the built-in one (on the heap, so that pages.pc stays good when the
   // request moves).
@@ -73,6 +80,9 @@ struct Request {
   std::unique_ptr<const PcPage> built_pc;
   // Where the data files are looked for after the current directory.
   std::string data_dir;
+  // Task::kFullScreen: the file --open shows after the start screen; ""
+  // for none.
+  std::string open;
 };
 
 // What an option's value is, for the shell completions: free text (nothing

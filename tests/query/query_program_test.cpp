@@ -140,7 +140,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--format=json"},
        2,
        "",
-       "codavert: --format needs values, --string, --table or --screen\n" + hint},
+       "codavert: --format needs values, --string, --table, --screen or --dump\n" + hint},
       {{"-s"}, 2, "", "codavert: option --string (-s) needs a value\n" + hint},
       {{"--screen=main", "65"},
        2,
@@ -174,7 +174,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--s=main"},
        2,
        "",
-       "codavert: ambiguous option '--s' (could be --screen or --string)\n" + hint},
+       "codavert: ambiguous option '--s' (could be --screen, --string or --skip)\n" + hint},
       // A malformed argument is a usage error, as a bad pattern is.
       {{"-x", "zz"},
        2,
@@ -214,7 +214,8 @@ TEST(QueryProgramTest, ClosedOutputOrMissingValueFileFailsWithOneLine) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "codavert: ascii.val: error 53, file not found; looked for in " +
                        dir.path().string() + "/ascii.val, then " + dir.path().string() +
-                       "/nowhere/ascii.val\n");
+                       "/nowhere/ascii.val; CODAVERT_DATADIR sets the data directory (make run "
+                       "sets it to the source tree's data)\n");
 }
 
 // Every output but the full screen fails as the query does: the screen
@@ -342,14 +343,26 @@ TEST(QueryProgramTest, TheCodePagesComeFromTheOptionsElseTheSettings) {
        2,
        "",
        "codavert: unknown code page '999' (the code pages: " + pages + ")" + hint},
-      {"cp866",
+      {"cp999",
        {},
        {"1"},
        2,
        "",
-       "codavert: CODAVERT_CODEPAGE: unknown code page 'cp866' (the code pages: " + pages + ")" +
+       "codavert: CODAVERT_CODEPAGE: unknown code page 'cp999' (the code pages: " + pages + ")" +
            hint},
-      {{}, "37", {"--screen=main"}, 2, "", ""},
+      {{}, "x37", {"--screen=main"}, 2, "", ""},
+      // Pages as users write them, in the options and the settings alike.
+      {"cp866", {}, {"0x80"}, 0, "Code point   U+0410\n", ""},
+      {{}, {}, {"--codepage=IBM866", "0x80"}, 0, "Code point   U+0410\n", ""},
+      {{},
+       {},
+       {"--codepage=latin1", "0xE9"},
+       0,
+       "Name         LATIN SMALL LETTER E WITH ACUTE\n",
+       ""},
+      {{}, {}, {"--codepage=ISO-8859-15", "0xA4"}, 0, "Name         EURO SIGN\n", ""},
+      {{}, {}, {"--ebcdic=ibm-1047", "e:AD"}, 0, "Glyph        [\n", ""},
+      {{}, "37", {"e:C1"}, 0, "Glyph        A\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

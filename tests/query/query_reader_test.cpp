@@ -14,6 +14,7 @@
 #include "console/model/code_pages.h"
 #include "query/query.h"
 #include "query/query_value.h"
+#include "query/unicode_database.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/python.h"
 
@@ -116,8 +117,7 @@ TEST(QueryReaderTest, ComplaintsSayWhatIsWrongAsTyped) {
       // A character the page lacks, by code point.
       {"U+20AC", "no code matches 'U+20AC': code page 437 has no U+20AC (EURO SIGN)"},
       // The forms as they are typed: one backslash each.
-      {"\\U000020AC",
-       "no code matches '\\U000020AC': code page 437 has no U+20AC (EURO SIGN)"},
+      {"\\U000020AC", "no code matches '\\U000020AC': code page 437 has no U+20AC (EURO SIGN)"},
   };
   for (const Case& c : cases) {
     const QueryResult r = AskOn("437", {c.value});
@@ -128,6 +128,98 @@ TEST(QueryReaderTest, ComplaintsSayWhatIsWrongAsTyped) {
   }
   // The forms list shows the escapes with one backslash, as they are typed.
   EXPECT_NE(std::string(ValueForms()).find(" \\n \\x1b "), std::string::npos);
+}
+
+// Every name HTML5 gives one character finds the code of that character,
+// or says which code point the page lacks, on 437 and on 850.
+TEST(QueryReaderTest, EveryHtmlNameOfACharacterIsRead) {
+  const std::string names = testing::RunPython(
+      "import html.entities\n"
+      "for name, text in sorted(html.entities.html5.items()):\n"
+      "    if name.endswith(';') and len(text) == 1:\n"
+      "        def has(codec):\n"
+      "            try:\n"
+      "                text.encode(codec)\n"
+      "                return 1\n"
+      "            except UnicodeEncodeError:\n"
+      "                return 0\n"
+      "        print('&%s %04X %d %d' % (name, ord(text), has('cp437'), has('cp850')))\n");
+  for (const char* page : {"437", "850"}) {
+    SCOPED_TRACE(page);
+    std::vector<std::string> values;
+    std::vector<std::string> code_points;
+    std::vector<bool> python_has;
+    std::istringstream in(names);
+    for (std::string value, cp; in >> value >> cp;) {
+      int in437 = 0;
+      int in850 = 0;
+      in >> in437 >> in850;
+      values.push_back(value);
+      code_points.push_back("U+" + cp);
+      python_has.push_back((std::string_view(page) == "437" ? in437 : in850) != 0);
+    }
+    ASSERT_GT(values.size(), 2000u);
+    // Each value alone: its record's code point (the glyph's, or the
+    // control's for the control codes) or the complaint of the lack.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const QueryResult r = AskOn(page, {values[i]});
+      if (r.complaints.empty()) {
+        EXPECT_NE(r.output.find("\t" + code_points[i] + "\t"), std::string::npos)
+            << values[i] << " " << r.output;
+      } else {
+        ASSERT_EQ(r.complaints.size(), 1u) << values[i];
+        EXPECT_FALSE(python_has[i]) << r.complaints[0];
+        EXPECT_NE(
+            r.complaints[0].find(": code page " + std::string(page) + " has no " + code_points[i]),
+            std::string::npos)
+            << r.complaints[0];
+      }
+    }
+  }
+}
+
+// A name, alias or reference of a character the page lacks says which code
+// point that is, as the code point itself does; Python's unicodedata gives
+// the code point and its name.
+TEST(QueryReaderTest, ANameOfACharacterThePageLacksSaysItsCodePoint) {
+  const std::vector<std::string> values = {
+      "EURO SIGN",     "BOM",         "GRINNING FACE",
+      "grinning face", "\\U0001F600", "&euro;",
+      "U+1F600",       "NEXT LINE",   "ZERO WIDTH NO-BREAK SPACE"};
+  std::string input;
+  for (const std::string& v : values) input += v + "\n";
+  const std::string want = testing::RunPython(
+      "import sys, unicodedata, html\n"
+      "for v in open(sys.argv[1]).read().splitlines():\n"
+      "    if v.startswith('&'):\n"
+      "        ch = html.unescape(v)\n"
+      "    elif v.startswith('\\\\U'):\n"
+      "        ch = chr(int(v[2:], 16))\n"
+      "    elif v.startswith('U+'):\n"
+      "        ch = chr(int(v[2:], 16))\n"
+      "    else:\n"
+      "        ch = unicodedata.lookup(v)\n"
+      "    name = unicodedata.name(ch, '') or {0x85: 'NEXT LINE'}[ord(ch)]\n"
+      "    print(\"no code matches '%s': code page 437 has no U+%04X (%s)\" % (v, ord(ch), "
+      "name))\n",
+      input);
+  std::string got;
+  for (const std::string& v : values) {
+    const QueryResult r = AskOn("437", {v});
+    ASSERT_EQ(r.complaints.size(), 1u) << v;
+    got += r.complaints[0] + "\n";
+  }
+  EXPECT_EQ(got, want);
+  // Without the database only the pages' characters are named: another
+  // name gets the forms.
+  const UnicodeDatabase none{"/nonexistent/UnicodeData.txt", "/nonexistent/NameAliases.txt"};
+  EXPECT_EQ(CodePointNamed("EURO SIGN", none), U'\u20AC');
+  EXPECT_EQ(CodePointNamed("GRINNING FACE", none), std::nullopt);
+  EXPECT_EQ(NameOfCodePoint(0x1F600, none), "");
+  EXPECT_EQ(CodePointNamed("GRINNING FACE"), U'\U0001F600');
+  // Only what could be a name is looked up.
+  EXPECT_EQ(CodePointNamed("GRINNING FACE;So"), std::nullopt);
+  EXPECT_EQ(CodePointNamed(""), std::nullopt);
 }
 
 TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {
@@ -144,6 +236,65 @@ TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {
   ASSERT_EQ(r.complaints.size(), 1u);
   EXPECT_NE(r.complaints[0].find(": code page 437 has no U+0085"), std::string::npos)
       << r.complaints[0];
+}
+
+TEST(QueryReaderTest, PatternsOfUnboundedTimeOrMemoryAreRefusedOnce) {
+  struct Case {
+    std::string pattern;
+    std::string error;  // "" when it is taken
+  };
+  const std::string too_large =
+      ": it is too large: more than 1024 characters and classes once its repetitions are "
+      "written out";
+  const Case cases[] = {
+      // Back-references: seconds for five, minutes for six.
+      {"(a)\\1",
+       "bad pattern '(a)\\1' for --name: a back-reference (\\1) is not taken: it "
+       "makes the match take exponential time"},
+      {"(.*)(.*)(.*)(.*)(.*)\\5\\4\\3\\2\\1",
+       "bad pattern '(.*)(.*)(.*)(.*)(.*)\\5\\4\\3\\2\\1' "
+       "for --name: a back-reference (\\5) is not "
+       "taken: it makes the match take exponential time"},
+      // Counted repetitions past 255, or whose product passes the bound.
+      {"(.{0,1000}){1000}",
+       "bad pattern '(.{0,1000}){1000}' for --name: a repetition of more than 255 is not taken"},
+      {"a{256}", "bad pattern 'a{256}' for --name: a repetition of more than 255 is not taken"},
+      {"(.{0,200}){200}", "bad pattern '(.{0,200}){200}' for --name" + too_large},
+      {"((.?){32}){32}x", "bad pattern '((.?){32}){32}x' for --name" + too_large},
+      // Taken: a backslash that escapes a backslash, a digit in a class,
+      // repetitions within the bounds, braces that are no repetition.
+      {"\\\\1", ""},
+      {"[\\1]", ""},
+      {"((.?){32}){31}x", ""},
+      {"SIGN{1,255}", ""},
+      {"[]{]x{2}", ""},
+      {"[[:alpha:]]{3}", ""},
+  };
+  for (const Case& c : cases) {
+    QueryRequest q;
+    q.names = {c.pattern};
+    EXPECT_EQ(QueryRequestError(q), c.error);
+    // The pattern checked is the pattern run: compiled once.
+    EXPECT_EQ(q.name_patterns.size(), c.error.empty() ? 1u : 0u) << c.pattern;
+  }
+  // A pattern that was taken finds what Python's re finds.
+  QueryRequest q;
+  q.names = {"^(LATIN SMALL LETTER ){1}[AE] WITH (GRAVE|ACUTE)$"};
+  q.format = Format::kTsv;
+  ASSERT_EQ(QueryRequestError(q), "");
+  const QueryResult r = RunQuery(q, ShippedDataDir());
+  const std::string want = testing::RunPython(
+      "import re, unicodedata\n"
+      "out = []\n"
+      "for c in range(128, 256):\n"
+      "    ch = bytes([c]).decode('cp437')\n"
+      "    if re.search(r'^(LATIN SMALL LETTER ){1}[AE] WITH (GRAVE|ACUTE)$', "
+      "unicodedata.name(ch, ''), re.I):\n"
+      "        out.append(str(c))\n"
+      "print(' '.join(out))\n");
+  std::string got;
+  for (int code : CodesOf(r)) got += (got.empty() ? "" : " ") + std::to_string(code);
+  EXPECT_EQ(got + "\n", want);
 }
 
 }  // namespace

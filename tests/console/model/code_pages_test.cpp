@@ -14,20 +14,11 @@
 #include <vector>
 
 #include "console/model/cp437.h"
-#include "tests/support/program_harness.h"
+#include "tests/support/code_page_sources.h"
+#include "tests/support/python.h"
 
 namespace codavert {
 namespace {
-
-// Python's codec name of each page (the script falls back to the iconv
-// program where Python has none).
-const std::map<std::string_view, std::string_view> kPythonCodecs = {
-    {"437", "cp437"}, {"850", "cp850"},   {"852", "cp852"},      {"855", "cp855"},
-    {"857", "cp857"}, {"858", "cp858"},   {"860", "cp860"},      {"861", "cp861"},
-    {"862", "cp862"}, {"863", "cp863"},   {"865", "cp865"},      {"866", "cp866"},
-    {"869", "cp869"}, {"1252", "cp1252"}, {"8859-1", "latin_1"}, {"8859-15", "iso8859_15"},
-    {"037", "cp037"}, {"273", "cp273"},   {"500", "cp500"},      {"1140", "cp1140"},
-};
 
 // One page's characters as the independent source decodes its bytes.
 struct SourceTable {
@@ -37,18 +28,8 @@ struct SourceTable {
 
 // The independent source's tables of the pages, by iconv name.
 std::map<std::string, SourceTable> SourceTables() {
-  std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
-                        "/tests/tools/code_page_tables.py'";
-  for (const std::span<const PageName> pages :
-       {std::span<const PageName>(kPcPages), std::span<const PageName>(kEbcdicPages)}) {
-    for (const PageName& p : pages) {
-      const auto codec = kPythonCodecs.find(p.number);
-      command += " " + std::string(codec != kPythonCodecs.end() ? codec->second : "none") + "=" +
-                 std::string(p.iconv);
-    }
-  }
   std::map<std::string, SourceTable> tables;
-  std::istringstream lines(testing::CommandOutput(command));
+  std::istringstream lines(testing::CodePageTablesOutput());
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::string name, field;
@@ -176,13 +157,70 @@ TEST(CodePagesTest, TheDefaultPageIsTheBuiltInGlyphTable) {
   EXPECT_FALSE(PcPage::Build(kPcPages[1]).IsDefault());
 }
 
-TEST(CodePagesTest, PagesAreFoundByTheirNumbersOnly) {
-  EXPECT_EQ(FindPage(kPcPages, "866"), &kPcPages[11]);
-  EXPECT_EQ(FindPage(kEbcdicPages, "037"), &kDefaultEbcdicPage);
-  EXPECT_EQ(FindPage(kEbcdicPages, "37"), nullptr);
-  EXPECT_EQ(FindPage(kPcPages, "1047"), nullptr);
-  EXPECT_EQ(FindPage(kPcPages, ""), nullptr);
+TEST(CodePagesTest, PagesAreFoundByTheNamesUsersWrite) {
+  struct Case {
+    std::span<const PageName> pages;
+    std::string_view name;
+    std::string_view number;  // "" for none
+  };
+  const Case cases[] = {
+      {kPcPages, "866", "866"},
+      {kPcPages, "cp866", "866"},
+      {kPcPages, "IBM866", "866"},
+      {kPcPages, "ibm-866", "866"},
+      {kPcPages, "CP437", "437"},
+      {kPcPages, "0437", "437"},
+      {kPcPages, "latin1", "8859-1"},
+      {kPcPages, "Latin-9", "8859-15"},
+      {kPcPages, "ISO-8859-15", "8859-15"},
+      {kPcPages, "iso8859_1", "8859-1"},
+      {kPcPages, "ISO_8859-1", "8859-1"},
+      {kPcPages, "windows-1252", "1252"},
+      {kPcPages, "cp1252", "1252"},
+      {kEbcdicPages, "037", "037"},
+      {kEbcdicPages, "37", "037"},
+      {kEbcdicPages, "IBM037", "037"},
+      {kEbcdicPages, "cp037", "037"},
+      {kEbcdicPages, "ibm-1047", "1047"},
+      {kEbcdicPages, "IBM1140", "1140"},
+      // Not pages of that kind, or not pages at all.
+      {kPcPages, "1047", ""},
+      {kEbcdicPages, "866", ""},
+      {kPcPages, "", ""},
+      {kPcPages, "8859", ""},
+      {kPcPages, "cp", ""},
+      {kPcPages, "ibm", ""},
+      {kPcPages, "latin2", ""},
+      {kPcPages, "86", ""},
+      {kPcPages, "8660", ""},
+      {kPcPages, "0", ""},
+  };
+  for (const Case& c : cases) {
+    const PageName* page = FindPage(c.pages, c.name);
+    EXPECT_EQ(page != nullptr ? page->number : "", c.number) << c.name;
+  }
   EXPECT_EQ(PageNumbers(std::span(kPcPages).first(3)), "437 850 852");
+}
+
+// The names Python's codecs know denote the page iconv makes of the one
+// found: the same codec in Python.
+TEST(CodePagesTest, APageNameIsThePageItNamesInPython) {
+  const char* names[] = {"cp866",  "IBM866", "latin1",       "ISO-8859-15", "cp850",
+                         "IBM037", "cp1140", "windows-1252", "iso8859_1"};
+  std::string input;
+  for (const char* name : names) {
+    const PageName* page = FindPage(kPcPages, name);
+    if (page == nullptr) page = FindPage(kEbcdicPages, name);
+    ASSERT_NE(page, nullptr) << name;
+    input += std::string(name) + " " + std::string(page->iconv) + "\n";
+  }
+  const std::string script =
+      "import codecs, sys\n"
+      "for line in open(sys.argv[1]):\n"
+      "    a, b = line.split()\n"
+      "    if codecs.lookup(a).name != codecs.lookup(b).name:\n"
+      "        print(a, b)\n";
+  EXPECT_EQ(testing::RunPython(script, input), "");
 }
 
 }  // namespace
