@@ -187,6 +187,13 @@ std::string FinishDumpOption(const Options& o, Request& r) {
   return "";
 }
 
+// The finish of --panes: the dump's, and the file screen's, which takes
+// them from the request's dump.
+std::string FinishPanes(const Options& o, Request& r) {
+  if (r.task == Task::kDump || o.open) return "";
+  return "--panes needs --dump or --open";
+}
+
 // An apply of a dump option's value into o.dump.
 template <std::optional<std::string> DumpValues::*kField>
 std::string ReadDumpValue(Options& o, std::string_view v) {
@@ -287,7 +294,7 @@ constexpr OptionSpec kOptions[] = {
      },
      nullptr, ValueKind::kFile},
     {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
-     ReadDumpValue<&DumpValues::panes>, FinishDumpOption, ValueKind::kWord, WordsOf<kPanesNames>},
+     ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
     {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",
      ReadDumpValue<&DumpValues::skip>, FinishDumpOption},
     {"length", 0, "N", Task::kAny, "dump at most N bytes", ReadDumpValue<&DumpValues::length>,
