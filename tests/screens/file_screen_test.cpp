@@ -193,6 +193,13 @@ TEST(FileScreenTest, FindLooksForATextOrHexBytesAndNextFindsAgain) {
     r.Run();
     EXPECT_EQ(r.CursorOffset(), c.offset);
     EXPECT_EQ(r.con.beeps, c.beeps);
+    // The search's note on the bottom line is gone, the line whole again.
+    EXPECT_EQ(
+        r.con.RowText(24), "╚════════╧" + std::string() + [] {
+          std::string line;
+          for (int i = 0; i < 50; ++i) line += "═";
+          return line;
+        }() + "╧════════════════╝▒▒");
   }
 }
 
