@@ -55,7 +55,8 @@ class SignalWatch {
   // Bytes the crash handler writes after its reset (the input modes the
   // program turned on, off again); at most 63 bytes, the rest is dropped.
   void SetCrashResetExtra(std::string_view bytes);
-  // The signals that arrived since the last call, oldest first.
+  // The signals that arrived since the last call, oldest first; the pipe is
+  // read only when a handler has written to it since.
   std::vector<int> Take();
   // Stops the process the way SIGTSTP does by default; returns once it is
   // continued.
