@@ -151,9 +151,9 @@ void SignalWatch::SetCrashResetExtra(std::string_view bytes) {
   rescue.extra_length = static_cast<sig_atomic_t>(n);
 }
 
-std::vector<int> SignalWatch::Take() {
+std::vector<int> SignalWatch::Take(Polled polled) {
   std::vector<int> signals;
-  if (read_fd_ < 0 || rescue.arrived == 0) return signals;
+  if (read_fd_ < 0 || (rescue.arrived == 0 && polled == Polled::kNo)) return signals;
   // Cleared first: a signal that comes during the reads sets it again, and
   // its byte is read now or by the next call.
   rescue.arrived = 0;

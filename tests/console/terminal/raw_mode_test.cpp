@@ -81,9 +81,11 @@ int WritingEndOf(int read_fd) {
   return -1;
 }
 
-// The pipe is read only after a handler wrote to it: every key asks for the
-// signals, and a read that finds nothing is a system call per key. A byte
-// that no handler wrote (put in here by hand) waits for the next signal.
+// The pipe is read only after a handler wrote to it, or when poll found it
+// readable: every key asks for the signals, and a read that finds nothing
+// is a system call per key. A byte that no handler wrote (put in here by
+// hand, as a handler on another thread leaves it before its mark) waits
+// for the next signal or the poll.
 TEST(TtyTest, ThePipeIsReadOnlyAfterASignalCame) {
   SignalWatch watch(-1);
   const int write_fd = WritingEndOf(watch.fd());
@@ -94,6 +96,8 @@ TEST(TtyTest, ThePipeIsReadOnlyAfterASignalCame) {
   ::raise(SIGTERM);
   EXPECT_EQ(watch.Take(), (std::vector<int>{SIGWINCH, SIGTERM}));
   EXPECT_TRUE(watch.Take().empty());
+  ASSERT_EQ(::write(write_fd, &byte, 1), 1);
+  EXPECT_EQ(watch.Take(SignalWatch::Polled::kReadable), (std::vector<int>{SIGWINCH}));
 }
 
 TEST(TtyTest, AHangUpIgnoredAtTheStartStaysIgnored) {
