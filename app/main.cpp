@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/options/options.h"
 #include "app/tour/screen_tour.h"
@@ -29,6 +30,7 @@
 #include "console/terminal/terminal_console.h"
 #include "console/terminal/terminfo.h"
 #include "core/program.h"
+#include "query/guess_query.h"
 #include "query/query.h"
 
 namespace {
@@ -231,7 +233,7 @@ Outcome RunOnTerminal(const codavert::Pages& pages) {
 
 // Whether the command line asks for a query instead of the screen.
 bool WantsQuery(const codavert::Options& o) {
-  return o.screen.empty() && (AsksForCodes(o) || !o.format.empty() || o.bytes_ebcdic);
+  return o.screen.empty() && !o.guess && (AsksForCodes(o) || !o.format.empty() || o.bytes_ebcdic);
 }
 
 // The code set of the locale, for a query's arguments, standard input and
@@ -276,7 +278,28 @@ std::string ReadQuery(const codavert::Options& o, codavert::QueryRequest& q) {
   q.byte_files = o.byte_files;
   q.bytes_ebcdic = o.bytes_ebcdic;
   q.table = o.table;
+  if (o.pages) {
+    codavert::PageList list = codavert::ReadPageList(*o.pages);
+    if (!list.error.empty()) return "--pages: " + list.error;
+    q.across = std::move(list.pages);
+  }
   return codavert::QueryRequestError(q);
+}
+
+// Builds the guess the options ask for; a usage error when they disagree.
+std::string ReadGuess(const codavert::Options& o, codavert::GuessRequest& g) {
+  if (AsksForCodes(o) || o.bytes_ebcdic || o.pages || !o.screen.empty()) {
+    return "--guess ranks the pages of one file: give it no values, --string, --table, "
+           "--pages or --screen";
+  }
+  if (!o.format.empty()) {
+    const std::optional<codavert::Format> f = codavert::ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, codavert::kFormatNames);
+    g.format = *f;
+  }
+  g.file = *o.guess;
+  g.codeset = QueryCodeset();
+  return "";
 }
 
 // A query's answer on standard output, written as it comes, and its
@@ -317,18 +340,42 @@ int RunQueryToStdout(const codavert::QueryRequest& q) {
   return status;
 }
 
+// Ranks the pages of a file on standard output, as a query answers.
+int RunGuessToStdout(const codavert::GuessRequest& g) {
+  StdoutQueryOutput out;
+  const int status = codavert::RunGuess(g, out);
+  if (const int error = out.Close(); error != 0) {
+    Complain(std::string("standard output: ") + std::strerror(error));
+    return kExitFailure;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const codavert::ParsedArguments args = codavert::ParseArguments(argc, argv);
+  std::vector<const codavert::PageName*> row_below_pages;
   std::string usage_error = args.error;
   codavert::QueryRequest query;
   const bool wants_query = WantsQuery(args.options);
   if (usage_error.empty() && wants_query && !args.options.help && !args.options.version) {
     usage_error = ReadQuery(args.options, query);
   }
+  codavert::GuessRequest guess;
+  const bool wants_guess = args.options.guess.has_value();
+  if (usage_error.empty() && wants_guess && !args.options.help && !args.options.version) {
+    usage_error = ReadGuess(args.options, guess);
+  }
   ScreenRequest screen;
   if (usage_error.empty()) usage_error = ReadScreenRequest(args.options, screen);
+  if (usage_error.empty() && args.options.pages && !wants_query && !wants_guess &&
+      !args.options.help && !args.options.version && !args.options.list_codepages) {
+    // The full screen's row below shows the current code in these pages.
+    codavert::PageList list = codavert::ReadPageList(*args.options.pages);
+    if (!list.error.empty()) usage_error = "--pages: " + list.error;
+    row_below_pages = std::move(list.pages);
+  }
   ChosenPages chosen;
   if (usage_error.empty() && !args.options.help && !args.options.version) {
     try {
@@ -351,6 +398,15 @@ int main(int argc, char** argv) {
   if (screen.stop != nullptr) {
     try {
       return PrintScreen(screen) ? 0 : kExitFailure;
+    } catch (const std::exception& e) {
+      Complain(e.what());
+      return kExitFailure;
+    }
+  }
+
+  if (wants_guess) {
+    try {
+      return RunGuessToStdout(guess);
     } catch (const std::exception& e) {
       Complain(e.what());
       return kExitFailure;

@@ -51,6 +51,12 @@ void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row
   if (!st.pages.AreDefault()) FillEbcdicColumn(st);
 }
 
+void UsePages(State& st, const Pages& pages) {
+  const bool same = st.pages.pc == pages.pc && st.pages.ebcdic == pages.ebcdic;
+  st.pages = pages;
+  if (!same) FillEbcdicColumn(st);
+}
+
 std::string ValueFileErrorReport(const DataFiles& files, int number) {
   std::string line = std::string(kValueFile) + ": error " + std::to_string(number);
   if (std::string_view meaning = ErrorMeaning(number); !meaning.empty()) {

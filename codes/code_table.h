@@ -23,6 +23,11 @@ inline constexpr std::string_view kValueFile = "ascii.val";
 // the chosen pages, made in memory: the file holds the defaults' only.
 void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code = {});
 
+// Puts a loaded code table on other pages: st's pages become pages and, when
+// they differ, its EBCDIC column that of the new pair, made from iconv as
+// LoadCodeTable makes a pair's other than the defaults.
+void UsePages(State& st, const Pages& pages);
+
 // One line (without its line end) saying why the value file could not be
 // read: its name, the error's number and meaning, the file read when one was
 // found, and where it was looked for. The paths stand as they are: show the

@@ -49,6 +49,13 @@ std::vector<std::string_view> PcPageNumbers() {
 std::vector<std::string_view> EbcdicPageNumbers() {
   return NumbersOf(kEbcdicPages);
 }
+// The words of --pages: the groups, then every page.
+std::vector<std::string_view> PageListWords() {
+  std::vector<std::string_view> words = {"pc", "ebcdic", "all"};
+  for (std::string_view n : PcPageNumbers()) words.push_back(n);
+  for (std::string_view n : EbcdicPageNumbers()) words.push_back(n);
+  return words;
+}
 
 // Names as a sentence lists them: "text, tsv or json".
 template <typename Names>
@@ -119,6 +126,10 @@ constexpr OptionSpec kOptions[] = {
      ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", "list the code pages and exit",
      [](Options& o, std::string_view) { o.list_codepages = true; }},
+    {"pages", 0, "LIST", "answer in each page of LIST (pc, ebcdic, all, 866,1047)",
+     [](Options& o, std::string_view v) { o.pages = v; }, ValueKind::kWord, PageListWords},
+    {"guess", 0, "FILE", "rank the code pages FILE is most likely in (-: stdin)",
+     [](Options& o, std::string_view v) { o.guess = v; }, ValueKind::kFile},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -209,18 +220,22 @@ std::string HelpText() {
       "  or:  codavert [--format=FORMAT] VALUE...\n"
       "  or:  codavert [--format=FORMAT] -s TEXT | -n PATTERN | -x HEX | --table\n"
       "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
+      "  or:  codavert [--format=FORMAT] --guess FILE\n"
       "  or:  codavert --screen=NAME [--format=FORMAT]\n"
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
-      "--codepage and --ebcdic show the codes in other DOS and mainframe pages.\n"
+      "--codepage and --ebcdic show the codes in other DOS and mainframe pages;\n"
+      "--pages shows a query's codes in several pages at once, and the current\n"
+      "code's glyph in each below a screen of more than 25 rows.\n"
       "\n"
       "Given values, a text, names, bytes or --table, print those codes and exit\n"
       "instead. A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
       "(0o101), EBCDIC (e:C1), a character (A, c:5), a mnemonic (ESC, m:SP), a\n"
       "control key (^[, Alt130), a code point (U+263A), a C escape (\\n, \\x1b,\n"
       "\\u263A), an HTML reference (&amp;, &#65;), a Unicode name or alias (ESCAPE,\n"
-      "NL), or a range of two of one form (0x41..0x45, A..Z).\n"
+      "NL), or a range of two of one form (0x41..0x45, A..Z). --guess FILE ranks\n"
+      "the pages FILE's bytes read best in, each with a score and a sample line.\n"
       "\n"
       "Options:\n";
   // Each option on its own line, the texts lined up after the widest names.

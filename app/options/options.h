@@ -37,6 +37,12 @@ struct Options {
   std::optional<std::string> ebcdic;
   // --list-codepages: list the pages on offer.
   bool list_codepages = false;
+  // --pages: the pages a query answers in, or the full screen's row below
+  // shows the current code in, as given; none when not given.
+  std::optional<std::string> pages;
+  // --guess: the file whose pages are ranked ("-": standard input); none
+  // when not given.
+  std::optional<std::string> guess;
   // The arguments that are not options, in their order.
   std::vector<std::string> operands;
 };
