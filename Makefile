@@ -1,9 +1,11 @@
 # CODAVERT: the two commands of the README.
-#   make run    installs what the build needs, builds the program, and starts it
+#   make run    installs what the build needs, builds the program and its shell
+#               completions, and starts it
 #   make test   installs what the build needs, builds, and runs the whole suite
 #               twice: plain, and under AddressSanitizer + UndefinedBehaviorSanitizer;
-#               the package test (make package-test) after the plain run; then
-#               the fuzzers (make fuzz)
+#               after the plain run, a Release build of the program with
+#               warnings as errors and the package test (make package-test);
+#               then the fuzzers (make fuzz)
 #   make unicode-names  writes codes/unicode_names.cpp anew from the Unicode
 #               Character Database (unicode-data) and the HTML named character
 #               references (Python's html.entities); a test checks it is current
@@ -17,6 +19,11 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+# The program and its tools built as Release with warnings as errors: the
+# optimiser's warnings (GCC 12's -Wrestrict among them) differ with the
+# level, Release's -O3 gives some that no other does, and the suites build
+# at -O2 and -O0. The tests are left out of it: it adds seconds, not minutes.
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz-clang
 DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
@@ -61,10 +68,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program alone: the tests and the benchmarks are built by make test.
+# The program and its completions (which the README's instructions take
+# from the build): the tests and the benchmarks are built by make test.
 run: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target codavert
+	cmake --build $(BUILD) -j $(JOBS) --target codavert completions
 	CODAVERT_DATADIR="$(CURDIR)/data" ./$(BUILD)/codavert
 
 test: deps
@@ -72,6 +80,9 @@ test: deps
 	  -DCODAVERT_TESTS=ON -DCODAVERT_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j $(JOBS)
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCODAVERT_WERROR=ON \
+	  -DCODAVERT_TESTS=OFF -DCODAVERT_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory package-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCODAVERT_WERROR=ON \
 	  -DCODAVERT_SANITIZE=ON -DCODAVERT_TESTS=ON -DCODAVERT_BENCH=OFF $(CMAKE_ARGS)
@@ -111,7 +122,7 @@ name-aliases: build
 	cmake --build $(BUILD) --target name_aliases
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
 
 # The package is built from a copy of the tree (without the build
 # directories), so that dpkg-buildpackage's results land in DEB_BUILD and

@@ -220,6 +220,58 @@ void PrintQueryFigures() {
     PrintThroughput(input.c_str(), "hexyl",
                     RunCounted({hexyl, "--border", "none", "--color", "never", path}));
   }
+
+  // The reports of inputs that name no code, of which only the first ten
+  // are shown, and the lookup of every code point on a page other than 437:
+  // each beside the other build (CODAVERT_BENCH_OTHER_BUILD) when one is
+  // given, run in turn, the median of five.
+  std::printf(
+      "\nInputs that name no code, and every code point looked up (median of 5;\n"
+      "the records of 10 MB of bytes that all name a code for comparison):\n\n");
+  std::printf("| input | command | seconds | output bytes |\n|---|---|---:|---:|\n");
+  // 10 MB of an EBCDIC byte that names no code (no code's EBCDIC view is
+  // 62), and 1 MB of a character page 437 lacks.
+  {
+    std::ofstream unmapped(dir + "/unmapped", std::ios::binary);
+    unmapped << std::string(10 << 20, '\x62');
+  }
+  std::string lacking;
+  while (lacking.size() < (1 << 20)) lacking += "\u20AC";
+  { std::ofstream(dir + "/lacking", std::ios::binary) << lacking; }
+  struct Work {
+    std::string input;
+    std::vector<std::string> args;
+    std::string stdin_path = "/dev/null";
+  };
+  const std::vector<Work> work = {
+      {"--bytes-ebcdic, 10 MB of bytes that name no code",
+       {"--bytes", dir + "/unmapped", "--bytes-ebcdic"}},
+      {"--bytes-ebcdic, 10 MB random", {"--bytes", dir + "/10mb", "--bytes-ebcdic"}},
+      {"--bytes, 10 MB random (all codes)", {"--bytes", dir + "/10mb"}},
+      {"-s -, 1 MB of a character 437 lacks", {"-s", "-"}, dir + "/lacking"},
+      {"U+0..U+10FFFF, page 437", {"U+0..U+10FFFF"}},
+      {"U+0..U+10FFFF, page 866", {"--codepage=866", "U+0..U+10FFFF"}},
+  };
+  std::vector<std::pair<std::string, std::string>> builds = {{"codavert", codavert}};
+  if (const char* other = std::getenv("CODAVERT_BENCH_OTHER_BUILD"); other && *other != '\0') {
+    builds.emplace_back(other, other);
+  }
+  for (const Work& w : work) {
+    std::vector<Samples> seconds(builds.size());
+    std::vector<Cost> costs(builds.size());
+    for (int run = 0; run < 5; ++run) {
+      for (std::size_t b = 0; b < builds.size(); ++b) {
+        std::vector<std::string> argv = {builds[b].second};
+        argv.insert(argv.end(), w.args.begin(), w.args.end());
+        costs[b] = RunCounted(argv, w.stdin_path);
+        seconds[b].values.push_back(costs[b].seconds);
+      }
+    }
+    for (std::size_t b = 0; b < builds.size(); ++b) {
+      std::printf("| %s | %s | %.3f | %lld |\n", w.input.c_str(), builds[b].first.c_str(),
+                  seconds[b].Median(), costs[b].output_bytes);
+    }
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "codes/state.h"
 #include "console/console.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert::bench {
 
@@ -52,8 +52,8 @@ std::vector<SessionStep> ScriptedSession() {
   con.Key("");
   take("clock minute change");
 
-  State st;
-  testing::RunScript(con, st);
+  Session session;
+  testing::RunScript(con, session);
   return steps;
 }
 

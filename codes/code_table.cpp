@@ -1,6 +1,5 @@
-// codes: the program-wide state and the code table: the value file loaded into
-// it, the searches of its views, the control names and the Unicode names of the
-// codes.
+// codes: the code table: the value file loaded into it, the searches of its
+// views, the control names and the Unicode names of the codes.
 //
 // The code table: loading and searching.
 #include "codes/code_table.h"
@@ -17,44 +16,54 @@
 namespace codavert {
 
 namespace {
-// The EBCDIC view of each code from the chosen pages, in the value file's
-// forms: the code in hex, or "--" where the EBCDIC page lacks the character.
-void FillEbcdicColumn(State& st) {
-  const EbcdicCodes codes = EbcdicCodesOf(*st.pages.pc, *st.pages.ebcdic);
+// The EBCDIC view of each code from the chosen pages, as the value file
+// writes it: the code in hex, or "--" where the EBCDIC page lacks the
+// character.
+void FillEbcdicColumn(CodeTable& table) {
+  const EbcdicCodes codes = EbcdicCodesOf(*table.pages().pc, *table.pages().ebcdic);
   for (int code = 0; code < 256; ++code) {
-    char view[16];
-    if (codes[code]) {
-      std::snprintf(view, sizeof view, "   %02X   ", static_cast<unsigned>(*codes[code]));
-    } else {
-      std::snprintf(view, sizeof view, "   --   ");
-    }
-    st.codes[code + 1][static_cast<int>(View::kEbcdic)] = view;
+    char hex[3] = "--";
+    if (codes[code]) std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(*codes[code]));
+    table.SetViewText(code + 1, View::kEbcdic, FormatView(View::kEbcdic, hex));
   }
 }
 }  // namespace
 
-void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code) {
-  st.file_flag = FileFlag::kValues;
+std::string_view CodeTable::ViewText(int row, View v) const {
+  if (row < 1 || row > kLastCodeRow) return {};
+  return views_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(v) - 1];
+}
+
+void CodeTable::SetViewText(int row, View v, std::string_view text) {
+  views_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(v) - 1] = text;
+}
+
+void LoadCodeTable(DataFiles& files, CodeTable& table,
+                   const std::function<void(int row)>& on_code) {
   const std::unique_ptr<FieldReader> file = files.Open(kValueFile);
-  for (int row = 1; row <= 256; ++row) {
-    for (int col = 1; col <= 7; ++col) {
-      st.codes[row][col] = file->Next();
-      if (col == static_cast<int>(View::kCharacter)) {
-        st.codes[row][col] = "  " + std::string(1, static_cast<char>(row - 1)) + "  ";
+  for (int row = 1; row <= kLastCodeRow; ++row) {
+    for (int col = 1; col <= kViewCount; ++col) {
+      const View view = static_cast<View>(col);
+      const std::string field = file->Next();
+      if (view == View::kCharacter) {
+        table.SetViewText(row, view, FormatView(view, std::string(1, static_cast<char>(row - 1))));
+      } else {
+        table.SetViewText(row, view, field);
       }
     }
     if (on_code) on_code(row);
   }
-  st.file_flag = FileFlag::kNone;
   // The screen would act on these codes instead of showing them.
-  for (int code : kActedOnCodes) st.codes[code + 1][static_cast<int>(View::kCharacter)] = "     ";
-  if (!st.pages.AreDefault()) FillEbcdicColumn(st);
+  for (int code : kActedOnCodes) {
+    table.SetViewText(code + 1, View::kCharacter, FormatView(View::kCharacter, ""));
+  }
+  if (!table.pages().AreDefault()) FillEbcdicColumn(table);
 }
 
-void UsePages(State& st, const Pages& pages) {
-  const bool same = st.pages.pc == pages.pc && st.pages.ebcdic == pages.ebcdic;
-  st.pages = pages;
-  if (!same) FillEbcdicColumn(st);
+void CodeTable::UsePages(const Pages& pages) {
+  if (pages == pages_) return;
+  pages_ = pages;
+  FillEbcdicColumn(*this);
 }
 
 std::string ValueFileErrorReport(const DataFiles& files, int number) {
@@ -74,20 +83,21 @@ std::string ValueFileErrorReport(const DataFiles& files, int number) {
   return line;
 }
 
-std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, State& st) {
+std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, CodeTable& table) {
   DiskFiles files{std::string(data_dir)};
   try {
-    LoadCodeTable(files, st);
+    LoadCodeTable(files, table);
   } catch (const ConsoleError& e) {
     return ValueFileErrorReport(files, e.number());
   }
   return std::nullopt;
 }
 
-std::optional<int> FindRow(const State& st, View column, std::string_view text, int last_row) {
+std::optional<int> FindRow(const CodeTable& table, View column, std::string_view text,
+                           int last_row) {
   std::optional<int> found;
   for (int row = 1; row <= std::min(last_row, kLastCodeRow); ++row) {
-    if (st.ViewText(row, column) == text) found = row;
+    if (table.ViewText(row, column) == text) found = row;
   }
   return found;
 }

@@ -1,16 +1,54 @@
-// The code table: loading it from the value file ascii.val, and finding the
-// code whose view holds a text.
+// The code table: the seven views of the 256 codes on the chosen code pages,
+// loaded from the value file ascii.val, and finding the code whose view holds
+// a text.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
+#include "codes/view_format.h"
 #include "console/files/data_files.h"
+#include "console/model/code_pages.h"
 
 namespace codavert {
+
+// Rows 1..256 hold codes 0..255 (row = code + 1): the current code and the
+// searches count codes by row.
+inline constexpr int kLastCodeRow = 256;
+
+// The code pages a run shows its codes in: the glyphs of the PC page, the
+// EBCDIC view of the EBCDIC page. The pages outlive the table.
+struct Pages {
+  const PcPage* pc = &PcPage::Default();
+  const PageName* ebcdic = &kDefaultEbcdicPage;
+  bool AreDefault() const { return pc->IsDefault() && ebcdic == &kDefaultEbcdicPage; }
+  bool operator==(const Pages&) const = default;
+};
+
+// The views of the 256 codes on a pair of pages: empty until loaded, then
+// only read.
+class CodeTable {
+ public:
+  explicit CodeTable(const Pages& pages = {}) : pages_(pages) {}
+
+  const Pages& pages() const { return pages_; }
+  bool operator==(const CodeTable&) const = default;
+  // The text of a view of a row; "" for a row that holds no code.
+  std::string_view ViewText(int row, View v) const;
+  // Sets the text of a view of a row (1..256); the loader's.
+  void SetViewText(int row, View v, std::string_view text);
+  // Puts a loaded table on other pages: when they differ, its EBCDIC column
+  // becomes that of the new pair, made from iconv as LoadCodeTable makes a
+  // pair's other than the defaults.
+  void UsePages(const Pages& pages);
+
+ private:
+  Pages pages_;
+  std::array<std::array<std::string, kViewCount>, kLastCodeRow> views_{};
+};
 
 // The value file's name, looked for as DataFiles::Open looks for a name.
 inline constexpr std::string_view kValueFile = "ascii.val";
@@ -20,13 +58,9 @@ inline constexpr std::string_view kValueFile = "ascii.val";
 // filled (the start screen counts them); throws ConsoleError (53 missing,
 // 62 too short, 7 field too long). The file is closed when it returns. On
 // pages other than the defaults (437 and 037) the EBCDIC column is that of
-// the chosen pages, made in memory: the file holds the defaults' only.
-void LoadCodeTable(DataFiles& files, State& st, const std::function<void(int row)>& on_code = {});
-
-// Puts a loaded code table on other pages: st's pages become pages and, when
-// they differ, its EBCDIC column that of the new pair, made from iconv as
-// LoadCodeTable makes a pair's other than the defaults.
-void UsePages(State& st, const Pages& pages);
+// the table's pages, made in memory: the file holds the defaults' only.
+void LoadCodeTable(DataFiles& files, CodeTable& table,
+                   const std::function<void(int row)>& on_code = {});
 
 // One line (without its line end) saying why the value file could not be
 // read: its name, the error's number and meaning, the file read when one was
@@ -34,12 +68,13 @@ void UsePages(State& st, const Pages& pages);
 // line in visible form.
 std::string ValueFileErrorReport(const DataFiles& files, int number);
 
-// Fills the code table (on st's pages) from the value file of the current
+// Fills the code table (on its pages) from the value file of the current
 // directory or of data_dir, read from the disk; the error's report
 // (ValueFileErrorReport) when the file cannot be read.
-std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, State& st);
+std::optional<std::string> LoadCodeTableFrom(std::string_view data_dir, CodeTable& table);
 
 // The last of rows 1..last_row whose view equals text; none when no row does.
-std::optional<int> FindRow(const State& st, View column, std::string_view text, int last_row);
+std::optional<int> FindRow(const CodeTable& table, View column, std::string_view text,
+                           int last_row);
 
 }  // namespace codavert

@@ -2,30 +2,13 @@
 #include "codes/search.h"
 
 #include "codes/code_table.h"
+#include "codes/view_format.h"
 
 namespace codavert {
 
-namespace {
-
-std::string Repeat(int n, char ch) {
-  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ch);
-}
-
-}  // namespace
-
-std::string SearchText(const SearchForm& f, std::string_view typed) {
-  std::string t(typed);
-  const auto size = [&] { return static_cast<int>(t.size()); };
-  if (!t.empty() && size() < f.zero_fill) t.insert(0, Repeat(f.zero_fill - size(), '0'));
-  if (size() < f.right_align) t.insert(0, Repeat(f.right_align - size(), ' '));
-  t.insert(0, Repeat(f.lead, ' '));
-  if (size() < f.width) t += Repeat(f.width - size(), ' ');
-  return t;
-}
-
-std::optional<int> FindTyped(const State& st, const ViewSearch& s, std::string_view typed) {
+std::optional<int> FindTyped(const CodeTable& table, const ViewSearch& s, std::string_view typed) {
   if (typed.empty() && !s.search_when_empty) return std::nullopt;
-  return FindRow(st, s.column, SearchText(s.form, typed), s.last_row);
+  return FindRow(table, s.column, FormatView(s.column, typed), s.last_row);
 }
 
 std::optional<std::string> AsTyped(const ViewSearch& s, std::string_view text) {

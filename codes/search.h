@@ -1,6 +1,6 @@
 // How a typed value finds its code: for each searchable view, the keys its
-// field takes, how wide the field is, and how the typed text becomes the
-// fixed form of the view's column that the search compares with. The entry
+// field takes and how wide the field is; the typed text is searched in the
+// view's own form (FormatView). The entry
 // fields of the main screen and the command-line query both search through
 // these tables, so the two always find the same code.
 #pragma once
@@ -9,19 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 
 namespace codavert {
-
-// How a typed text becomes the text of a code-table column: zeros put in
-// front up to zero_fill characters (when anything was typed), spaces in front
-// up to right_align characters, lead spaces, then spaces after it up to width.
-struct SearchForm {
-  int zero_fill;
-  int right_align;
-  int lead;
-  int width;
-};
 
 // One searchable view.
 struct ViewSearch {
@@ -32,7 +22,6 @@ struct ViewSearch {
   // case first when upper_case is set.
   std::string_view accepted;
   bool upper_case;
-  SearchForm form;
   // An empty text is still searched (and then finds nothing).
   bool search_when_empty;
   // The last code-table row searched.
@@ -46,25 +35,23 @@ inline constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXY
 inline constexpr std::string_view kControlKeys = "^@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_?";
 
 // clang-format off
-//                                           column            width  accepted            upper  form           empty  last row
-inline constexpr ViewSearch kDecimalSearch  {View::kDecimal,   3,     kDigits,            false, {0, 5, 0, 7},  true,  kLastCodeRow};
-inline constexpr ViewSearch kHexSearch      {View::kHex,       2,     kHexDigits,         true,  {2, 5, 0, 7},  true,  kLastCodeRow};
-inline constexpr ViewSearch kBinarySearch   {View::kBinary,    8,     kBits,              false, {8, 9, 0, 10}, false, kLastCodeRow};
-inline constexpr ViewSearch kEbcdicSearch   {View::kEbcdic,    2,     kHexDigits,         true,  {2, 5, 0, 8},  false, kLastCodeRow};
+//                                           column            width  accepted            upper  empty  last row
+inline constexpr ViewSearch kDecimalSearch  {View::kDecimal,   3,     kDigits,            false, true,  kLastCodeRow};
+inline constexpr ViewSearch kHexSearch      {View::kHex,       2,     kHexDigits,         true,  true,  kLastCodeRow};
+inline constexpr ViewSearch kBinarySearch   {View::kBinary,    8,     kBits,              false, false, kLastCodeRow};
+inline constexpr ViewSearch kEbcdicSearch   {View::kEbcdic,    2,     kHexDigits,         true,  false, kLastCodeRow};
 // Mnemonics are searched among codes 0..128 only.
-inline constexpr ViewSearch kMnemonicSearch {View::kMnemonic,  3,     kLettersAndDigits,  true,  {0, 0, 2, 6},  false, 129};
+inline constexpr ViewSearch kMnemonicSearch {View::kMnemonic,  3,     kLettersAndDigits,  true,  false, 129};
 // The control key (^ and a key) has no entry field; the command-line query
 // searches it.
-inline constexpr ViewSearch kControlKeySearch {View::kControl, 2,     kControlKeys,       true,  {0, 0, 2, 6},  false, kLastCodeRow};
+inline constexpr ViewSearch kControlKeySearch {View::kControl, 2,     kControlKeys,       true,  false, kLastCodeRow};
 // clang-format on
-
-// The search text of a typed text, in the form of the column.
-std::string SearchText(const SearchForm& form, std::string_view typed);
 
 // The row that a text typed into the view's field finds: the last row whose
 // view equals the search text; none when no row does, or when the field is
 // empty and such a field is not searched.
-std::optional<int> FindTyped(const State& st, const ViewSearch& search, std::string_view typed);
+std::optional<int> FindTyped(const CodeTable& table, const ViewSearch& search,
+                             std::string_view typed);
 
 // The field's text after the keys of text were typed into an empty field,
 // when every key is one the field takes and the field holds them all

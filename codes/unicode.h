@@ -49,7 +49,8 @@ std::string ControlPicture(std::uint8_t code);
 
 // The one-letter C escapes and the codes they stand for (\0 is the octal
 // escape of code 0, read and written like one). \e is GCC's, not the
-// standard's: it is read, and code 27 is written \x1B.
+// standard's: it is read, and code 27 is written \x1B. \' and \? are read;
+// a C string holds ' and ? as themselves, but " only as \".
 struct CEscapeLetter {
   char letter;
   char code;
@@ -58,11 +59,12 @@ struct CEscapeLetter {
 inline constexpr CEscapeLetter kCEscapeLetters[] = {
     {'0', '\0', true},    {'a', '\a', true},  {'b', '\b', true}, {'t', '\t', true},
     {'n', '\n', true},    {'v', '\v', true},  {'f', '\f', true}, {'r', '\r', true},
-    {'e', '\x1b', false}, {'\\', '\\', true},
+    {'e', '\x1b', false}, {'\\', '\\', true}, {'"', '"', true},  {'\'', '\'', false},
+    {'?', '?', false},
 };
 
 // The code as a C string would hold it as a byte: its one-letter escape
-// ("\n", "\\"), the character itself for printable ASCII, else "\x" and two
+// ("\n", "\\", "\""), the character itself for printable ASCII, else "\x" and two
 // hex digits ("\x1B", "\xC8").
 std::string CEscape(std::uint8_t code);
 

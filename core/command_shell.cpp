@@ -97,7 +97,7 @@ std::string CommandLine(std::string_view typed) {
 
 }  // namespace
 
-void CommandShell(Console& con, State& st) {
+void CommandShell(Console& con, Session& s) {
   UseColors(con, kShellColors);
   con.ClearScreen();
   const std::string saved = con.CurrentDirectory();
@@ -107,7 +107,7 @@ void CommandShell(Console& con, State& st) {
     const auto [row, col] =
         ShowPrompt(con, PromptCodes(con.InterpreterText(directory), con.screen().Page()));
     // The command line has no cancel key: the edit ends with Enter and a text.
-    const std::string typed = *EditField(con, st, row, col, kLineWidth, kCommandKeys);
+    const std::string typed = *EditField(con, s, row, col, kLineWidth, kCommandKeys);
     if (typed == "EXIT" || typed == "exit") break;
     con.PutLine("");
     con.RunCommand(CommandLine(typed));

@@ -34,7 +34,7 @@ std::string_view ErrorMessage(int number, FileFlag flag) {
   }
 }
 
-AfterError ErrorTrap(Console& con, State& st, int number) {
+AfterError ErrorTrap(Console& con, Session& s, int number) {
   // The box and its shadow, two columns wide at the right and one row deep
   // below.
   DrawBox(con, FilledBox(13, 16, 19, 63, kBoxColors));
@@ -52,15 +52,15 @@ AfterError ErrorTrap(Console& con, State& st, int number) {
   con.PutText("Error ");
   con.PutLine(NumberText(number));
   con.Locate(16, 20);
-  con.PutLine(ErrorMessage(number, st.file_flag));
+  con.PutLine(ErrorMessage(number, s.file_flag));
   con.Locate(18, 26);
   con.PutLine("Press any key to Continue...");
   // Any click counts as the key.
-  WaitForKey(con, st, {.any_press = key::kEnter});
+  WaitForKey(con, s, {.any_press = key::kEnter});
 
-  if (st.file_flag == FileFlag::kValues) return AfterError::kExit;
+  if (s.file_flag == FileFlag::kValues) return AfterError::kExit;
   con.CloseAll();
-  st.file_flag = FileFlag::kNone;
+  s.file_flag = FileFlag::kNone;
   return AfterError::kMainLoop;
 }
 

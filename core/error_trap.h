@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "codes/state.h"
 #include "console/console.h"
+#include "ui/session.h"
 
 namespace codavert {
 
@@ -19,6 +19,6 @@ std::string_view ErrorMessage(int number, FileFlag flag);
 // Shows the error box for the error, waits for a key, and tells where the
 // program goes next. On the way back to the main loop any open file is
 // closed and the file flag cleared.
-AfterError ErrorTrap(Console& con, State& st, int number);
+AfterError ErrorTrap(Console& con, Session& s, int number);
 
 }  // namespace codavert

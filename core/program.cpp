@@ -34,11 +34,11 @@ enum class Then { kWait, kTop, kQuit };
 
 // A command's routine and where the main loop goes after it.
 struct Dispatch {
-  void (*run)(Console&, State&);
+  void (*run)(Console&, Session&);
   Then then;
 };
 
-void Quit(Console& con, State&) {
+void Quit(Console& con, Session&) {
   ExitScreen(con);
 }
 
@@ -80,8 +80,8 @@ constexpr Dispatch DispatchOf(MenuCommand command) {
 }
 
 // Runs the error trap for an error; true when the program is to end.
-bool Trap(Console& con, State& st, int number) {
-  if (ErrorTrap(con, st, number) == AfterError::kMainLoop) return false;
+bool Trap(Console& con, Session& s, int number) {
+  if (ErrorTrap(con, s, number) == AfterError::kMainLoop) return false;
   ExitScreen(con);
   return true;
 }
@@ -130,24 +130,24 @@ void ExitScreen(Console& con) {
   con.PutLine("Version 1.1");
 }
 
-void NextCode(Console& con, State& st) {
-  if (++st.current_code == 257) st.current_code = 1;
-  ShowValuePanel(con, st);
+void NextCode(Console& con, Session& s) {
+  if (++s.current_code == 257) s.current_code = 1;
+  ShowValuePanel(con, s);
 }
 
-void PreviousCode(Console& con, State& st) {
-  if (--st.current_code == 0) st.current_code = 256;
-  ShowValuePanel(con, st);
+void PreviousCode(Console& con, Session& s) {
+  if (--s.current_code == 0) s.current_code = 256;
+  ShowValuePanel(con, s);
 }
 
-void MainLoop(Console& con, State& st) {
+void MainLoop(Console& con, Session& s) {
   bool top = true;
   for (;;) {
     std::optional<int> error;
     try {
-      if (top) DrawMainScreen(con, st);
-      ClockKeyWait(con, st, kMainScreenMouse);
-      const std::optional<MenuCommand> command = CommandOfKey(st.last_key);
+      if (top) DrawMainScreen(con, s);
+      const std::optional<MenuCommand> command =
+          CommandOfKey(ClockKeyWait(con, s, kMainScreenMouse));
       if (!command) {
         top = true;
         continue;
@@ -155,7 +155,7 @@ void MainLoop(Console& con, State& st) {
       const Dispatch cmd = DispatchOf(*command);
       // The Unicode line belongs to the main screen alone.
       if (cmd.then != Then::kWait) con.screen().SetRowBelow("");
-      cmd.run(con, st);
+      cmd.run(con, s);
       if (cmd.then == Then::kQuit) return;
       top = cmd.then == Then::kTop;
     } catch (const ConsoleError& e) {
@@ -164,37 +164,46 @@ void MainLoop(Console& con, State& st) {
       error = err::kOutOfMemory;
     }
     if (error) {
-      if (Trap(con, st, *error)) return;
+      if (Trap(con, s, *error)) return;
       top = true;
     }
   }
 }
 
-std::optional<int> RunProgram(Console& con, State& st) {
-  con.UseCodePage(*st.pages.pc);
+std::optional<int> RunProgram(Console& con, Session& s) {
+  con.UseCodePage(*s.codes.pages().pc);
   con.SetColor(std::nullopt, color::kBlack);
   con.ClearScreen();
-  st.current_code = 1;
+  s.current_code = 1;
   std::optional<int> error;
   try {
     DrawStartScreen(con);
     DrawProgressBox(con);
-    LoadCodeTable(con.files(), st, [&](int row) {
+    // A failure while the file is read leaves the flag set: the trap then
+    // ends the program.
+    s.file_flag = FileFlag::kValues;
+    LoadCodeTable(con.files(), s.codes, [&](int row) {
       con.Locate(22, 50);
-      con.PutLine(st.ViewText(row, View::kDecimal));
+      con.PutLine(s.codes.ViewText(row, View::kDecimal));
     });
+    s.file_flag = FileFlag::kNone;
     con.SetColor(color::kLightRed);
     con.Locate(23, 27);
     con.PutText("Strike any key to continue");
-    WaitForKey(con, st);
+    WaitForKey(con, s);
   } catch (const ConsoleError& e) {
     error = e.number();
   } catch (const std::bad_alloc&) {
     error = err::kOutOfMemory;
   }
-  if (error && Trap(con, st, *error)) return error;
-  MainLoop(con, st);
+  if (error && Trap(con, s, *error)) return error;
+  MainLoop(con, s);
   return std::nullopt;
+}
+
+std::optional<int> RunProgram(Console& con, const Pages& pages) {
+  Session session(CodeTable{pages});
+  return RunProgram(con, session);
 }
 
 }  // namespace codavert

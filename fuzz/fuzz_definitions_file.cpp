@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "fuzz/fuzz_support.h"
 #include "screens/reference.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ using codavert::fuzz::MemoryFile;
 }
 
 // The code table of the shipped value file, loaded once.
-const codavert::State& ShippedState() {
+const codavert::CodeTable& ShippedTable() {
   // On the heap: clang 14 crashes trying to evaluate the table's
   // initialiser in place.
-  static const std::unique_ptr<const codavert::State> shipped = [] {
+  static const std::unique_ptr<const codavert::CodeTable> shipped = [] {
     codavert::ScriptedConsole con;
     con.SetDataDir(CODAVERT_SOURCE_DIR "/data");
-    auto s = std::make_unique<codavert::State>();
+    auto s = std::make_unique<codavert::CodeTable>();
     codavert::LoadCodeTable(con.files(), *s);
     return s;
   }();
@@ -44,8 +44,8 @@ const codavert::State& ShippedState() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static MemoryFile file("ascii.mne");
   if (size < 2) return 0;
-  const auto state = std::make_unique<codavert::State>(ShippedState());
-  codavert::State& st = *state;
+  const auto session = std::make_unique<codavert::Session>(ShippedTable());
+  codavert::Session& st = *session;
   st.current_code = data[0] % 34 + 1;
 
   codavert::ScriptedConsole con;

@@ -2,6 +2,7 @@
 // code table. The loader may only fail with a console error (62 or 7), and
 // it must fill the table with the fields that a plain second reading of the
 // field rules finds in the same bytes, or fail where that reading runs out.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "console/files/field_reader.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/scripted_console.h"
@@ -68,7 +68,9 @@ class PlainFields {
 
 // The table the plain reading fills, and the error number it stops with (0
 // when it fills the table).
-int ExpectedTable(std::string_view bytes, codavert::CodeTable& want) {
+// Rows 1..256 by the views 1..7, as the fields are numbered.
+using Fields = std::array<std::array<std::string, 8>, 257>;
+int ExpectedTable(std::string_view bytes, Fields& want) {
   PlainFields fields(bytes);
   try {
     for (int row = 1; row <= 256; ++row) {
@@ -91,31 +93,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   con.SetDataDir(file.dir());
   // On the heap: clang 14 crashes trying to evaluate the table's
   // initialiser on the stack of this function.
-  const auto state = std::make_unique<codavert::State>();
-  codavert::State& st = *state;
+  const auto table = std::make_unique<codavert::CodeTable>();
   int error = 0;
   try {
-    codavert::LoadCodeTable(con.files(), st);
+    codavert::LoadCodeTable(con.files(), *table);
   } catch (const codavert::ConsoleError& e) {
     error = e.number();
   }
 
-  const auto expected = std::make_unique<codavert::CodeTable>();
-  codavert::CodeTable& want = *expected;
+  const auto expected = std::make_unique<Fields>();
+  Fields& want = *expected;
   if (error != ExpectedTable(bytes, want)) Fail("error number differs from the plain reading's");
   if (error != 0) {
     if (error != codavert::err::kPastEnd && error != codavert::err::kOutOfMemory) {
       Fail("unexpected error number");
     }
-    if (st.file_flag != codavert::FileFlag::kValues) Fail("file flag cleared before the trap");
     return 0;
   }
-  if (st.file_flag != codavert::FileFlag::kNone) Fail("file flag left set");
-  for (int row = 0; row < codavert::kTableRows; ++row) {
-    for (int col = 0; col < codavert::kTableCols; ++col) {
-      const std::string& got = st.codes[row][col];
-      if (row == 0 || row == 257 || col == 0) {
-        if (!got.empty()) Fail("a cell outside rows 1..256, columns 1..7 was filled");
+  for (int row = 0; row <= codavert::kLastCodeRow + 1; ++row) {
+    for (int col = 1; col <= codavert::kViewCount; ++col) {
+      const std::string_view got = table->ViewText(row, static_cast<codavert::View>(col));
+      if (row == 0 || row > codavert::kLastCodeRow) {
+        if (!got.empty()) Fail("a row outside 1..256 holds a view");
       } else if (col == static_cast<int>(codavert::View::kCharacter)) {
         if (got.size() != 5) Fail("character view is not five characters");
       } else if (got != want[row][col]) {

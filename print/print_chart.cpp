@@ -151,26 +151,26 @@ void PrintHeading(Console& con, int page) {
 
 // The character column of a row: its own character view, or five spaces
 // for codes 0..32 and 127..168.
-const std::string& CharacterText(const State& st, int row) {
+std::string_view CharacterText(const CodeTable& table, int row) {
   const bool blank = row <= kBlankRow || (row >= 128 && row <= 169);
-  return st.ViewText(blank ? kBlankRow : row, View::kCharacter);
+  return table.ViewText(blank ? kBlankRow : row, View::kCharacter);
 }
 
 // One code line, from column 4 of a line of its own, without a line end.
-void PrintCodeLine(Console& con, const State& st, int row) {
+void PrintCodeLine(Console& con, const CodeTable& table, int row) {
   con.PrinterTab(4);
   for (const CodeField& f : kCodeFields) {
     if (f.spaces != 0) con.PrinterSpaces(f.spaces);
     if (f.view == View::kCharacter) {
-      con.PrinterCodes(CharacterText(st, row));
+      con.PrinterCodes(CharacterText(table, row));
     } else {
-      con.PrinterText(st.ViewText(row, f.view));
+      con.PrinterText(table.ViewText(row, f.view));
     }
   }
 }
 
 // Prints the pages until code 255 or Esc; each page ends with a form feed.
-void PrintPages(Console& con, State& st) {
+void PrintPages(Console& con, const CodeTable& table) {
   static constexpr std::string_view kFormFeed = "\f";
   for (int page = 1, first = 1;; ++page, first += kLinesPerPage) {
     PrintHeading(con, page);
@@ -179,9 +179,8 @@ void PrintPages(Console& con, State& st) {
         con.PrinterLine(kFormFeed);
         return;
       }
-      PrintCodeLine(con, st, row);
-      st.last_key = con.ReadKey();
-      if (st.last_key == key::kEsc) {
+      PrintCodeLine(con, table, row);
+      if (con.ReadKey() == key::kEsc) {
         con.PrinterLine(kFormFeed);
         return;
       }
@@ -192,20 +191,21 @@ void PrintPages(Console& con, State& st) {
 
 }  // namespace
 
-void PrintConversionChart(Console& con, State& st) {
+void PrintConversionChart(Console& con, Session& s) {
   UseColors(con, kBarColors);
   PaintCommandLetters(con);
   DrawBox(con, kDialogBox);
   DrawPieces(con, kDialog);
+  std::string key;
   do {
-    WaitForKey(con, st);
-  } while (st.last_key != key::kEnter && st.last_key != key::kEsc);
-  if (st.last_key == key::kEsc) return;
+    key = WaitForKey(con, s);
+  } while (key != key::kEnter && key != key::kEsc);
+  if (key == key::kEsc) return;
 
   DrawBox(con, kPrintBoxFrame);
   DrawPieces(con, kPrintBox);
   PrinterJob job(con);
-  PrintPages(con, st);
+  PrintPages(con, s.codes);
   job.End();
 }
 

@@ -2,11 +2,11 @@
 // pages of the code table on the printer.
 #pragma once
 
-#include "codes/state.h"
 #include "console/console.h"
+#include "ui/session.h"
 
 namespace codavert {
 
-void PrintConversionChart(Console& con, State& st);
+void PrintConversionChart(Console& con, Session& s);
 
 }  // namespace codavert

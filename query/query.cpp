@@ -44,10 +44,13 @@ class Reports {
       out_.Complain(std::to_string(more_) + " more in " + input_ + " named no code");
     }
   }
-  void Add(const std::string& line) {
+  // A code the input lacks: line() makes its report, only for those shown
+  // (a file of unmapped bytes has millions, and only ten are shown).
+  template <class Line>
+  void Add(const Line& line) {
     status_ = 1;
     if (shown_ < kReportsPerInput) {
-      out_.Complain(line);
+      out_.Complain(line());
       ++shown_;
     } else {
       ++more_;
@@ -62,14 +65,29 @@ class Reports {
   long long more_ = 0;
 };
 
+// What a value that names a character the page lacks is told: "code page 437
+// has no U+20AC (EURO SIGN)".
+std::string PageLacks(const PcPage& page, char32_t cp) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
+  std::string out = "code page " + std::string(page.name().number) + " has no " + text;
+  if (const std::string_view name = CharacterName(cp); !name.empty()) {
+    out += " (" + std::string(name) + ")";
+  }
+  return out;
+}
+
 // What a value that names no code is told.
 std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r,
                            const PcPage& page) {
   const std::string head = "no code matches '" + value + "'";
   if (!r) return head + " (" + std::string(ValueForms()) + ")";
+  if (r->notation == Notation::kDecimal)
+    return head + ": decimal runs 0-255, without leading zeros";
+  if (const std::string_view past = PastItsScale(*r); !past.empty()) {
+    return head + ": " + std::string(past);
+  }
   switch (r->notation) {
-    case Notation::kDecimal:
-      return head + ": decimal runs 0-255, without leading zeros";
     case Notation::kOctal:
       return head + ": octal runs 0o0-0o377";
     case Notation::kHex:
@@ -80,76 +98,52 @@ std::string ValueComplaint(const std::string& value, const std::optional<Reading
       break;
   }
   if (NotationScale(r->notation) != Scale::kCodePoint) return head;
-  char cp[16];
-  std::snprintf(cp, sizeof cp, "U+%04X", static_cast<unsigned>(r->value));
-  return head + ": code page " + std::string(page.name().number) + " has no " + cp;
+  return head + ": " + PageLacks(page, r->value);
 }
 
-// The bytes that hex digits write, pairs of digits between separators
-// (spaces, colons, commas, hyphens); none when they are not such digits.
-std::optional<std::string> HexBytes(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char ch : text) {
-    int d = -1;
-    if (ch >= '0' && ch <= '9') d = ch - '0';
-    if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    if (d < 0) {
-      if (high >= 0 || (ch != ' ' && ch != ':' && ch != ',' && ch != '-' && ch != '\t')) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (high < 0) {
-      high = d;
-    } else {
-      bytes += static_cast<char>(high * 16 + d);
-      high = -1;
-    }
-  }
-  if (high >= 0 || bytes.empty()) return std::nullopt;
-  return bytes;
+// What a -x argument that is not bytes in hex is told.
+std::string NotHexBytes(const std::string& hex) {
+  return "'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)";
 }
 
 // A page of a query across pages: the code table on it and the facts of
 // its records. Neither moves once made (the facts hold the table).
 struct PageRun {
-  PageRun(const State& loaded, const PageName& page,
+  PageRun(const CodeTable& loaded, const PageName& page,
           const std::function<std::vector<Definition>()>& read_definitions)
-      : name(page), ebcdic(IsEbcdicPage(page)), st(loaded), facts(st, read_definitions) {
-    Pages pages = loaded.pages;
+      : name(page), ebcdic(IsEbcdicPage(page)), table(loaded), facts(table, read_definitions) {
+    Pages pages = loaded.pages();
     if (ebcdic) {
       pages.ebcdic = &page;
     } else {
       built.emplace(PcPage::Build(page));
       pages.pc = &*built;
     }
-    UsePages(st, pages);
+    table.UsePages(pages);
   }
   const PageName& name;
   bool ebcdic;
   std::optional<PcPage> built;
-  State st;
+  CodeTable table;
   CodeFacts facts;
 };
 
 // One query's run: the tables, the records' writer and the status.
 class Run {
  public:
-  Run(const QueryRequest& request, const State& st, const CodeFacts& facts, QueryOutput& out,
+  Run(const QueryRequest& request, const CodeTable& table, const CodeFacts& facts, QueryOutput& out,
       TextLayout layout)
       : request_(request),
-        st_(st),
+        table_(table),
         out_(out),
         writer_(
             facts, request.format, layout, [&out](std::string_view s) { return out.Write(s); },
             Encoder(request)) {}
   // A query across the pages of runs.
-  Run(const QueryRequest& request, const State& st,
+  Run(const QueryRequest& request, const CodeTable& table,
       const std::vector<std::unique_ptr<PageRun>>& runs, QueryOutput& out)
       : request_(request),
-        st_(st),
+        table_(table),
         runs_(&runs),
         out_(out),
         writer_(
@@ -222,19 +216,19 @@ class Run {
     return pages;
   }
   using EbcdicTable = std::array<std::optional<int>, 256>;
-  static void FillEbcdicCodes(const State& st, EbcdicTable& table) {
-    for (std::uint32_t b = 0; b < 256; ++b) table[b] = CodeAt(st, Notation::kEbcdic, b);
+  static void FillEbcdicCodes(const CodeTable& codes, EbcdicTable& table) {
+    for (std::uint32_t b = 0; b < 256; ++b) table[b] = CodeAt(codes, Notation::kEbcdic, b);
   }
   // The code of each EBCDIC byte, as the EBCDIC field finds it.
   const EbcdicTable& EbcdicCodes() {
-    if (!ebcdic_) FillEbcdicCodes(st_, ebcdic_.emplace());
+    if (!ebcdic_) FillEbcdicCodes(table_, ebcdic_.emplace());
     return *ebcdic_;
   }
   // The same for a page of a query across pages.
   const EbcdicTable& EbcdicCodes(std::size_t page) {
     if (page_ebcdic_.size() < runs_->size()) page_ebcdic_.resize(runs_->size());
     std::optional<EbcdicTable>& table = page_ebcdic_[page];
-    if (!table) FillEbcdicCodes((*runs_)[page]->st, table.emplace());
+    if (!table) FillEbcdicCodes((*runs_)[page]->table, table.emplace());
     return *table;
   }
   // Whether the query runs across pages.
@@ -251,7 +245,7 @@ class Run {
   std::string EbcdicByteNote(std::size_t page, std::uint8_t byte);
 
   const QueryRequest& request_;
-  const State& st_;
+  const CodeTable& table_;
   const std::vector<std::unique_ptr<PageRun>>* runs_ = nullptr;
   std::vector<std::optional<EbcdicTable>> page_ebcdic_;
   QueryOutput& out_;
@@ -263,14 +257,27 @@ class Run {
 
 bool Run::Value(const std::string& value) {
   if (Across()) return ValueAcross(value);
-  const std::optional<Reading> r = ReadValue(st_, value);
+  const std::optional<Reading> r = ReadValue(table_, value);
   if (r && r->code) return Add(*r->code);
-  if (const std::optional<Range> range = ReadRange(st_, value)) {
+  if (const std::optional<Range> range = ReadRange(table_, value)) {
+    const std::string head = "no code matches '" + value + "': ";
+    if (range->from.notation != range->to.notation) {
+      Complain(head + "the two ends of a range must be of one form");
+      return true;
+    }
+    // Both ends are held to one rule, their scale's span.
+    for (const auto& [end, which] :
+         {std::pair(range->from, "first"), std::pair(range->to, "second")}) {
+      if (const std::string_view past = PastItsScale(end); !past.empty()) {
+        Complain(head + "its " + which + " end is out of range (" + std::string(past) + ")");
+        return true;
+      }
+    }
     const Notation n = range->from.notation;
     const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
     bool any = false;
     for (std::int64_t v = range->from.value;; v += step) {
-      if (const std::optional<int> code = CodeAt(st_, n, static_cast<std::uint32_t>(v))) {
+      if (const std::optional<int> code = CodeAt(table_, n, static_cast<std::uint32_t>(v))) {
         any = true;
         if (!Add(*code)) return false;
       }
@@ -279,7 +286,7 @@ bool Run::Value(const std::string& value) {
     if (!any) Complain("no code lies in the range '" + value + "'");
     return true;
   }
-  Complain(ValueComplaint(value, r, *st_.pages.pc));
+  Complain(ValueComplaint(value, r, *table_.pages().pc));
   return true;
 }
 
@@ -299,17 +306,17 @@ bool ShowsItself(char32_t cp) {
 // record of a code of the PC page: where the PC page lacks the character,
 // that page is named.
 std::string LacksCodePoint(char32_t cp, const PageRun& page) {
-  if (page.ebcdic && !page.st.pages.pc->CodeOf(cp)) {
-    return "code page " + std::string(page.st.pages.pc->name().number) + " lacks " +
-           CodePointText(cp);
+  if (page.ebcdic && !page.table.pages().pc->CodeOf(cp)) {
+    return PageLacks(*page.table.pages().pc, cp);
   }
   return "the page lacks " + CodePointText(cp);
 }
 
 bool Run::AddIn(std::size_t page, int code) {
   const PageRun& r = *(*runs_)[page];
-  if (r.ebcdic && r.st.ViewText(code + 1, View::kEbcdic).find("--") != std::string::npos) {
-    const std::optional<char32_t> ch = r.st.pages.pc->Character(static_cast<std::uint8_t>(code));
+  if (r.ebcdic && r.table.ViewText(code + 1, View::kEbcdic).find("--") != std::string::npos) {
+    const std::optional<char32_t> ch =
+        r.table.pages().pc->Character(static_cast<std::uint8_t>(code));
     return AddLacking(page, ch ? LacksCodePoint(*ch, r) : "the page lacks it");
   }
   return Add(code, page);
@@ -325,7 +332,7 @@ std::string Run::EbcdicByteNote(std::size_t page, std::uint8_t byte) {
   std::string glyph;
   if (ShowsItself(ch)) AppendUtf8(glyph, ch);
   return "EBCDIC " + std::string(hex) + " is " + CodePointText(ch) + (glyph.empty() ? "" : " ") +
-         glyph + ", which code page " + std::string(r.st.pages.pc->name().number) + " lacks";
+         glyph + ", which code page " + std::string(r.table.pages().pc->name().number) + " lacks";
 }
 
 bool Run::AddByteAcross(std::uint8_t byte, const std::string&) {
@@ -347,7 +354,7 @@ bool Run::ValueAcross(const std::string& value) {
       if (pr.ebcdic && WritesByte(n)) return EbcdicCodes(i)[static_cast<std::size_t>(code)];
       return code;
     };
-    const std::optional<Reading> r = ReadValue(pr.st, value);
+    const std::optional<Reading> r = ReadValue(pr.table, value);
     if (r && r->code) {
       read = found = true;
       const std::optional<int> code = in_page(r->notation, *r->code);
@@ -355,13 +362,13 @@ bool Run::ValueAcross(const std::string& value) {
       if (!(code ? AddIn(i, *code) : AddLacking(i, EbcdicByteNote(i, byte)))) return false;
       continue;
     }
-    if (const std::optional<Range> range = ReadRange(pr.st, value)) {
+    if (const std::optional<Range> range = ReadRange(pr.table, value)) {
       read = true;
       const Notation n = range->from.notation;
       const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
       bool any = false;
       for (std::int64_t v = range->from.value;; v += step) {
-        std::optional<int> code = CodeAt(pr.st, n, static_cast<std::uint32_t>(v));
+        std::optional<int> code = CodeAt(pr.table, n, static_cast<std::uint32_t>(v));
         if (code) code = in_page(n, *code);
         if (code) {
           any = found = true;
@@ -381,7 +388,7 @@ bool Run::ValueAcross(const std::string& value) {
     }
   }
   if (!read) {
-    Complain(ValueComplaint(value, std::nullopt, *st_.pages.pc));
+    Complain(ValueComplaint(value, std::nullopt, *table_.pages().pc));
   } else if (!found) {
     Complain("no page has a code for '" + value + "'");
   }
@@ -393,7 +400,7 @@ bool Run::Name(const std::string& pattern) {
     const NamePattern p(pattern);
     bool any = false;
     for (std::size_t i = 0; i < runs_->size(); ++i) {
-      const std::vector<int> codes = CodesMatching((*runs_)[i]->st, p);
+      const std::vector<int> codes = CodesMatching((*runs_)[i]->table, p);
       any = any || !codes.empty();
       if (codes.empty() && !AddLacking(i, "no name matches")) return false;
       for (int code : codes) {
@@ -404,7 +411,7 @@ bool Run::Name(const std::string& pattern) {
     return true;
   }
   const NamePattern p(pattern);
-  const std::vector<int> codes = CodesMatching(st_, p);
+  const std::vector<int> codes = CodesMatching(table_, p);
   if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
   for (int code : codes) {
     if (!Add(code)) return false;
@@ -425,10 +432,12 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
     if (code) {
       if (!Add(*code)) return false;
     } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", b);
-      reports.Add("no code has EBCDIC " + std::string(hex) + " (byte " +
-                  std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")");
+      reports.Add([&] {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        return "no code has EBCDIC " + std::string(hex) + " (byte " +
+               std::to_string(offset + static_cast<std::int64_t>(i)) + " of " + input + ")";
+      });
     }
   }
   return true;
@@ -437,7 +446,7 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
 bool Run::HexInput(const std::string& hex) {
   const std::optional<std::string> bytes = HexBytes(hex);
   if (!bytes) {
-    Complain("'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    Complain(NotHexBytes(hex));
     return true;
   }
   Reports reports(out_, status_, "the bytes of -x");
@@ -483,10 +492,10 @@ bool Run::Text(std::string_view text, Reports& reports) {
     const std::string_view ch = text.substr(0, length);
     if (Across()) {
       if (!CharacterAcross(ch, reports)) return false;
-    } else if (const std::optional<int> code = CharacterCode(ch, *st_.pages.pc)) {
+    } else if (const std::optional<int> code = CharacterCode(ch, *table_.pages().pc)) {
       if (!Add(*code)) return false;
     } else {
-      reports.Add("no code has the character '" + std::string(ch) + "'");
+      reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
     }
     text.remove_prefix(length);
   }
@@ -496,18 +505,18 @@ bool Run::Text(std::string_view text, Reports& reports) {
 bool Run::CharacterAcross(std::string_view ch, Reports& reports) {
   const Utf8Char decoded = DecodeUtf8(ch);
   if (decoded.kind != Utf8Char::Kind::kCharacter || decoded.length != ch.size()) {
-    reports.Add("no code has the character '" + std::string(ch) + "'");
+    reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
     return true;
   }
   bool any = false;
   for (std::size_t i = 0; i < runs_->size(); ++i) {
-    const std::optional<int> code = CharacterCode(ch, *(*runs_)[i]->st.pages.pc);
+    const std::optional<int> code = CharacterCode(ch, *(*runs_)[i]->table.pages().pc);
     any = any || code;
     if (!(code ? AddIn(i, *code) : AddLacking(i, LacksCodePoint(decoded.cp, *(*runs_)[i])))) {
       return false;
     }
   }
-  if (!any) reports.Add("no page has the character '" + std::string(ch) + "'");
+  if (!any) reports.Add([ch] { return "no page has the character '" + std::string(ch) + "'"; });
   return true;
 }
 
@@ -539,12 +548,12 @@ bool Run::TextInput() {
 }
 
 // Whether the request asks for one code, shown as a block.
-bool AsksForOneCode(const QueryRequest& q, const State& st) {
+bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
   if (q.table || q.values.size() != 1 || !q.names.empty() || !q.hex_bytes.empty() ||
       !q.byte_files.empty() || !q.texts.empty()) {
     return false;
   }
-  const std::optional<Reading> r = ReadValue(st, q.values[0]);
+  const std::optional<Reading> r = ReadValue(table, q.values[0]);
   return r && r->code;
 }
 
@@ -573,19 +582,17 @@ std::string QueryRequestError(const QueryRequest& request) {
       return "bad pattern '" + p + "' for --name: " + e.what();
     }
   }
-  int readers = 0;
-  for (const std::string& f : request.byte_files) readers += f == kStandardInputName ? 1 : 0;
-  for (const std::string& t : request.texts) readers += t == kStandardInputName ? 1 : 0;
-  if (readers > 1) return "standard input (-) can be read only once";
+  for (const std::string& hex : request.hex_bytes) {
+    if (!HexBytes(hex)) return NotHexBytes(hex);
+  }
   return "";
 }
 
 int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out) {
-  State st;
-  st.pages = request.pages;
+  CodeTable table(request.pages);
   DiskFiles files{std::string(data_dir)};
   try {
-    LoadCodeTable(files, st);
+    LoadCodeTable(files, table);
   } catch (const ConsoleError& e) {
     out.Complain(ValueFileErrorReport(files, e.number()));
     return 1;
@@ -605,15 +612,15 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
     }
     return *definitions;
   };
-  const CodeFacts facts(st, read_definitions);
+  const CodeFacts facts(table, read_definitions);
   std::vector<std::unique_ptr<PageRun>> runs;
   for (const PageName* page : request.across) {
-    runs.push_back(std::make_unique<PageRun>(st, *page, read_definitions));
+    runs.push_back(std::make_unique<PageRun>(table, *page, read_definitions));
   }
   Run run = runs.empty()
-                ? Run(request, st, facts, out,
-                      AsksForOneCode(request, st) ? TextLayout::kBlock : TextLayout::kLines)
-                : Run(request, st, runs, out);
+                ? Run(request, table, facts, out,
+                      AsksForOneCode(request, table) ? TextLayout::kBlock : TextLayout::kLines)
+                : Run(request, table, runs, out);
   const auto finish = [&run]() {
     run.Finish();
     return run.status();

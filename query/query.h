@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 #include "console/base/file_streams.h"
 #include "query/records.h"
 
@@ -65,7 +65,8 @@ class QueryOutput {
 int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput& out);
 
 // A usage error for a request that cannot run ("" when it can): a bad -n
-// pattern, standard input asked for twice.
+// pattern, a -x argument that is not bytes in hex. (That standard input is
+// asked for once is the command line's business, checked with the options.)
 std::string QueryRequestError(const QueryRequest& request);
 
 // The whole answer of a query, gathered (for tests and small answers).

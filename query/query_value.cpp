@@ -35,33 +35,45 @@ bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
-int HexValue(char ch) {
+// The value of a digit of any base up to 16, in either case; -1 for none.
+int DigitValue(char ch) {
   if (IsDigit(ch)) return ch - '0';
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   return -1;
 }
 
+// The number that digits of a base write, held at kPastEveryScale when it
+// is larger (so that an out-of-range value still reads as one); none when
+// there are no digits or one is no digit of the base.
+constexpr std::uint32_t kPastEveryScale = 0xFFFFFFFF;
+std::optional<std::uint32_t> Digits(std::string_view digits, int base) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char ch : digits) {
+    const int d = DigitValue(ch);
+    if (d < 0 || d >= base) return std::nullopt;
+    v = std::min<std::uint64_t>(v * static_cast<std::uint64_t>(base) + static_cast<unsigned>(d),
+                                kPastEveryScale);
+  }
+  return static_cast<std::uint32_t>(v);
+}
+
 // The number that digits of a base write; none when one is no such digit,
 // there are none, more than max_digits or the number passes max.
 std::optional<std::uint32_t> Number(std::string_view digits, int base, std::size_t max_digits,
                                     std::uint32_t max) {
-  if (digits.empty() || digits.size() > max_digits) return std::nullopt;
-  std::uint32_t v = 0;
-  for (char ch : digits) {
-    const int d = HexValue(ch);
-    if (d < 0 || d >= base) return std::nullopt;
-    v = v * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
-  }
-  if (v > max) return std::nullopt;
+  if (digits.size() > max_digits) return std::nullopt;
+  const std::optional<std::uint32_t> v = Digits(digits, base);
+  if (!v || *v > max) return std::nullopt;
   return v;
 }
 
 // The code a text typed into a view's field finds.
-std::optional<int> Search(const State& st, const ViewSearch& search, std::string_view text) {
+std::optional<int> Search(const CodeTable& table, const ViewSearch& search, std::string_view text) {
   const std::optional<std::string> typed = AsTyped(search, text);
   if (!typed) return std::nullopt;
-  const std::optional<int> row = FindTyped(st, search, *typed);
+  const std::optional<int> row = FindTyped(table, search, *typed);
   if (!row) return std::nullopt;
   return *row - 1;
 }
@@ -103,21 +115,28 @@ std::optional<Reading> OfCodePoint(Notation n, std::optional<std::uint32_t> cp,
   return Read(n, *cp, CodeOfCodePoint(*cp, page));
 }
 
-// A view searched with the typed text, and the number the text writes.
-std::optional<Reading> InView(const State& st, Notation n, const ViewSearch& search,
+// A view searched with the typed text, and the number the text writes. Digits
+// of the base that the field would not take (too many of them) still read as
+// their number, which names no code: 1000 is past the decimal scale.
+std::optional<Reading> InView(const CodeTable& table, Notation n, const ViewSearch& search,
                               std::string_view text, int base) {
   const std::optional<std::string> typed = AsTyped(search, text);
-  if (!typed) return std::nullopt;
+  if (!typed) {
+    const std::optional<std::uint32_t> v = Digits(text, base);
+    if (!v) return std::nullopt;
+    return Read(n, *v, std::nullopt);
+  }
   const std::optional<std::uint32_t> v = Number(*typed, base, typed->size(), 0xFFFF);
   if (!v) return std::nullopt;
-  const std::optional<int> row = FindTyped(st, search, *typed);
+  const std::optional<int> row = FindTyped(table, search, *typed);
   return Read(n, *v, row ? std::optional<int>(*row - 1) : std::nullopt);
 }
 
-std::optional<Reading> OctalReading(const State& st, std::string_view digits) {
-  const std::optional<std::uint32_t> v = Number(digits, 8, 3, 0777);
+std::optional<Reading> OctalReading(const CodeTable& table, std::string_view digits) {
+  const std::optional<std::uint32_t> v = Digits(digits, 8);
   if (!v) return std::nullopt;
-  return Read(Notation::kOctal, *v, CodeAt(st, Notation::kOctal, *v));
+  if (digits.size() > 3) return Read(Notation::kOctal, *v, std::nullopt);
+  return Read(Notation::kOctal, *v, CodeAt(table, Notation::kOctal, *v));
 }
 
 std::optional<Reading> CharacterReading(Notation n, std::string_view text, const PcPage& page) {
@@ -161,12 +180,13 @@ std::optional<Reading> CEscapeReading(std::string_view text, const PcPage& page)
 std::optional<Reading> HtmlReading(std::string_view text, const PcPage& page) {
   if (text.size() < 3 || text.front() != '&' || text.back() != ';') return std::nullopt;
   std::string_view name = text.substr(1, text.size() - 2);
-  if (TakePrefix(name, "#x")) {
-    return OfCodePoint(Notation::kHtml, Number(name, 16, 6, kLastCodePoint), page);
-  }
-  if (TakePrefix(name, "#")) {
-    return OfCodePoint(Notation::kHtml, Number(name, 10, 7, kLastCodePoint), page);
-  }
+  // A numeric reference may have any number of leading zeros (&#00065;).
+  const auto number = [&page](std::string_view digits, int base) {
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    return OfCodePoint(Notation::kHtml, Number(digits, base, 7, kLastCodePoint), page);
+  };
+  if (TakePrefix(name, "#x")) return number(name, 16);
+  if (TakePrefix(name, "#")) return number(name, 10);
   if (const std::optional<char32_t> cp = CodePointOfHtmlName(name)) {
     return Read(Notation::kHtml, *cp, CodeOfCodePoint(*cp, page));
   }
@@ -175,10 +195,10 @@ std::optional<Reading> HtmlReading(std::string_view text, const PcPage& page) {
 
 // The control-key view as the value panel shows it, in any case; the last
 // code that shows it, as the searches take the last match.
-std::optional<int> KeyViewCode(const State& st, std::string_view text) {
+std::optional<int> KeyViewCode(const CodeTable& table, std::string_view text) {
   std::optional<int> found;
   for (int code = 0; code < 256; ++code) {
-    std::string_view view = st.ViewText(code + 1, View::kControl);
+    std::string_view view = table.ViewText(code + 1, View::kControl);
     const std::size_t first = view.find_first_not_of(' ');
     if (first == std::string_view::npos) continue;
     view = view.substr(first, view.find_last_not_of(' ') - first + 1);
@@ -220,79 +240,141 @@ Scale NotationScale(Notation n) {
   return Scale::kCode;
 }
 
-std::optional<int> CodeAt(const State& st, Notation notation, std::uint32_t value) {
+std::optional<int> CodeAt(const CodeTable& table, Notation notation, std::uint32_t value) {
   switch (notation) {
     case Notation::kDecimal:
     case Notation::kOctal:
       // Octal finds the code the decimal field finds for the same number.
-      return value <= 999 ? Search(st, kDecimalSearch, std::to_string(value)) : std::nullopt;
+      return value <= 999 ? Search(table, kDecimalSearch, std::to_string(value)) : std::nullopt;
     case Notation::kHex:
-      return value <= 0xFF ? Search(st, kHexSearch, TwoHexDigits(value)) : std::nullopt;
+      return value <= 0xFF ? Search(table, kHexSearch, TwoHexDigits(value)) : std::nullopt;
     case Notation::kEbcdic:
-      return value <= 0xFF ? Search(st, kEbcdicSearch, TwoHexDigits(value)) : std::nullopt;
+      return value <= 0xFF ? Search(table, kEbcdicSearch, TwoHexDigits(value)) : std::nullopt;
     case Notation::kBinary: {
       if (value > 0xFF) return std::nullopt;
       std::string bits;
       for (int bit = 7; bit >= 0; --bit) bits += ((value >> bit) & 1) != 0 ? '1' : '0';
-      return Search(st, kBinarySearch, bits);
+      return Search(table, kBinarySearch, bits);
     }
     default:
       break;
   }
-  if (NotationScale(notation) == Scale::kCodePoint) return CodeOfCodePoint(value, *st.pages.pc);
+  if (NotationScale(notation) == Scale::kCodePoint)
+    return CodeOfCodePoint(value, *table.pages().pc);
   if (value > 0xFF) return std::nullopt;
   return static_cast<int>(value);
 }
 
-std::optional<Reading> ReadValue(const State& st, std::string_view value) {
+std::optional<Reading> ReadValue(const CodeTable& table, std::string_view value) {
   std::string_view rest = value;
-  const PcPage& page = *st.pages.pc;
+  const PcPage& page = *table.pages().pc;
   if (TakePrefix(rest, "u+")) {
+    // Past U+10FFFF still reads as a code point, which names no code.
+    const std::optional<std::uint32_t> cp = Digits(rest, 16);
+    if (cp && *cp > kLastCodePoint) return Read(Notation::kCodePoint, *cp, std::nullopt);
     return OfCodePoint(Notation::kCodePoint, Number(rest, 16, 6, kLastCodePoint), page);
   }
-  if (TakePrefix(rest, "0x")) return InView(st, Notation::kHex, kHexSearch, rest, 16);
-  if (TakePrefix(rest, "0b")) return InView(st, Notation::kBinary, kBinarySearch, rest, 2);
-  if (TakePrefix(rest, "0o")) return OctalReading(st, rest);
-  if (TakePrefix(rest, "e:")) return InView(st, Notation::kEbcdic, kEbcdicSearch, rest, 16);
-  if (TakePrefix(rest, "m:")) return OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, rest));
-  if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest, page);
-  if (value.size() >= 2 && value[0] == '^') {
-    return OfCode(Notation::kControlKey, Search(st, kControlKeySearch, value));
-  }
   // Hex with the assembler's suffix: a digit first, so that a word is not
-  // taken for a number.
+  // taken for a number. It is read before the prefixes, so that 0B0h is hex
+  // B0 and not a binary number.
   if (value.size() >= 2 && (value.back() == 'h' || value.back() == 'H') && IsDigit(value[0])) {
     std::string_view digits = value.substr(0, value.size() - 1);
-    if (std::all_of(digits.begin(), digits.end(), [](char ch) { return HexValue(ch) >= 0; })) {
+    if (Digits(digits, 16)) {
       if (digits.size() == 3 && digits[0] == '0') digits.remove_prefix(1);
-      return InView(st, Notation::kHex, kHexSearch, digits, 16);
+      return InView(table, Notation::kHex, kHexSearch, digits, 16);
     }
   }
-  if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
-    return InView(st, Notation::kDecimal, kDecimalSearch, value, 10);
+  if (TakePrefix(rest, "0x")) return InView(table, Notation::kHex, kHexSearch, rest, 16);
+  if (TakePrefix(rest, "0b")) return InView(table, Notation::kBinary, kBinarySearch, rest, 2);
+  if (TakePrefix(rest, "0o")) return OctalReading(table, rest);
+  if (TakePrefix(rest, "e:")) return InView(table, Notation::kEbcdic, kEbcdicSearch, rest, 16);
+  if (TakePrefix(rest, "m:"))
+    return OfCode(Notation::kMnemonic, Search(table, kMnemonicSearch, rest));
+  if (TakePrefix(rest, "c:")) return CharacterReading(Notation::kCharacter, rest, page);
+  if (value.size() >= 2 && value[0] == '^') {
+    return OfCode(Notation::kControlKey, Search(table, kControlKeySearch, value));
   }
-  if (auto r = OfCode(Notation::kMnemonic, Search(st, kMnemonicSearch, value))) return r;
+  if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
+    return InView(table, Notation::kDecimal, kDecimalSearch, value, 10);
+  }
+  if (auto r = OfCode(Notation::kMnemonic, Search(table, kMnemonicSearch, value))) return r;
   if (auto r = CharacterReading(Notation::kCharacter, value, page)) return r;
   if (auto r = CEscapeReading(value, page)) return r;
   if (auto r = HtmlReading(value, page)) return r;
-  if (auto r = OfCode(Notation::kName, CodeNamed(st, value))) return r;
-  return OfCode(Notation::kKeyView, KeyViewCode(st, value));
+  if (auto r = OfCode(Notation::kName, CodeNamed(table, value))) return r;
+  return OfCode(Notation::kKeyView, KeyViewCode(table, value));
 }
 
-std::optional<int> FindQueryCode(const State& st, std::string_view value) {
-  const std::optional<Reading> r = ReadValue(st, value);
+std::optional<int> FindQueryCode(const CodeTable& table, std::string_view value) {
+  const std::optional<Reading> r = ReadValue(table, value);
   return r ? r->code : std::nullopt;
 }
 
-std::optional<Range> ReadRange(const State& st, std::string_view value) {
+std::optional<Range> ReadRange(const CodeTable& table, std::string_view value) {
+  std::optional<Range> mixed;
   for (std::size_t at = value.find(".."); at != std::string_view::npos;
        at = value.find("..", at + 1)) {
     if (at == 0 || at + 2 >= value.size()) continue;
-    const std::optional<Reading> from = ReadValue(st, value.substr(0, at));
-    const std::optional<Reading> to = ReadValue(st, value.substr(at + 2));
-    if (from && to && from->notation == to->notation) return Range{*from, *to};
+    const std::optional<Reading> from = ReadValue(table, value.substr(0, at));
+    const std::optional<Reading> to = ReadValue(table, value.substr(at + 2));
+    if (!from || !to) continue;
+    if (from->notation == to->notation) return Range{*from, *to};
+    if (!mixed) mixed = Range{*from, *to};
   }
-  return std::nullopt;
+  return mixed;
+}
+
+namespace {
+
+// How far each notation's scale runs, and how a complaint says it. The
+// notations on the code scale run over the 256 codes.
+struct ScaleSpan {
+  Notation notation;
+  std::uint32_t last;
+  std::string_view text;
+};
+constexpr ScaleSpan kScaleSpans[] = {
+    {Notation::kDecimal, 255, "decimal runs 0-255"},
+    {Notation::kHex, 0xFF, "hex runs 0x00-0xFF"},
+    {Notation::kBinary, 0xFF, "binary runs 0b0-0b11111111"},
+    {Notation::kOctal, 0377, "octal runs 0o0-0o377"},
+    {Notation::kEbcdic, 0xFF, "EBCDIC runs e:00-e:FF"},
+    {Notation::kCharacter, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+    {Notation::kCodePoint, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+    {Notation::kCodePointEscape, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+    {Notation::kHtml, kLastCodePoint, "code points run U+0000-U+10FFFF"},
+};
+
+}  // namespace
+
+std::string_view PastItsScale(const Reading& r) {
+  for (const ScaleSpan& s : kScaleSpans) {
+    if (s.notation == r.notation) return r.value > s.last ? s.text : std::string_view();
+  }
+  return r.value > 0xFF ? "codes run 0-255" : "";
+}
+
+std::optional<std::string> HexBytes(std::string_view text) {
+  std::string bytes;
+  int high = -1;
+  for (char ch : text) {
+    const int d = DigitValue(ch);
+    if (d < 0) {
+      // Between bytes: white space (line ends too, as xxd -p writes them),
+      // colons, commas, hyphens.
+      constexpr std::string_view kSeparators = " \t\n\r\v\f:,-";
+      if (high >= 0 || kSeparators.find(ch) == std::string_view::npos) return std::nullopt;
+      continue;
+    }
+    if (high < 0) {
+      high = d;
+    } else {
+      bytes += static_cast<char>(high * 16 + d);
+      high = -1;
+    }
+  }
+  if (high >= 0 || bytes.empty()) return std::nullopt;
+  return bytes;
 }
 
 std::optional<int> CharacterCode(std::string_view character, const PcPage& page) {

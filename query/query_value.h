@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 
 namespace codavert {
 
@@ -67,13 +67,13 @@ struct Reading {
 //   Alt130       the control-key view as printed, any case
 //
 // Prefixes and hex digits may be in either case. None when no form fits.
-std::optional<Reading> ReadValue(const State& st, std::string_view value);
+std::optional<Reading> ReadValue(const CodeTable& table, std::string_view value);
 
 // The code at a place on a notation's scale; none when nothing is there.
-std::optional<int> CodeAt(const State& st, Notation notation, std::uint32_t value);
+std::optional<int> CodeAt(const CodeTable& table, Notation notation, std::uint32_t value);
 
 // The code (0..255) a value names; none when it names no code.
-std::optional<int> FindQueryCode(const State& st, std::string_view value);
+std::optional<int> FindQueryCode(const CodeTable& table, std::string_view value);
 
 // A range A..B: two values of one notation, the codes from A's place on its
 // scale to B's (downwards when B comes first), each place that holds a code.
@@ -81,14 +81,25 @@ struct Range {
   Reading from;
   Reading to;
 };
-// Reads a range; none when the value holds no ".." with a value of the same
-// notation on either side.
-std::optional<Range> ReadRange(const State& st, std::string_view value);
+// Reads a range: the first cut at ".." with values of one notation on either
+// side, else the first with values of two (which a range cannot run along:
+// the caller says so); none when no cut has a value on either side. Either
+// end may lie past its scale (0..999); PastItsScale says so.
+std::optional<Range> ReadRange(const CodeTable& table, std::string_view value);
+
+// How far the reading's scale runs ("decimal runs 0-255") when its place is
+// past the scale's end; "" when the place lies on the scale.
+std::string_view PastItsScale(const Reading& r);
+
+// The bytes that hex digits write, pairs of digits with separators between
+// the pairs (white space, colons, commas, hyphens): "4869c8", "48 69 C8",
+// "48:69:c8", xxd -p's lines; none when the text is not such digits.
+std::optional<std::string> HexBytes(std::string_view text);
 
 // The code of a UTF-8 character in a PC page, as the keyboard gives it; none
 // when the text is not exactly one well-formed character or the page lacks
 // it. The characters, code points and EBCDIC values the other readings take
-// are those of the state's pages.
+// are those of the table's pages.
 std::optional<int> CharacterCode(std::string_view character,
                                  const PcPage& page = PcPage::Default());
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "codes/unicode.h"
+#include "codes/view_format.h"
 #include "console/base/locale_text.h"
 #include "console/model/cp437.h"
 
@@ -15,16 +16,10 @@ namespace codavert {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A view's text as the screen shows it (each byte a code page 437 glyph,
-// so no control character is left), without the spaces around the value.
-std::string ViewValue(const CodeFacts& f, int code, View v) {
-  return Utf8FromCp437(Trimmed(f.state().ViewText(code + 1, v)));
+// A view's value as the screen shows it (each byte a code page 437 glyph,
+// so no control character is left).
+std::string ShownValue(const CodeFacts& f, int code, View v) {
+  return Utf8FromCp437(ViewValue(f.table().ViewText(code + 1, v)));
 }
 
 // A column, how a code's value is found, and how the text format shows it.
@@ -40,26 +35,26 @@ struct ColumnSpec {
 };
 
 // The C1 control a PC page gives a code to; none for any other code.
-std::optional<char32_t> C1Control(const State& st, std::uint8_t code) {
-  const std::optional<char32_t> ch = st.pages.pc->Character(code);
+std::optional<char32_t> C1Control(const CodeTable& table, std::uint8_t code) {
+  const std::optional<char32_t> ch = table.pages().pc->Character(code);
   if (!ch || *ch < 0x80 || *ch >= 0xA0) return std::nullopt;
   return ch;
 }
 
 std::string ControlCodePoint(const CodeFacts& f, std::uint8_t code) {
-  if (const auto c1 = C1Control(f.state(), code)) return CodePointText(*c1);
+  if (const auto c1 = C1Control(f.table(), code)) return CodePointText(*c1);
   return ControlName(code).empty() ? "" : CodePointText(code);
 }
 
 std::string ControlNameOf(const CodeFacts& f, std::uint8_t code) {
-  if (const auto c1 = C1Control(f.state(), code)) return std::string(ControlCharacterName(*c1));
+  if (const auto c1 = C1Control(f.table(), code)) return std::string(ControlCharacterName(*c1));
   return std::string(ControlName(code));
 }
 
 // The code's glyph in the chosen page as a code point; none where it has
 // no glyph.
 std::optional<char32_t> Glyph(const CodeFacts& f, std::uint8_t code) {
-  return f.state().pages.pc->Glyph(code);
+  return f.table().pages().pc->Glyph(code);
 }
 
 std::string GlyphCodePoint(const CodeFacts& f, std::uint8_t code) {
@@ -98,14 +93,14 @@ std::string ShortDefinition(const CodeFacts& f, std::uint8_t code) {
 
 // clang-format off
 constexpr ColumnSpec kColumns[] = {
-    {{"decimal", "Decimal"},       [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kDecimal); }},
-    {{"hex", "Hex"},               [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kHex); }},
+    {{"decimal", "Decimal"},       [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kDecimal); }},
+    {{"hex", "Hex"},               [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kHex); }},
     {{"octal", "Octal"},           [](const CodeFacts&, std::uint8_t c) { return OctalText(c); }},
-    {{"binary", "Binary"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kBinary); }},
-    {{"ebcdic", "EBCDIC"},         [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kEbcdic); }},
-    {{"glyph", "Glyph"},           [](const CodeFacts& f, std::uint8_t c) { return GlyphText(*f.state().pages.pc, c); }},
-    {{"mnemonic", "Mnemonic"},     [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kMnemonic); }},
-    {{"control_key", "Control key"}, [](const CodeFacts& f, std::uint8_t c) { return ViewValue(f, c, View::kControl); }},
+    {{"binary", "Binary"},         [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kBinary); }},
+    {{"ebcdic", "EBCDIC"},         [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kEbcdic); }},
+    {{"glyph", "Glyph"},           [](const CodeFacts& f, std::uint8_t c) { return GlyphText(*f.table().pages().pc, c); }},
+    {{"mnemonic", "Mnemonic"},     [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kMnemonic); }},
+    {{"control_key", "Control key"}, [](const CodeFacts& f, std::uint8_t c) { return ShownValue(f, c, View::kControl); }},
     {{"code_point", "Code point"}, GlyphCodePoint},
     {{"utf8", "UTF-8"},            GlyphUtf8Bytes},
     {{"html", "HTML"},             GlyphHtml},
@@ -116,8 +111,8 @@ constexpr ColumnSpec kColumns[] = {
     {{"c_escape", "C escape"},     [](const CodeFacts&, std::uint8_t c) { return CEscape(c); }},
     {{"utf16be", "UTF-16BE"},      GlyphUtf16Bytes},
     {{"definition", "Definition"}, WholeDefinition, ShortDefinition, true},
-    {{"codepage", "Code page"},    [](const CodeFacts& f, std::uint8_t) { return std::string(f.state().pages.pc->name().number); }, nullptr, false, true},
-    {{"ebcdic_page", "EBCDIC page"}, [](const CodeFacts& f, std::uint8_t) { return std::string(f.state().pages.ebcdic->number); }, nullptr, false, true},
+    {{"codepage", "Code page"},    [](const CodeFacts& f, std::uint8_t) { return std::string(f.table().pages().pc->name().number); }, nullptr, false, true},
+    {{"ebcdic_page", "EBCDIC page"}, [](const CodeFacts& f, std::uint8_t) { return std::string(f.table().pages().ebcdic->number); }, nullptr, false, true},
 };
 // clang-format on
 
@@ -212,7 +207,10 @@ std::string TextBlock(const CodeFacts& f, std::uint8_t code,
     std::string value = Readable(f, i, code, encoding);
     if (i == kControlCodePointColumn) {
       if (value.empty()) continue;
-      value += " " + Readable(f, kControlNameColumn, code, encoding);
+      // Appended in two steps: GCC 12 warns (-Wrestrict, a false alarm) on
+      // " " + a temporary string in an optimised build.
+      value += ' ';
+      value += Readable(f, kControlNameColumn, code, encoding);
     } else if (value.empty() && kColumns[i].block_skips_empty) {
       continue;
     }
@@ -317,10 +315,11 @@ std::string JsonObject(const Record& r, bool has_code = true) {
 }  // namespace
 
 const Definition* CodeFacts::DefinitionOf(int code) const {
-  const std::string& view = st_.ViewText(code + 1, View::kMnemonic);
-  if (Trimmed(view).empty() || view.size() < 3) return nullptr;
-  // The definition screen's name: characters 3..5 of the view.
-  const std::string name = view.substr(2, 3);
+  const std::string_view view = table_.ViewText(code + 1, View::kMnemonic);
+  if (ViewValue(view).empty()) return nullptr;
+  // The definition screen's name.
+  const std::string_view name = MnemonicName(view);
+  if (name.empty()) return nullptr;
   if (!definitions_)
     definitions_ = read_definitions_ ? read_definitions_() : std::vector<Definition>{};
   for (const Definition& d : *definitions_) {

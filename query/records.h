@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codes/code_table.h"
 #include "codes/definitions.h"
-#include "codes/state.h"
 
 namespace codavert {
 
@@ -23,14 +23,14 @@ namespace codavert {
 // read).
 class CodeFacts {
  public:
-  CodeFacts(const State& st, std::function<std::vector<Definition>()> read_definitions)
-      : st_(st), read_definitions_(std::move(read_definitions)) {}
-  const State& state() const { return st_; }
+  CodeFacts(const CodeTable& table, std::function<std::vector<Definition>()> read_definitions)
+      : table_(table), read_definitions_(std::move(read_definitions)) {}
+  const CodeTable& table() const { return table_; }
   // The definition of the code's mnemonic; none when it has none.
   const Definition* DefinitionOf(int code) const;
 
  private:
-  const State& st_;
+  const CodeTable& table_;
   std::function<std::vector<Definition>()> read_definitions_;
   mutable std::optional<std::vector<Definition>> definitions_;
 };

@@ -6,6 +6,7 @@
 
 #include "codes/name_aliases.h"
 #include "codes/unicode.h"
+#include "codes/view_format.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
@@ -45,37 +46,37 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-// The name of a code's glyph on the state's PC page; "" where it has none.
-std::string_view GlyphNameOn(const State& st, std::uint8_t code) {
-  const std::optional<char32_t> glyph = st.pages.pc->Glyph(code);
+// The name of a code's glyph on the table's PC page; "" where it has none.
+std::string_view GlyphNameOn(const CodeTable& table, std::uint8_t code) {
+  const std::optional<char32_t> glyph = table.pages().pc->Glyph(code);
   return glyph ? CharacterName(*glyph) : "";
 }
 
-// The control character of a code on the state's PC page: the C0 control or
+// The control character of a code on the table's PC page: the C0 control or
 // DEL of codes 0..31 and 127 on every page, the C1 control a page gives a
 // code to; none for any other code.
-std::optional<char32_t> ControlOn(const State& st, std::uint8_t code) {
+std::optional<char32_t> ControlOn(const CodeTable& table, std::uint8_t code) {
   if (code < 0x20 || code == 0x7F) return code;
-  const std::optional<char32_t> ch = st.pages.pc->Character(code);
+  const std::optional<char32_t> ch = table.pages().pc->Character(code);
   if (ch && *ch >= 0x80 && *ch < 0xA0) return ch;
   return std::nullopt;
 }
 
-std::string_view ControlNameOn(const State& st, std::uint8_t code) {
-  const std::optional<char32_t> control = ControlOn(st, code);
+std::string_view ControlNameOn(const CodeTable& table, std::uint8_t code) {
+  const std::optional<char32_t> control = ControlOn(table, code);
   return control ? ControlCharacterName(*control) : "";
 }
 
 }  // namespace
 
-std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) {
+std::vector<std::string> NamesOf(const CodeTable& table, int code, bool with_mnemonic) {
   const auto c = static_cast<std::uint8_t>(code);
-  std::vector<std::string> names = {std::string(GlyphNameOn(st, c))};
-  if (std::string_view control = ControlNameOn(st, c); !control.empty()) {
+  std::vector<std::string> names = {std::string(GlyphNameOn(table, c))};
+  if (std::string_view control = ControlNameOn(table, c); !control.empty()) {
     names.emplace_back(control);
   }
-  const std::optional<char32_t> glyph = st.pages.pc->Glyph(c);
-  const std::optional<char32_t> control = ControlOn(st, c);
+  const std::optional<char32_t> glyph = table.pages().pc->Glyph(c);
+  const std::optional<char32_t> control = ControlOn(table, c);
   for (const NameAlias& a : kNameAliases) {
     if (a.code_point == glyph || a.code_point == control) {
       if (a.alias() != names[0] && (names.size() < 2 || a.alias() != names[1])) {
@@ -84,20 +85,17 @@ std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic) 
     }
   }
   if (with_mnemonic) {
-    const std::string& view = st.ViewText(code + 1, View::kMnemonic);
-    const std::size_t first = view.find_first_not_of(' ');
-    if (first != std::string::npos) {
-      names.push_back(view.substr(first, view.find_last_not_of(' ') - first + 1));
-    }
+    const std::string_view mnemonic = ViewValue(table.ViewText(code + 1, View::kMnemonic));
+    if (!mnemonic.empty()) names.emplace_back(mnemonic);
   }
   return names;
 }
 
-std::optional<int> CodeNamed(const State& st, std::string_view name) {
+std::optional<int> CodeNamed(const CodeTable& table, std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    if (SameNoCase(GlyphNameOn(st, c), name) || SameNoCase(ControlNameOn(st, c), name)) {
+    if (SameNoCase(GlyphNameOn(table, c), name) || SameNoCase(ControlNameOn(table, c), name)) {
       return code;
     }
   }
@@ -107,7 +105,8 @@ std::optional<int> CodeNamed(const State& st, std::string_view name) {
     if (!SameNoCase(a.alias(), name)) continue;
     for (int code = 0; code < 256; ++code) {
       const auto c = static_cast<std::uint8_t>(code);
-      if (st.pages.pc->Glyph(c) == a.code_point || ControlOn(st, c) == a.code_point) return code;
+      if (table.pages().pc->Glyph(c) == a.code_point || ControlOn(table, c) == a.code_point)
+        return code;
     }
     return std::nullopt;
   }
@@ -145,10 +144,10 @@ bool NamePattern::Matches(std::string_view name) const {
   return false;
 }
 
-std::vector<int> CodesMatching(const State& st, const NamePattern& pattern) {
+std::vector<int> CodesMatching(const CodeTable& table, const NamePattern& pattern) {
   std::vector<int> codes;
   for (int code = 0; code < 256; ++code) {
-    for (const std::string& name : NamesOf(st, code, true)) {
+    for (const std::string& name : NamesOf(table, code, true)) {
       if (pattern.Matches(name)) {
         codes.push_back(code);
         break;

@@ -11,17 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 
 namespace codavert {
 
 // Every name of a code, its glyph's name first; the mnemonic last when
 // with_mnemonic is set (a value reads mnemonics in a form of their own).
-std::vector<std::string> NamesOf(const State& st, int code, bool with_mnemonic);
+std::vector<std::string> NamesOf(const CodeTable& table, int code, bool with_mnemonic);
 
-// The code a Unicode name or alias names on the state's PC page, in any
+// The code a Unicode name or alias names on the table's PC page, in any
 // case; the lowest when several do.
-std::optional<int> CodeNamed(const State& st, std::string_view name);
+std::optional<int> CodeNamed(const CodeTable& table, std::string_view name);
 
 // A -n pattern: plain words (letters, digits, spaces and hyphens) match a
 // name holding the same words one after another, in any case ("box drawings
@@ -43,6 +43,6 @@ class NamePattern {
 };
 
 // The codes, in order, of which one name matches the pattern.
-std::vector<int> CodesMatching(const State& st, const NamePattern& pattern);
+std::vector<int> CodesMatching(const CodeTable& table, const NamePattern& pattern);
 
 }  // namespace codavert

@@ -91,11 +91,11 @@ constexpr int kHexCellWidth = 4;
 
 // A left press on a code's cell makes it the current code and leaves the
 // chart as Esc does; "" elsewhere.
-std::string SelectHexCode(State& st, int row, int col) {
+std::string SelectHexCode(Session& s, int row, int col) {
   const int high = row - kHexCodesRow;
   const int low = (col - kHexCellsCol) / kHexCellWidth;
   if (high < 0 || high > 15 || col < kHexCellsCol || low > 15) return "";
-  st.current_code = 16 * high + low + 1;  // the code-table row of the code
+  s.current_code = 16 * high + low + 1;  // the code-table row of the code
   return std::string(key::kEsc);
 }
 // The mouse on the hex chart: the key line and the codes' cells.
@@ -161,12 +161,12 @@ constexpr int kBinaryCodesRow = 9;
 
 // A left press on a code's cell makes it the current code and leaves the
 // chart as Esc does; "" elsewhere.
-std::string SelectBinaryCode(State& st, int row, int col) {
+std::string SelectBinaryCode(Session& s, int row, int col) {
   const int low = row - kBinaryCodesRow;
   if (low < 0 || low > 15) return "";
   for (int h = 0; h < 16; ++h) {
     if (col >= kBinaryColumns[h].first && col <= kBinaryColumns[h].last) {
-      st.current_code = 16 * h + low + 1;  // the code-table row of the code
+      s.current_code = 16 * h + low + 1;  // the code-table row of the code
       return std::string(key::kEsc);
     }
   }
@@ -217,7 +217,7 @@ std::string RowLabel(int l) {
 
 }  // namespace
 
-void ShowHexChart(Console& con, State& st) {
+void ShowHexChart(Console& con, Session& s) {
   // Row 1: the key line.
   DrawKeyLine(con, kBarColors, {kEscToMenu});
   // Rows 3..24: the frame with its title, and the line between the row
@@ -251,10 +251,10 @@ void ShowHexChart(Console& con, State& st) {
   // The shadow: the right-hand column, then the bottom menu bar in grey.
   DrawPieces(con, kHexShadow);
   WriteAt(con, 25, 5, kShadowColors, kBottomMenuBar.substr(4));
-  WaitForEsc(con, st, kHexChartMouse);
+  WaitForEsc(con, s, kHexChartMouse);
 }
 
-void ShowBinaryChart(Console& con, State& st) {
+void ShowBinaryChart(Console& con, Session& s) {
   // Row 1: the key line, ended by a line end.
   DrawKeyLine(con, kLetterColors, {kEscToMenu});
   con.PutLine("");
@@ -278,7 +278,7 @@ void ShowBinaryChart(Console& con, State& st) {
     con.Locate(kBinaryCodesRow + l, kCellsFirst);
     WriteCells(con, kPageColors, BinaryCellsRow(l));
   }
-  WaitForEsc(con, st, kBinaryChartMouse);
+  WaitForEsc(con, s, kBinaryChartMouse);
 }
 
 }  // namespace codavert

@@ -72,57 +72,57 @@ void OpenField(Console& con, const Member& m) {
 
 // Closes the field: the panel of the current code, the labels and the
 // command letters in their normal colours.
-void CloseField(Console& con, const State& st, const Member& m) {
-  ShowValuePanel(con, st);
+void CloseField(Console& con, const Session& s, const Member& m) {
+  ShowValuePanel(con, s);
   WriteLabels(con, m, kHeadingColors);
   UseColors(con, kLetterColors);
   PaintCommandLetters(con);
 }
 
 // A field entry: open, edit, search (beeping when nothing matches), close.
-void EnterValue(Console& con, State& st, const Member& m) {
+void EnterValue(Console& con, Session& s, const Member& m) {
   OpenField(con, m);
   const ViewSearch& search = *m.search;
   const KeyRule rule{.accepted = search.accepted, .upper_case = search.upper_case};
   // The rule has no cancel key: the edit ends with Enter and a text.
-  const std::string typed = *EditField(con, st, kFieldRow, m.col, search.width, rule);
-  if (const std::optional<int> row = FindTyped(st, search, typed)) {
-    st.current_code = *row;
+  const std::string typed = *EditField(con, s, kFieldRow, m.col, search.width, rule);
+  if (const std::optional<int> row = FindTyped(s.codes, search, typed)) {
+    s.current_code = *row;
   } else {
     con.Beep();
   }
-  CloseField(con, st, m);
+  CloseField(con, s, m);
 }
 
 }  // namespace
 
-void EnterDecimal(Console& con, State& st) {
-  EnterValue(con, st, kDecimal);
+void EnterDecimal(Console& con, Session& s) {
+  EnterValue(con, s, kDecimal);
 }
-void EnterHex(Console& con, State& st) {
-  EnterValue(con, st, kHex);
+void EnterHex(Console& con, Session& s) {
+  EnterValue(con, s, kHex);
 }
-void EnterBinary(Console& con, State& st) {
-  EnterValue(con, st, kBinary);
+void EnterBinary(Console& con, Session& s) {
+  EnterValue(con, s, kBinary);
 }
-void EnterEbcdic(Console& con, State& st) {
-  EnterValue(con, st, kEbcdic);
+void EnterEbcdic(Console& con, Session& s) {
+  EnterValue(con, s, kEbcdic);
 }
-void EnterMnemonic(Console& con, State& st) {
-  EnterValue(con, st, kMnemonic);
+void EnterMnemonic(Console& con, Session& s) {
+  EnterValue(con, s, kMnemonic);
 }
 
-void EnterCharacter(Console& con, State& st) {
+void EnterCharacter(Console& con, Session& s) {
   OpenField(con, kCharacter);
   for (;;) {
-    WaitForKey(con, st);
-    if (st.last_key.size() != 1) continue;  // two-character keys choose nothing
-    const auto code = static_cast<unsigned char>(st.last_key[0]);
+    const std::string key = WaitForKey(con, s);
+    if (key.size() != 1) continue;  // two-character keys choose nothing
+    const auto code = static_cast<unsigned char>(key[0]);
     if (code == 0) continue;
-    st.current_code = code + 1;
+    s.current_code = code + 1;
     break;
   }
-  CloseField(con, st, kCharacter);
+  CloseField(con, s, kCharacter);
 }
 
 }  // namespace codavert

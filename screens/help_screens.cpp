@@ -42,18 +42,18 @@ void DrawHelpPageTop(Console& con) {
 constexpr MouseMap kHelpMouse{.top_bar = true, .wheel_up = "P", .wheel_down = "N"};
 
 // Page 1, then the page keys until Esc.
-void ShowHelpScreens(Console& con, State& st) {
+void ShowHelpScreens(Console& con, Session& s) {
   int page = 1;
   for (;;) {
     DrawHelpPage(con, page);
     for (;;) {
-      WaitForKey(con, st, kHelpMouse);
-      if (st.last_key == key::kEsc) return;
-      if (key::IsLetter(st.last_key, 'N')) {
+      const std::string key = WaitForKey(con, s, kHelpMouse);
+      if (key == key::kEsc) return;
+      if (key::IsLetter(key, 'N')) {
         page = page % kPageCount + 1;
         break;
       }
-      if (key::IsLetter(st.last_key, 'P')) {
+      if (key::IsLetter(key, 'P')) {
         page = page == 1 ? kPageCount : page - 1;
         break;
       }

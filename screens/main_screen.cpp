@@ -93,7 +93,7 @@ void TableShadow(Console& con) {
 
 }  // namespace
 
-void DrawMainScreen(Console& con, State& st) {
+void DrawMainScreen(Console& con, Session& s) {
   con.Locate(1, 1, kCursorHidden);
 
   // Row 1: the top menu bar with its red command letters.
@@ -109,7 +109,7 @@ void DrawMainScreen(Console& con, State& st) {
     WriteAt(con, row, 1, kShadeColors, Rep(15, "▒"));
     Write(con, kFrameColors, "║");
     if (row == 4) {
-      Write(con, kBarColors, PagesLine(st.pages));
+      Write(con, kBarColors, PagesLine(s.codes.pages()));
     } else if (row == 10) {
       Write(con, kBarColors, "   " + Rep(39, "▀") + "  ");
     } else {
@@ -125,7 +125,7 @@ void DrawMainScreen(Console& con, State& st) {
   // Row 11: the bottom border carrying the clock line.
   WriteAt(con, 11, 1, kShadeColors, Rep(15, "▒"));
   Write(con, kFrameColors, "╚═[ ");
-  ClockFrame(con, st);
+  ClockFrame(con, s);
   Write(con, kShadowColors, "▒▒");
   Write(con, kShadeColors, Rep(17, "▒"));
   // Row 12: the title box's bottom shadow.
@@ -141,7 +141,7 @@ void DrawMainScreen(Console& con, State& st) {
       con.Locate(18, 1);
       TableBorder(con, "╟", "─", "╫", "╢");
     } else if (row == 20) {
-      ShowValuePanel(con, st);
+      ShowValuePanel(con, s);
     } else {
       TableRow(con, row);
     }

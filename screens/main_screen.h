@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "codes/state.h"
 #include "console/console.h"
 #include "ui/key_wait.h"
 
@@ -40,6 +39,6 @@ inline constexpr MouseMap kMainScreenMouse{
 
 // Draws all 2000 cells of the main screen; the cursor ends hidden and the
 // colours 0 on 7.
-void DrawMainScreen(Console& con, State& st);
+void DrawMainScreen(Console& con, Session& s);
 
 }  // namespace codavert

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codes/definitions.h"
+#include "codes/view_format.h"
 #include "screens/full_frame.h"
 #include "screens/reference.h"
 #include "ui/draw.h"
@@ -27,10 +28,9 @@ constexpr int kFieldRow = 23;
 constexpr int kFieldCol = 56;
 constexpr int kFieldWidth = 3;
 
-// Characters 3..5 of a code-table row's mnemonic view.
-std::string MnemonicName(const State& st, int row) {
-  const std::string& view = st.ViewText(row, View::kMnemonic);
-  return view.size() > 2 ? view.substr(2, 3) : std::string();
+// The mnemonic name of a code-table row.
+std::string NameOfRow(const CodeTable& table, int row) {
+  return std::string(MnemonicName(table.ViewText(row, View::kMnemonic)));
 }
 
 // Column of a centred title: 42 - length / 2, a half going to the even
@@ -51,34 +51,34 @@ constexpr Colors kTitleColors{color::kYellow, color::kCyan};
 
 // The 33 mnemonic names in two columns, in the current colours; leaves the
 // cursor at row 21, column 49.
-void DrawMnemonicList(Console& con, const State& st) {
+void DrawMnemonicList(Console& con, const CodeTable& table) {
   for (int i = 1; i <= kListRows; ++i) {
     con.Locate(i + 4, 29);
     con.PutText(" ");
-    con.PutLine(MnemonicName(st, i));
+    con.PutLine(NameOfRow(table, i));
     con.Locate(i + 4, 49);
     if (i < kListRows) {
       con.PutText(" ");
-      con.PutLine(MnemonicName(st, i + kListRows));
+      con.PutLine(NameOfRow(table, i + kListRows));
     }
   }
 }
 
 // The choice state's screen: row 1 with its choices, the frame and the list.
-void DrawChoiceScreen(Console& con, const State& st) {
+void DrawChoiceScreen(Console& con, const Session& s) {
   DrawKeyLine(con, kLetterColors, {kEscToMenu});
   Write(con, kBarColors, kChoiceGap);
-  if (st.current_code <= kLastNamedRow) {
+  if (s.current_code <= kLastNamedRow) {
     // The current code's name blinks in yellow after its choice.
     WriteKeyChoice(con, {"U", "se Default Mnemonic "});
     UseColors(con, Blinking({color::kYellow, color::kGrey}));
-    con.PutText(MnemonicName(st, st.current_code));
+    con.PutText(NameOfRow(s.codes, s.current_code));
     con.PutText(kChoiceGap);
   }
   WriteKeyChoice(con, {"S", "elect a Mnemonic"});
   DrawFullFrame(con, "[ Mnemonic Definition Screen ]", 22, kPageColors);
   UseColors(con, kListColors);
-  DrawMnemonicList(con, st);
+  DrawMnemonicList(con, s.codes);
 }
 
 // The name field takes letters, upper-cased, and the digits 1..4; 0 leaves
@@ -90,9 +90,9 @@ constexpr KeyRule kNameKeys{.accepted = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234",
 
 // The select state: the list in red and the name field. Returns the typed
 // name on Enter, nothing on 0.
-std::optional<std::string> SelectMnemonic(Console& con, State& st) {
+std::optional<std::string> SelectMnemonic(Console& con, Session& s) {
   UseColors(con, kPickedListColors);
-  DrawMnemonicList(con, st);
+  DrawMnemonicList(con, s.codes);
   con.Locate(std::nullopt, 51);
   con.PutText("0");
   UseColors(con, kListColors);
@@ -103,13 +103,13 @@ std::optional<std::string> SelectMnemonic(Console& con, State& st) {
   con.Locate(kFieldRow, kFieldCol);
   con.PutLine(Rep(kFieldWidth, " "));
   con.Locate(kFieldRow, kFieldCol, kCursorShown);
-  return EditField(con, st, kFieldRow, kFieldCol, kFieldWidth, kNameKeys);
+  return EditField(con, s, kFieldRow, kFieldCol, kFieldWidth, kNameKeys);
 }
 
 // Closes the definitions file and clears the file flag.
-void CloseDefinitions(Console& con, State& st) {
+void CloseDefinitions(Console& con, Session& s) {
   con.CloseAll();
-  st.file_flag = FileFlag::kNone;
+  s.file_flag = FileFlag::kNone;
 }
 
 // Shows the definition whose name field has just been read: the name, the
@@ -134,22 +134,22 @@ void ShowDefinition(Console& con, const std::string& name) {
 // Clears the frame and shows the definition of a name from the file, or the
 // "Could not Locate " line. A failed read leaves through the error trap with
 // the file still open and the flag set; the trap closes and clears them.
-void LookUpMnemonic(Console& con, State& st, std::string wanted) {
+void LookUpMnemonic(Console& con, Session& s, std::string wanted) {
   if (wanted.size() == 2) wanted += ' ';
   // Here the space after ESC is red too.
   DrawKeyLine(con, kLetterColors, {{"ESC ", "to Return to Menu"}});
   UseColors(con, kPageColors);
   BlankFrameInside(con, 23);
-  st.file_flag = FileFlag::kDefinitions;
+  s.file_flag = FileFlag::kDefinitions;
   con.OpenInput(kDefinitionsFile);
   for (;;) {
     if (con.AtEnd()) {
-      CloseDefinitions(con, st);
+      CloseDefinitions(con, s);
       return;
     }
     const std::string field = con.ReadField();
     if (field == kDefinitionsEnd) {
-      CloseDefinitions(con, st);
+      CloseDefinitions(con, s);
       con.Beep();
       con.Locate(12, 30, kCursorHidden);
       con.PutText("Could not Locate ");
@@ -159,7 +159,7 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
     }
     if (field == wanted) {
       ShowDefinition(con, field);
-      CloseDefinitions(con, st);
+      CloseDefinitions(con, s);
       return;
     }
   }
@@ -171,25 +171,25 @@ void LookUpMnemonic(Console& con, State& st, std::string wanted) {
 constexpr MouseMap kKeyLineMouse{.top_bar = true};
 
 // The choice state, then the lookup and the wait for Esc.
-void ShowMnemonicDefinition(Console& con, State& st) {
-  DrawChoiceScreen(con, st);
+void ShowMnemonicDefinition(Console& con, Session& s) {
+  DrawChoiceScreen(con, s);
   std::string wanted;
   for (;;) {
-    WaitForKey(con, st, kKeyLineMouse);
-    if (st.last_key == key::kEsc) return;
-    if (key::IsLetter(st.last_key, 'U') && st.current_code <= kLastNamedRow) {
-      wanted = MnemonicName(st, st.current_code);
+    const std::string key = WaitForKey(con, s, kKeyLineMouse);
+    if (key == key::kEsc) return;
+    if (key::IsLetter(key, 'U') && s.current_code <= kLastNamedRow) {
+      wanted = NameOfRow(s.codes, s.current_code);
       break;
     }
-    if (key::IsLetter(st.last_key, 'S')) {
-      std::optional<std::string> typed = SelectMnemonic(con, st);
+    if (key::IsLetter(key, 'S')) {
+      std::optional<std::string> typed = SelectMnemonic(con, s);
       if (!typed) return;
       wanted = *typed;
       break;
     }
   }
-  LookUpMnemonic(con, st, wanted);
-  WaitForEsc(con, st, kKeyLineMouse);
+  LookUpMnemonic(con, s, wanted);
+  WaitForEsc(con, s, kKeyLineMouse);
 }
 
 }  // namespace codavert

@@ -6,18 +6,18 @@
 #include <span>
 #include <string_view>
 
-#include "codes/state.h"
 #include "console/console.h"
 #include "ui/draw.h"
+#include "ui/session.h"
 
 namespace codavert {
 
 // The definition screen of F: the mnemonic of the current code or one picked
 // from the list, looked up in ascii.mne; returns on Esc (or 0 while picking).
-void ShowMnemonicDefinition(Console& con, State& st);
+void ShowMnemonicDefinition(Console& con, Session& s);
 
 // The six help pages of L, turned with N and P; returns on Esc.
-void ShowHelpScreens(Console& con, State& st);
+void ShowHelpScreens(Console& con, Session& s);
 // The help key line on row 1 and a blank inside of the frame.
 void DrawHelpPageTop(Console& con);
 

@@ -1,6 +1,7 @@
 // Writes the value file ascii.val: one record of seven quoted fields for each
-// code 0..255. The EBCDIC view comes from glibc's iconv (IBM437 to IBM037),
-// converted as the program converts any other pair of pages; codes without an EBCDIC counterpart or
+// code 0..255, each view in its form (codes/view_format.h). The EBCDIC view
+// comes from glibc's iconv (IBM437 to IBM037), converted as the program
+// converts any other pair of pages; codes without an EBCDIC counterpart or
 // without a mnemonic get texts of the column's width that no search can build.
 //
 // usage: make_ascii_val [OUTPUT]   (standard output without OUTPUT)
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "codes/control_names.h"
+#include "codes/view_format.h"
 #include "console/model/code_pages.h"
 
 namespace {
@@ -21,16 +23,26 @@ std::string Hex2(unsigned v) {
   return buf;
 }
 
-// The control-key view: Ctrl combinations for the control codes, the key
-// itself for the printable ASCII codes, Alt and the keypad digits above 127.
+// The key of the control-key view: Ctrl combinations for the control codes,
+// the key itself for the printable ASCII codes, Alt and the keypad digits
+// above 127.
 std::string ControlKey(int code) {
-  if (code < 32) return std::string("  ^") + static_cast<char>('@' + code) + "  ";
-  if (code == 32) return "Space ";
-  if (code == 127) return "  ^?  ";
+  if (code < 32) return std::string("^") + static_cast<char>('@' + code);
+  if (code == 32) return "Space";
+  if (code == 127) return "^?";
   // A quote cannot stand inside a quoted field: name its key instead.
-  if (code == '"') return "Sh+'  ";
-  if (code < 127) return std::string("  ") + static_cast<char>(code) + "   ";
+  if (code == '"') return "Sh+'";
+  if (code < 127) return std::string(1, static_cast<char>(code));
   return "Alt" + std::to_string(code);
+}
+
+// The control-key view: a key of one or two characters in the view's form,
+// a longer name from the view's first column.
+std::string ControlKeyView(int code) {
+  std::string key = ControlKey(code);
+  if (key.size() <= 2) return codavert::FormatView(codavert::View::kControl, key);
+  key.resize(static_cast<std::size_t>(codavert::FormatOf(codavert::View::kControl).width), ' ');
+  return key;
 }
 
 std::string Quoted(const std::string& s) {
@@ -53,33 +65,32 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
+  using codavert::FormatView;
+  using codavert::View;
   for (int code = 0; code < 256; ++code) {
-    char dec[8];
-    std::snprintf(dec, sizeof dec, "%5d  ", code);
-    std::string bin = " ";
-    for (int bit = 7; bit >= 0; --bit) bin += ((code >> bit) & 1) ? '1' : '0';
-    bin += ' ';
+    std::string bits;
+    for (int bit = 7; bit >= 0; --bit) bits += ((code >> bit) & 1) ? '1' : '0';
     const auto& e = ebcdic_codes[static_cast<std::size_t>(code)];
-    std::string ebcdic = e ? "   " + Hex2(*e) + "   " : "   --   ";
     // The character field is not read back; it is there for people reading
     // the file, blank where the character would upset the field rules.
-    std::string chr = "     ";
-    if ((code > 32 && code < 127 && code != '"') || code >= 128) {
-      chr = std::string("  ") + static_cast<char>(code) + "  ";
-    }
-    std::string mnem = "      ";
+    std::string chr;
+    if ((code > 32 && code < 127 && code != '"') || code >= 128) chr = static_cast<char>(code);
+    std::string mnemonic;
     if (code < 32) {
-      mnem = "  " + std::string(codavert::kControlNames[static_cast<std::size_t>(code)]);
-      mnem.resize(6, ' ');
+      mnemonic = codavert::kControlNames[static_cast<std::size_t>(code)];
     } else if (code == 32) {
-      mnem = "  SP  ";
+      mnemonic = "SP";
     } else if (code == 127) {
-      mnem = "  DEL ";
+      mnemonic = "DEL";
     }
-    std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s\r\n", Quoted(dec).c_str(),
-                 Quoted("   " + Hex2(code) + "  ").c_str(), Quoted(bin).c_str(),
-                 Quoted(ebcdic).c_str(), Quoted(chr).c_str(), Quoted(mnem).c_str(),
-                 Quoted(ControlKey(code)).c_str());
+    std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s\r\n",
+                 Quoted(FormatView(View::kDecimal, std::to_string(code))).c_str(),
+                 Quoted(FormatView(View::kHex, Hex2(static_cast<unsigned>(code)))).c_str(),
+                 Quoted(FormatView(View::kBinary, bits)).c_str(),
+                 Quoted(FormatView(View::kEbcdic, e ? Hex2(*e) : "--")).c_str(),
+                 Quoted(FormatView(View::kCharacter, chr)).c_str(),
+                 Quoted(FormatView(View::kMnemonic, mnemonic)).c_str(),
+                 Quoted(ControlKeyView(code)).c_str());
   }
   if (out != stdout && std::fclose(out) != 0) {
     std::perror(argv[1]);

@@ -1,6 +1,6 @@
-// ui: what every screen and the main loop share: drawing helpers and named
-// colour pairs, the key waits, the field editor, the clock line, the value
-// panel and the command letters.
+// ui: what every screen and the main loop share: the session, drawing
+// helpers and named colour pairs, the key waits, the field editor, the clock
+// line, the value panel and the command letters.
 //
 // The clock line.
 #include "ui/clock_line.h"
@@ -22,24 +22,24 @@ constexpr std::array<std::string_view, 24> kHourTexts = {
 };
 }  // namespace
 
-void SetHourText(State& st, std::string_view t) {
+void SetHourText(Session& s, std::string_view t) {
   if (t.size() < 2) return;
   for (int h = 0; h < 24; ++h) {
     const char want[2] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10)};
     if (t[0] == want[0] && t[1] == want[1]) {
-      st.hour_text = kHourTexts[h];
+      s.hour_text = kHourTexts[h];
       return;
     }
   }
 }
 
-void HourText(Console& con, State& st) {
-  SetHourText(st, con.ClockTime());
+void HourText(Console& con, Session& s) {
+  SetHourText(s, con.ClockTime());
 }
 
-std::string TimeText(const State& st, std::string_view clock_time) {
+std::string TimeText(const Session& s, std::string_view clock_time) {
   std::string t(clock_time);
-  std::string hour = st.hour_text;
+  std::string hour = s.hour_text;
   hour.resize(5, ' ');
   t.resize(5, ' ');
   std::string text = hour.substr(0, 2);
@@ -47,10 +47,10 @@ std::string TimeText(const State& st, std::string_view clock_time) {
   return text += hour.substr(2, 3);
 }
 
-std::string ReadTimeText(Console& con, State& st) {
+std::string ReadTimeText(Console& con, Session& s) {
   const std::string now = con.ClockTime();
-  SetHourText(st, now);
-  return TimeText(st, now);
+  SetHourText(s, now);
+  return TimeText(s, now);
 }
 
 std::string DateText(Console& con) {
@@ -61,22 +61,22 @@ std::string DateText(Console& con) {
 
 namespace {
 // The time field, read now, in the frame colours.
-void WriteTime(Console& con, State& st) {
+void WriteTime(Console& con, Session& s) {
   UseColors(con, kFrameColors);
   con.Locate(kClockRow, kTimeCol);
-  con.PutText(ReadTimeText(con, st));
+  con.PutText(ReadTimeText(con, s));
 }
 }  // namespace
 
-void ClockFrame(Console& con, State& st) {
-  WriteTime(con, st);
+void ClockFrame(Console& con, Session& s) {
+  WriteTime(con, s);
   Write(con, kFrameColors, " ]" + Rep(18, "═") + "[ ");
   con.PutText(DateText(con));
   Write(con, kFrameColors, " ]═╝");
 }
 
-void RewriteClockTimes(Console& con, State& st) {
-  WriteTime(con, st);
+void RewriteClockTimes(Console& con, Session& s) {
+  WriteTime(con, s);
   con.Locate(kClockRow, kDateCol);
   con.PutLine(DateText(con));
 }

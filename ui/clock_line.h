@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
 #include "console/console.h"
+#include "ui/session.h"
 
 namespace codavert {
 
@@ -18,20 +18,20 @@ inline constexpr int kDateCol = 50;
 
 // Sets the hour text from a ClockTime reading (HH:MM:SS) by the hour table;
 // a reading whose hour is in no row leaves it as it was.
-void SetHourText(State& st, std::string_view clock_time);
+void SetHourText(Session& s, std::string_view clock_time);
 // Sets the hour text from the time of day.
-void HourText(Console& con, State& st);
+void HourText(Console& con, Session& s);
 // The 8-character time text ("12:30 am") from the hour text and the minutes
 // of a ClockTime reading; changes nothing.
-std::string TimeText(const State& st, std::string_view clock_time);
+std::string TimeText(const Session& s, std::string_view clock_time);
 // Reads the clock once, sets the hour text from it and gives the time text
 // of that reading, so the hour and the minutes always come from one moment.
-std::string ReadTimeText(Console& con, State& st);
+std::string ReadTimeText(Console& con, Session& s);
 // The 8-character date text (MM/DD/YY).
 std::string DateText(Console& con);
 // Draws row 11 from column 20 to 61: time, rules and date.
-void ClockFrame(Console& con, State& st);
+void ClockFrame(Console& con, Session& s);
 // Rewrites the clock line's time and date fields, the date with a line end.
-void RewriteClockTimes(Console& con, State& st);
+void RewriteClockTimes(Console& con, Session& s);
 
 }  // namespace codavert

@@ -27,13 +27,12 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
+std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
                                      const KeyRule& rule) {
   const auto w = static_cast<std::size_t>(std::max(width, 1));
   std::vector<std::string> typed;
   for (;;) {
-    WaitForKey(con, st);
-    std::string k = st.last_key;
+    std::string k = WaitForKey(con, s);
     if (rule.upper_case && k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') {
       k[0] = static_cast<char>(k[0] - ('a' - 'A'));
     }

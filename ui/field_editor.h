@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
 #include "console/console.h"
 #include "ui/draw.h"
+#include "ui/session.h"
 
 namespace codavert {
 
@@ -34,7 +34,7 @@ struct KeyRule {
 // typed text, or nothing on the rule's cancel key; the caller has blanked the
 // field and placed the cursor. The typed keys are codes in the chosen PC
 // page (the keyboard reads characters through it), so they are shown in it.
-std::optional<std::string> EditField(Console& con, State& st, int row, int col, int width,
+std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
                                      const KeyRule& rule);
 
 }  // namespace codavert

@@ -11,8 +11,8 @@ namespace codavert {
 namespace {
 
 // The key read, or the key a mouse event stands for ("" for none).
-std::string KeyOrMouse(Console& con, State& st, const MouseMap& mouse, Input in) {
-  if (in.mouse) return KeyOfMouse(con, st, mouse, *in.mouse);
+std::string KeyOrMouse(Console& con, Session& s, const MouseMap& mouse, Input in) {
+  if (in.mouse) return KeyOfMouse(con, s, mouse, *in.mouse);
   return std::move(in.key);
 }
 
@@ -39,7 +39,7 @@ std::string BarKeyAt(const Screen& screen, int row, int col) {
   return "";
 }
 
-std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const MouseEvent& event) {
+std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const MouseEvent& event) {
   switch (event.action) {
     case MouseAction::kWheelUp:
       return std::string(mouse.wheel_up);
@@ -55,33 +55,36 @@ std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const Mou
   if ((mouse.top_bar && event.row == 1) || (mouse.bottom_bar && event.row == kRows)) {
     return BarKeyAt(con.screen(), event.row, event.col);
   }
-  if (mouse.press != nullptr) return mouse.press(st, event.row, event.col);
+  if (mouse.press != nullptr) return mouse.press(s, event.row, event.col);
   return "";
 }
 
-void WaitForKey(Console& con, State& st, const MouseMap& mouse) {
+std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse) {
   // Nothing these screens show changes with time: the wait wakes for input
   // only.
+  std::string key;
   do {
-    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputWithoutLimit());
-  } while (st.last_key.empty());
+    key = KeyOrMouse(con, s, mouse, con.WaitInputWithoutLimit());
+  } while (key.empty());
+  return key;
 }
 
-void WaitForEsc(Console& con, State& st, const MouseMap& mouse) {
-  do {
-    WaitForKey(con, st, mouse);
-  } while (st.last_key != key::kEsc);
+void WaitForEsc(Console& con, Session& s, const MouseMap& mouse) {
+  while (WaitForKey(con, s, mouse) != key::kEsc) {
+  }
 }
 
-void ClockKeyWait(Console& con, State& st, const MouseMap& mouse) {
+std::string ClockKeyWait(Console& con, Session& s, const MouseMap& mouse) {
   // The first pass rewrites the clock line before it waits: the time that
   // went by since the line was last written (an entry, a command) shows at
   // once, not at the next minute.
-  RewriteClockTimes(con, st);
+  RewriteClockTimes(con, s);
+  std::string key;
   do {
-    st.last_key = KeyOrMouse(con, st, mouse, con.WaitInputUntilNextMinute());
-    RewriteClockTimes(con, st);
-  } while (st.last_key.empty());
+    key = KeyOrMouse(con, s, mouse, con.WaitInputUntilNextMinute());
+    RewriteClockTimes(con, s);
+  } while (key.empty());
+  return key;
 }
 
 }  // namespace codavert

@@ -1,5 +1,5 @@
 // The key waits: every loop that waits for the user waits through one of
-// these, leaving the key in the state's last key. A screen that takes the
+// these, and the key that ended the wait is what it returns. A screen that takes the
 // mouse says what its clicks and the wheel mean, as the keys they stand for;
 // elsewhere, and where a click hits nothing, the mouse does nothing.
 #pragma once
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "codes/state.h"
 #include "console/console.h"
+#include "ui/session.h"
 
 namespace codavert {
 
@@ -25,7 +25,7 @@ struct MouseMap {
   std::string_view any_press{};
   // A left press elsewhere: the screen acts on it and returns the key it
   // stands for ("": nothing there).
-  std::string (*press)(State& st, int row, int col) = nullptr;
+  std::string (*press)(Session& s, int row, int col) = nullptr;
 };
 // The mouse does nothing.
 inline constexpr MouseMap kNoMouse{};
@@ -36,17 +36,17 @@ inline constexpr MouseMap kNoMouse{};
 // that letter. "" when there is no item or it has no red letter.
 std::string BarKeyAt(const Screen& screen, int row, int col);
 // The key a mouse event stands for on a screen with that map; "": none.
-std::string KeyOfMouse(Console& con, State& st, const MouseMap& mouse, const MouseEvent& event);
+std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const MouseEvent& event);
 
-// Reads keys until one comes, leaving it in the last key; for screens on
-// which nothing changes with time, so it sleeps until a key, a resize or a
+// Reads keys until one comes, and returns it; for screens on which nothing
+// changes with time, so it sleeps without limit until a key, a resize or a
 // signal.
-void WaitForKey(Console& con, State& st, const MouseMap& mouse = kNoMouse);
+std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
 // Reads keys until Esc comes; every other key does nothing.
-void WaitForEsc(Console& con, State& st, const MouseMap& mouse = kNoMouse);
-// The main loop's wait: reads keys until one comes, rewriting the clock
-// line's time and date before the first read and on every pass; it wakes
-// at each new minute.
-void ClockKeyWait(Console& con, State& st, const MouseMap& mouse = kNoMouse);
+void WaitForEsc(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
+// The main loop's wait: reads keys until one comes, and returns it,
+// rewriting the clock line's time and date before the first read and on
+// every pass; it wakes at each new minute.
+std::string ClockKeyWait(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
 
 }  // namespace codavert

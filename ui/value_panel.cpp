@@ -6,7 +6,7 @@
 
 namespace codavert {
 
-void ShowValuePanel(Console& con, const State& st) {
+void ShowValuePanel(Console& con, const Session& s) {
   con.Locate(kValuePanelRow, 1, kCursorHidden);
   for (int v = 1; v <= 7; ++v) {
     Write(con, kFrameColors, "║");
@@ -15,15 +15,15 @@ void ShowValuePanel(Console& con, const State& st) {
     const View view = static_cast<View>(v);
     // The character view is the code's own character, in the chosen page.
     if (view == View::kCharacter) {
-      con.PutCodes(st.ViewText(st.current_code, view));
+      con.PutCodes(s.codes.ViewText(s.current_code, view));
     } else {
-      con.PutText(st.ViewText(st.current_code, view));
+      con.PutText(s.codes.ViewText(s.current_code, view));
     }
     Write(con, kBarColors, "▄ ");
   }
   Write(con, kFrameColors, "║");
   con.screen().SetRowBelow(
-      UnicodeLine(*st.pages.pc, static_cast<std::uint8_t>(st.current_code - 1)));
+      UnicodeLine(*s.codes.pages().pc, static_cast<std::uint8_t>(s.current_code - 1)));
 }
 
 }  // namespace codavert

@@ -2,8 +2,8 @@
 // current code.
 #pragma once
 
-#include "codes/state.h"
 #include "console/console.h"
+#include "ui/session.h"
 
 namespace codavert {
 
@@ -13,6 +13,6 @@ inline constexpr int kValuePanelRow = 20;
 
 // Rewrites row 20 with the seven views of the current code, and the row
 // below the screen with its Unicode line; hides the cursor.
-void ShowValuePanel(Console& con, const State& st);
+void ShowValuePanel(Console& con, const Session& s);
 
 }  // namespace codavert

@@ -9,10 +9,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/tour/screen_tour.h"
+#include "console/base/environment.h"
+#include "console/base/locale_text.h"
 #include "console/model/code_pages.h"
+#include "console/terminal/locale_codeset.h"
 #include "query/records.h"
 
 namespace codavert {
@@ -100,36 +106,176 @@ constexpr auto kFormatHelp = Keep<FormatHelp>();
 constexpr auto kCodepageHelp = Keep<CodepageHelp>();
 constexpr auto kEbcdicHelp = Keep<EbcdicHelp>();
 
+// The checks of the options that finish the request.
+
+// Whether the line names codes one by one: values, texts, names or bytes.
+bool NamesCodes(const Options& o) {
+  const QueryRequest& q = o.query;
+  return !o.operands.empty() || !q.texts.empty() || !q.names.empty() || !q.hex_bytes.empty() ||
+         !q.byte_files.empty();
+}
+
+// The usage error of a --format value that names none of the formats.
+template <typename Names>
+std::string UnknownFormat(std::string_view value, const Names& formats) {
+  std::string error = "unknown format '" + std::string(value) + "' (the formats:";
+  for (const auto& f : formats) {
+    error += ' ';
+    error += f.name;
+  }
+  return error + ")";
+}
+
+std::string FinishScreen(const Options& o, Request& r) {
+  r.screen.stop = FindTourStop(o.screen);
+  if (r.screen.stop != nullptr) return "";
+  std::string error = "unknown screen '" + o.screen + "' (the screens:";
+  for (const TourStop& stop : ScreenTour()) {
+    error += ' ';
+    error += stop.name;
+  }
+  return error + ")";
+}
+
+std::string FinishFormat(const Options& o, Request& r) {
+  if (r.task == Task::kQuery) {
+    const std::optional<Format> f = ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, kFormatNames);
+    r.query.format = *f;
+    return "";
+  }
+  if (r.task == Task::kGuess) {
+    const std::optional<Format> f = ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, kFormatNames);
+    r.guess.format = *f;
+    return "";
+  }
+  if (r.task == Task::kPrintScreen) {
+    for (const ScreenFormatName& f : kScreenFormats) {
+      if (f.name == o.format) {
+        r.screen.format = f.format;
+        return "";
+      }
+    }
+    return UnknownFormat(o.format, kScreenFormats);
+  }
+  return "--format needs values, --string, --table or --screen";
+}
+
+std::string FinishBytesEbcdic(const Options& o, Request&) {
+  if (o.query.hex_bytes.empty() && o.query.byte_files.empty()) {
+    return "--bytes-ebcdic needs -x or --bytes";
+  }
+  return "";
+}
+
+std::string FinishTable(const Options& o, Request&) {
+  if (NamesCodes(o)) return "--table prints every code: give it no values and no --string";
+  return "";
+}
+
+std::string FinishPages(const Options& o, Request& r) {
+  if (r.task != Task::kQuery && r.task != Task::kFullScreen) {
+    return "--pages shapes a query or the full screen: give it values, or nothing else";
+  }
+  ListedPages list = ReadPageList(o.pages);
+  if (!list.error.empty()) return "--pages: " + list.error;
+  (r.task == Task::kQuery ? r.query.across : r.row_below_pages) = std::move(list.pages);
+  return "";
+}
+
+std::string FinishGuess(const Options& o, Request& r) {
+  r.guess.file = o.guess;
+  return "";
+}
+
+// An apply that only notes the option (its task or a flag read later).
+std::string Noted(Options&, std::string_view) {
+  return "";
+}
+
+// The options. To add one: a line here, with the task it asks for (or
+// Task::kAny for one that shapes every task), an apply that reads its
+// value into Options (for a query option: straight into o.query), and a
+// finish when the value can only be checked or used once the whole line is
+// read (the task known). An option of a new task also needs that task in
+// Task and its case in main's dispatch. Nothing else lists the options:
+// --help, the completions, getopt_long and the checks come from this table.
 constexpr OptionSpec kOptions[] = {
-    {"help", 'h', "", "show this help and exit",
-     [](Options& o, std::string_view) { o.help = true; }},
-    {"version", 'V', "", "show the version and exit",
-     [](Options& o, std::string_view) { o.version = true; }},
-    {"screen", 0, "NAME", "print a screen of the program (see codavert(1)) and exit",
-     [](Options& o, std::string_view v) { o.screen = v; }, ValueKind::kWord, ScreenNames},
-    {"string", 's', "TEXT", "print the code of each character of TEXT (-: stdin)",
-     [](Options& o, std::string_view v) { o.texts.emplace_back(v); }},
-    {"name", 'n', "PATTERN", "print the codes with a name or mnemonic matching PATTERN",
-     [](Options& o, std::string_view v) { o.names.emplace_back(v); }},
-    {"bytes-hex", 'x', "HEX", "print the code of each byte in hex (4869c8, 48:69:c8)",
-     [](Options& o, std::string_view v) { o.hex_bytes.emplace_back(v); }},
-    {"bytes", 0, "FILE", "print the code of each byte of FILE (-: stdin)",
-     [](Options& o, std::string_view v) { o.byte_files.emplace_back(v); }, ValueKind::kFile},
-    {"bytes-ebcdic", 0, "", "read the bytes of -x and --bytes as EBCDIC",
-     [](Options& o, std::string_view) { o.bytes_ebcdic = true; }},
-    {"table", 0, "", "print all 256 codes", [](Options& o, std::string_view) { o.table = true; }},
-    {"format", 0, "FORMAT", kFormatHelp.view(),
-     [](Options& o, std::string_view v) { o.format = v; }, ValueKind::kWord, FormatNames},
-    {"codepage", 0, "PAGE", kCodepageHelp.view(),
-     [](Options& o, std::string_view v) { o.codepage = v; }, ValueKind::kWord, PcPageNumbers},
-    {"ebcdic", 0, "PAGE", kEbcdicHelp.view(), [](Options& o, std::string_view v) { o.ebcdic = v; },
-     ValueKind::kWord, EbcdicPageNumbers},
-    {"list-codepages", 0, "", "list the code pages and exit",
-     [](Options& o, std::string_view) { o.list_codepages = true; }},
-    {"pages", 0, "LIST", "answer in each page of LIST (pc, ebcdic, all, 866,1047)",
-     [](Options& o, std::string_view v) { o.pages = v; }, ValueKind::kWord, PageListWords},
-    {"guess", 0, "FILE", "rank the code pages FILE is most likely in (-: stdin)",
-     [](Options& o, std::string_view v) { o.guess = v; }, ValueKind::kFile},
+    {"help", 'h', "", Task::kHelp, "show this help and exit", Noted},
+    {"version", 'V', "", Task::kVersion, "show the version and exit", Noted},
+    {"screen", 0, "NAME", Task::kPrintScreen,
+     "print a screen of the program (see codavert(1)) and exit",
+     [](Options& o, std::string_view v) {
+       o.screen = v;
+       return std::string();
+     },
+     FinishScreen, ValueKind::kWord, ScreenNames},
+    {"string", 's', "TEXT", Task::kQuery, "print the code of each character of TEXT (-: stdin)",
+     [](Options& o, std::string_view v) {
+       o.query.texts.emplace_back(v);
+       return std::string();
+     }},
+    {"name", 'n', "PATTERN", Task::kQuery,
+     "print the codes with a name or mnemonic matching PATTERN",
+     [](Options& o, std::string_view v) {
+       o.query.names.emplace_back(v);
+       return std::string();
+     }},
+    {"bytes-hex", 'x', "HEX", Task::kQuery, "print the code of each byte in hex (4869c8, 48:69:c8)",
+     [](Options& o, std::string_view v) {
+       o.query.hex_bytes.emplace_back(v);
+       return std::string();
+     }},
+    {"bytes", 0, "FILE", Task::kQuery, "print the code of each byte of FILE (-: stdin)",
+     [](Options& o, std::string_view v) {
+       o.query.byte_files.emplace_back(v);
+       return std::string();
+     },
+     nullptr, ValueKind::kFile},
+    {"bytes-ebcdic", 0, "", Task::kQuery, "read the bytes of -x and --bytes as EBCDIC",
+     [](Options& o, std::string_view) {
+       o.query.bytes_ebcdic = true;
+       return std::string();
+     },
+     FinishBytesEbcdic},
+    {"table", 0, "", Task::kQuery, "print all 256 codes",
+     [](Options& o, std::string_view) {
+       o.query.table = true;
+       return std::string();
+     },
+     FinishTable},
+    {"format", 0, "FORMAT", Task::kAny, kFormatHelp.view(),
+     [](Options& o, std::string_view v) {
+       o.format = v;
+       return std::string();
+     },
+     FinishFormat, ValueKind::kWord, FormatNames},
+    {"codepage", 0, "PAGE", Task::kAny, kCodepageHelp.view(),
+     [](Options& o, std::string_view v) {
+       o.codepage = v;
+       return std::string();
+     },
+     nullptr, ValueKind::kWord, PcPageNumbers},
+    {"ebcdic", 0, "PAGE", Task::kAny, kEbcdicHelp.view(),
+     [](Options& o, std::string_view v) {
+       o.ebcdic = v;
+       return std::string();
+     },
+     nullptr, ValueKind::kWord, EbcdicPageNumbers},
+    {"list-codepages", 0, "", Task::kListCodepages, "list the code pages and exit", Noted},
+    {"pages", 0, "LIST", Task::kAny, "answer in each page of LIST (pc, ebcdic, all, 866,1047)",
+     [](Options& o, std::string_view v) {
+       o.pages = v;
+       return std::string();
+     },
+     FinishPages, ValueKind::kWord, PageListWords},
+    {"guess", 0, "FILE", Task::kGuess, "rank the code pages FILE is most likely in (-: stdin)",
+     [](Options& o, std::string_view v) {
+       o.guess = v;
+       return std::string();
+     },
+     FinishGuess, ValueKind::kFile},
 };
 
 // getopt_long's code of a long-only option: past every character.
@@ -160,7 +306,241 @@ std::string LongWord(const char* arg) {
   return std::string(word.substr(0, word.find('=')));
 }
 
+// The error of an unknown or ambiguous long option word ("--b"): an
+// ambiguous one is named with the options it could be.
+std::string LongOptionError(const std::string& word) {
+  std::vector<std::string_view> candidates;
+  const std::string_view typed = std::string_view(word).substr(2);
+  for (const OptionSpec& spec : kOptions) {
+    if (word.starts_with("--") && spec.long_name.starts_with(typed)) {
+      candidates.push_back(spec.long_name);
+    }
+  }
+  if (candidates.size() < 2) return "unknown option '" + word + "'";
+  std::string error = "ambiguous option '" + word + "' (could be";
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    error += i == 0 ? " " : i + 1 == candidates.size() ? " or " : ", ";
+    error += "--" + std::string(candidates[i]);
+  }
+  return error + ")";
+}
+
+// The option given that asks for the task; nullptr when none does.
+const OptionSpec* AskerOf(const Options& o, Task task) {
+  for (const OptionSpec* spec : o.given) {
+    if (spec->task == task) return spec;
+  }
+  return nullptr;
+}
+
+// Chooses the one task the options ask for; a usage error when they ask for
+// two. --help and --version win over everything.
+std::string ChooseTask(const Options& o, Task& task) {
+  task = Task::kFullScreen;
+  for (Task t : {Task::kHelp, Task::kVersion}) {
+    if (o.Asks(t)) {
+      task = t;
+      return "";
+    }
+  }
+  const bool query = o.Asks(Task::kQuery);
+  if (o.Asks(Task::kListCodepages)) {
+    task = Task::kListCodepages;
+    if (!o.operands.empty()) return "--list-codepages lists the code pages: give it no values";
+    for (const OptionSpec* spec : o.given) {
+      if (spec->task != Task::kListCodepages && spec->task != Task::kAny) {
+        return "--list-codepages lists the code pages: give it no --" +
+               std::string(spec->long_name);
+      }
+    }
+    return "";
+  }
+  if (o.Asks(Task::kGuess)) {
+    task = Task::kGuess;
+    if (query || o.Asks(Task::kPrintScreen)) {
+      return "--guess ranks the pages of one file: give it no values, --string, --table or "
+             "--screen";
+    }
+    return "";
+  }
+  if (o.Asks(Task::kPrintScreen)) {
+    task = Task::kPrintScreen;
+    if (query) return "--screen prints a screen: give it no values, no --string and no --table";
+    return "";
+  }
+  if (query) task = Task::kQuery;
+  return "";
+}
+
+// Where the data files are looked for after the current directory.
+std::string DataDir() {
+  const std::string_view dir = EnvSetting("CODAVERT_DATADIR");
+  return std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir);
+}
+
+// The page an option or else a setting names among pages; a usage error
+// when the one given names none of them. An empty setting counts as unset.
+std::string ReadPage(const std::optional<std::string>& option, const char* setting,
+                     std::span<const PageName> pages, std::string_view what,
+                     const PageName*& page) {
+  const std::string_view from_setting = EnvSetting(setting);
+  if (!option && from_setting.empty()) return "";
+  const std::string number = option ? *option : std::string(from_setting);
+  page = FindPage(pages, number);
+  if (page != nullptr) return "";
+  return std::string(option ? "" : std::string(setting) + ": ") + "unknown " + std::string(what) +
+         " '" + number + "' (the " + std::string(what) + "s: " + PageNumbers(pages) + ")";
+}
+
+// Chooses the pages; a usage error when one names no page.
+std::string ChoosePages(const Options& o, const PageName*& pc, const PageName*& ebcdic) {
+  pc = &kDefaultPcPage;
+  ebcdic = &kDefaultEbcdicPage;
+  std::string error = ReadPage(o.codepage, "CODAVERT_CODEPAGE", kPcPages, "code page", pc);
+  if (error.empty()) {
+    error = ReadPage(o.ebcdic, "CODAVERT_EBCDIC", kEbcdicPages, "EBCDIC page", ebcdic);
+  }
+  return error;
+}
+
+// Builds the chosen pages into the request, so that a page iconv lacks
+// fails here, before any task has begun. Throws std::runtime_error then.
+void BuildPages(const PageName& pc, const PageName& ebcdic, Request& r) {
+  if (&pc != &kDefaultPcPage) {
+    r.built_pc = std::make_unique<const PcPage>(PcPage::Build(pc));
+    r.pages.pc = r.built_pc.get();
+  }
+  r.pages.ebcdic = &ebcdic;
+  // The EBCDIC column is made when the value file is read; a trial here
+  // finds a pair of pages iconv cannot convert before the terminal is set
+  // up or a query begins.
+  if (!r.pages.AreDefault()) EbcdicCodesOf(*r.pages.pc, ebcdic);
+}
+
+// The code set of the locale, for a query's arguments, standard input and
+// text output; "" for UTF-8. The locale's name tells most, without loading
+// the locale: a query that needs nothing of it starts faster.
+std::string QueryCodeset() {
+  const std::string_view name = LocaleSetting();
+  if (name.empty() || name == "C" || name == "POSIX") return "";
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos &&
+      CodesetIsUtf8OrAscii(name.substr(dot + 1, name.find('@', dot) - dot - 1))) {
+    return "";
+  }
+  return LocaleCodeset();
+}
+
+// Whether text is ASCII, which reads the same in every code set a locale
+// uses: it needs no conversion, and no iconv.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Finishes the query: the values, texts and patterns of the command line
+// made UTF-8 (they come in the locale's code set). Throws
+// std::runtime_error when iconv lacks that set and an argument needs it.
+void ConvertQuery(const Options& o, Request& r) {
+  QueryRequest& q = r.query;
+  q.codeset = QueryCodeset();
+  const auto utf8 = [&q](std::vector<std::string>& args) {
+    for (std::string& a : args) {
+      if (!IsAscii(a)) a = Utf8FromCodeset(a, q.codeset);
+    }
+  };
+  q.values = o.operands;
+  utf8(q.values);
+  utf8(q.texts);
+  utf8(q.names);
+  q.pages = r.pages;
+}
+
+// Whether the query reads or writes text in the locale's code set: the
+// text format's output, and text from standard input.
+bool UsesCodeset(const QueryRequest& q) {
+  return q.format == Format::kText ||
+         std::find(q.texts.begin(), q.texts.end(), kStandardInputName) != q.texts.end();
+}
+
+// Sees that iconv converts the locale's code set both ways, so that a query
+// that needs it fails before it begins; throws std::runtime_error when not.
+void CheckCodeset(const QueryRequest& q) {
+  if (CodesetIsUtf8OrAscii(q.codeset) || !UsesCodeset(q)) return;
+  Utf8FromCodeset("\x80", q.codeset);
+  CodesetWriter(q.codeset).Convert("");
+}
+
+// Whether standard input is asked for twice.
+bool ReadsStandardInputTwice(const QueryRequest& q) {
+  int readers = 0;
+  for (const std::string& f : q.byte_files) readers += f == kStandardInputName ? 1 : 0;
+  for (const std::string& t : q.texts) readers += t == kStandardInputName ? 1 : 0;
+  return readers > 1;
+}
+
+// Reads and checks; the failures that are the system's, not the line's,
+// are thrown.
+CheckedRequest Check(int argc, char* const argv[]) {
+  CheckedRequest checked;
+  Request& r = checked.request;
+  const auto usage = [&checked](std::string error) {
+    checked.status = kExitUsage;
+    checked.error = std::move(error);
+    return std::move(checked);
+  };
+  ParsedArguments parsed = ParseArguments(argc, argv);
+  if (!parsed.error.empty()) return usage(parsed.error);
+  const Options& o = parsed.options;
+  if (std::string error = ChooseTask(o, r.task); !error.empty()) return usage(error);
+  if (r.task == Task::kHelp || r.task == Task::kVersion) return checked;
+  r.query = o.query;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.finish == nullptr ||
+        std::find(o.given.begin(), o.given.end(), &spec) == o.given.end()) {
+      continue;
+    }
+    if (std::string error = spec.finish(o, r); !error.empty()) return usage(error);
+  }
+  if (r.task == Task::kQuery && ReadsStandardInputTwice(r.query)) {
+    return usage("standard input (-) can be read only once");
+  }
+  const PageName* pc = nullptr;
+  const PageName* ebcdic = nullptr;
+  if (std::string error = ChoosePages(o, pc, ebcdic); !error.empty()) return usage(error);
+  r.data_dir = DataDir();
+  BuildPages(*pc, *ebcdic, r);
+  if (r.task == Task::kQuery) {
+    // iconv's failures here are the locale's: they say so.
+    try {
+      ConvertQuery(o, r);
+      if (std::string error = QueryRequestError(r.query); !error.empty()) return usage(error);
+      CheckCodeset(r.query);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("iconv lacks the locale's code set " + r.query.codeset + " (" +
+                               e.what() + ")");
+    }
+  }
+  if (r.task == Task::kGuess) {
+    r.guess.codeset = QueryCodeset();
+    if (r.guess.format == Format::kText) {
+      try {
+        if (!CodesetIsUtf8OrAscii(r.guess.codeset)) CodesetWriter(r.guess.codeset).Convert("");
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error("iconv lacks the locale's code set " + r.guess.codeset + " (" +
+                                 e.what() + ")");
+      }
+    }
+  }
+  return checked;
+}
+
 }  // namespace
+
+bool Options::Asks(Task task) const {
+  if (task == Task::kQuery && !operands.empty()) return true;
+  return AskerOf(*this, task) != nullptr;
+}
 
 std::span<const OptionSpec> OptionTable() {
   return kOptions;
@@ -192,7 +572,9 @@ ParsedArguments ParseArguments(int argc, char* const argv[]) {
     const int code = getopt_long(argc, argv, letters.c_str(), longs.data(), nullptr);
     if (code == -1) break;
     if (const OptionSpec* spec = FindByCode(code)) {
-      spec->apply(parsed.options, optarg != nullptr ? optarg : "");
+      parsed.options.given.push_back(spec);
+      parsed.error = spec->apply(parsed.options, optarg != nullptr ? optarg : "");
+      if (!parsed.error.empty()) return parsed;
       continue;
     }
     // An error. optopt holds the code of a known option that was misused
@@ -206,12 +588,23 @@ ParsedArguments ParseArguments(int argc, char* const argv[]) {
     } else if (optopt != 0) {
       parsed.error = "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
     } else {
-      parsed.error = "unknown option '" + LongWord(argv[optind - 1]) + "'";
+      parsed.error = LongOptionError(LongWord(argv[optind - 1]));
     }
     return parsed;
   }
   for (int i = optind; i < argc; ++i) parsed.options.operands.emplace_back(argv[i]);
   return parsed;
+}
+
+CheckedRequest ReadRequest(int argc, char* const argv[]) {
+  try {
+    return Check(argc, argv);
+  } catch (const std::exception& e) {
+    CheckedRequest failed;
+    failed.status = kExitFailure;
+    failed.error = e.what();
+    return failed;
+  }
 }
 
 std::string HelpText() {
@@ -265,6 +658,21 @@ std::string HelpText() {
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
       "CODAVERT_CODEPAGE, CODAVERT_EBCDIC, ESCDELAY, NO_COLOR.\n"
       "See codavert(1) for the details.\n";
+  return text;
+}
+
+std::string PageList() {
+  std::string text;
+  const auto list = [&](std::string_view heading, std::span<const PageName> pages) {
+    text += std::string(heading) + "\n";
+    for (const PageName& p : pages) {
+      std::string number(p.number);
+      number.resize(10, ' ');
+      text += "  " + number + std::string(p.description) + "\n";
+    }
+  };
+  list("PC code pages, the glyphs (--codepage, CODAVERT_CODEPAGE):", kPcPages);
+  list("EBCDIC code pages, the EBCDIC view (--ebcdic, CODAVERT_EBCDIC):", kEbcdicPages);
   return text;
 }
 

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "console/base/current_directory.h"
 #include "console/base/key_codes.h"
 #include "console/model/screen_picture.h"
@@ -93,16 +92,14 @@ Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string
   InDirectory in(directory);
   // Without the value file every screen would be the error box's way out:
   // the run is refused with the file's report instead.
-  State loaded;
+  CodeTable loaded;
   if (std::optional<std::string> report = LoadCodeTableFrom(data_dir, loaded)) {
     throw std::runtime_error(*report);
   }
   OffscreenConsole con(stop.keys);
   con.SetDataDir(data_dir);
-  State st;
-  st.pages = pages != nullptr ? *pages : StopPages(stop);
   try {
-    RunProgram(con, st);
+    RunProgram(con, pages != nullptr ? *pages : StopPages(stop));
   } catch (const KeysRunOut&) {
     // The program waits for a key here: the screen is the stop's.
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 #include "console/model/screen.h"
 
 namespace codavert {

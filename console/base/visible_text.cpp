@@ -66,7 +66,28 @@ std::size_t ShownUtf8Length(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Whether the text is shown as it is: printable ASCII, and the characters
+// the charset passes.
+bool ShownAsItIs(std::string_view text, VisibleCharset charset) {
+  while (!text.empty()) {
+    const auto ch = static_cast<unsigned char>(text.front());
+    std::size_t n = ch >= 0x20 && ch < 0x7F ? 1 : 0;
+    if (ch >= 0x80 && charset == VisibleCharset::kUtf8) n = ShownUtf8Length(text);
+    if (n == 0) return false;
+    text.remove_prefix(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string VisibleText(std::string_view text, VisibleCharset charset) {
+  // A text with nothing to escape is shown as typed, its backslashes too
+  // (a message quotes '\n' as the user typed it); once one byte has to be
+  // escaped, every backslash is doubled so that the escapes read back.
+  if (ShownAsItIs(text, charset)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {

@@ -17,8 +17,9 @@ enum class VisibleCharset {
 
 // The text with every byte that is not shown as itself written as an escape:
 // \a \b \t \n \v \f \r \e for those controls, \xHH for the other controls,
-// DEL and the bytes the charset does not pass, and \\ for the backslash, so
-// that the form reads back unambiguously.
+// DEL and the bytes the charset does not pass, and then \\ for the backslash,
+// so that the escapes read back. A text with no such byte is returned as it
+// is, backslashes and all: it holds no escape to tell apart.
 std::string VisibleText(std::string_view text, VisibleCharset charset = VisibleCharset::kAscii);
 
 }  // namespace codavert

@@ -58,8 +58,8 @@ bool IsEbcdicPage(const PageName& page) {
   return &page >= std::begin(kEbcdicPages) && &page < std::end(kEbcdicPages);
 }
 
-PageList ReadPageList(std::string_view list) {
-  PageList out;
+ListedPages ReadPageList(std::string_view list) {
+  ListedPages out;
   const auto add = [&out](const PageName& p) {
     if (std::find(out.pages.begin(), out.pages.end(), &p) == out.pages.end()) {
       out.pages.push_back(&p);
@@ -106,7 +106,37 @@ PageCharacters CharactersOf(const PageName& page) {
 }
 
 PcPage::PcPage(const PageName& name, const PageCharacters& characters)
-    : name_(&name), characters_(characters) {}
+    : name_(&name), characters_(characters) {
+  if (IsDefault()) return;
+  // Which code a code point finds, where several could: a page's own
+  // character before the PC glyph of a control code (850's pilcrow is 0xF4,
+  // though code 20 shows one too), then a C1 control the page gives a code
+  // to; among equals the lowest code.
+  struct Candidate {
+    char32_t cp;
+    int rank;
+    std::uint8_t code;
+  };
+  std::array<Candidate, 256> candidates{};
+  std::size_t n = 0;
+  for (int c = 1; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (const std::optional<char32_t> glyph = Glyph(code); glyph && *glyph >= 0x80) {
+      candidates[n++] = {*glyph, IsPcControlCode(code) ? 1 : 0, code};
+    } else if (characters_[c] >= 0x80 && IsControlCharacter(characters_[c])) {
+      candidates[n++] = {characters_[c], 2, code};
+    }
+  }
+  std::sort(
+      candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n),
+      [](const Candidate& a, const Candidate& b) {
+        return a.cp != b.cp ? a.cp < b.cp : a.rank != b.rank ? a.rank < b.rank : a.code < b.code;
+      });
+  for (std::size_t i = 0; i < n; ++i) {
+    if (code_of_size_ > 0 && code_of_[code_of_size_ - 1].cp == candidates[i].cp) continue;
+    code_of_[code_of_size_++] = {candidates[i].cp, candidates[i].code};
+  }
+}
 
 const PcPage& PcPage::Default() {
   static const PcPage page(kDefaultPcPage, Cp437Characters());
@@ -138,16 +168,11 @@ char32_t PcPage::ShownGlyph(std::uint8_t code) const {
 std::optional<std::uint8_t> PcPage::CodeOf(char32_t cp) const {
   if (cp < 0x80) return static_cast<std::uint8_t>(cp);
   if (IsDefault()) return Cp437FromUnicode(cp);
-  // A page's own character before the PC glyph of a control code: 850's
-  // pilcrow is 0xF4, though code 20 shows one too.
-  std::optional<std::uint8_t> control;
-  for (int c = 1; c < 256; ++c) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (Glyph(code) != cp) continue;
-    if (!IsPcControlCode(code)) return code;
-    control = control.value_or(code);
-  }
-  return control;
+  const auto end = code_of_.begin() + static_cast<std::ptrdiff_t>(code_of_size_);
+  const auto at = std::lower_bound(code_of_.begin(), end, cp,
+                                   [](const CodeOfPoint& e, char32_t v) { return e.cp < v; });
+  if (at == end || at->cp != cp) return std::nullopt;
+  return at->code;
 }
 
 EbcdicCodes EbcdicCodesOf(const PcPage& pc, const PageName& ebcdic) {

@@ -83,11 +83,11 @@ bool IsEbcdicPage(const PageName& page);
 // (every PC page), "ebcdic" (every EBCDIC page) and "all", separated by
 // commas, each page once in the order first named. What names no page is
 // the error ("" when the list is good).
-struct PageList {
+struct ListedPages {
   std::vector<const PageName*> pages;
   std::string error;
 };
-PageList ReadPageList(std::string_view list);
+ListedPages ReadPageList(std::string_view list);
 
 // Stands for "the page has no character for this byte"; no code point is
 // this large.
@@ -126,7 +126,9 @@ class PcPage {
   // space where it has none, for U+0000 and for the no-break space.
   char32_t ShownGlyph(std::uint8_t code) const;
   // The code whose glyph (or, below 128, whose character) is cp: how a
-  // typed character selects its code.
+  // typed character selects its code. A C1 control, which no code shows,
+  // finds the code the page gives it (U+0085: 0x85 on 8859-1), as a C0
+  // control finds its code.
   std::optional<std::uint8_t> CodeOf(char32_t cp) const;
 
  private:
@@ -135,6 +137,15 @@ class PcPage {
   const PageName* name_;
   // kNoCharacter where the page has no character.
   PageCharacters characters_;
+  // CodeOf's answers for code points from 128 up, in code point order, made
+  // once: a lookup of a code point costs a binary search, not a pass over
+  // the page (a range of every code point asks 1.1 million of them).
+  struct CodeOfPoint {
+    char32_t cp;
+    std::uint8_t code;
+  };
+  std::array<CodeOfPoint, 256> code_of_{};
+  std::size_t code_of_size_ = 0;
 };
 
 // A code's EBCDIC code, none where the EBCDIC page lacks its character.

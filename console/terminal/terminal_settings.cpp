@@ -10,12 +10,14 @@
 namespace codavert {
 
 int EscWaitMs(std::string_view escdelay) {
-  // A whole number of milliseconds, as ncurses reads it.
-  if (escdelay.empty() || escdelay.size() > 6 ||
-      escdelay.find_first_not_of("0123456789") != std::string_view::npos) {
+  // A whole number of milliseconds, as ncurses reads it; one too long to
+  // read is past the cap as surely as 10001 is.
+  if (escdelay.empty() || escdelay.find_first_not_of("0123456789") != std::string_view::npos) {
     return kEscWaitMs;
   }
-  return std::min(std::stoi(std::string(escdelay)), kMaxEscWaitMs);
+  escdelay.remove_prefix(std::min(escdelay.find_first_not_of('0'), escdelay.size()));
+  if (escdelay.size() > std::to_string(kMaxEscWaitMs).size()) return kMaxEscWaitMs;
+  return escdelay.empty() ? 0 : std::min(std::stoi(std::string(escdelay)), kMaxEscWaitMs);
 }
 
 // GNU screen 4 passes no SGR mouse reports, and while mouse reporting is on

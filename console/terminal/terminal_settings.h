@@ -21,8 +21,8 @@ struct TerminalSettings {
   std::string codeset{};
   // CODAVERT_SOUND, as the tone output reads it.
   std::string sound{};
-  // ESCDELAY when it is a whole number (at most kMaxEscWaitMs), else
-  // kEscWaitMs.
+  // ESCDELAY when it is a whole number (capped at kMaxEscWaitMs, however
+  // long), else kEscWaitMs.
   int esc_wait_ms = kEscWaitMs;
   // Whether to ask for mouse reports (CODAVERT_MOUSE, and STY: inside GNU
   // screen only when asked for).

@@ -12,6 +12,7 @@
 
 #include "app/tour/screen_tour.h"
 #include "query/records.h"
+#include "tests/support/scoped_env.h"
 
 namespace codavert {
 namespace {
@@ -51,6 +52,13 @@ TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
       {{"-v"}, false, false, {}, "unknown option '-v'"},  // the letter is upper case
       {{"--help=yes"}, false, false, {}, "option --help (-h) takes no value"},
       {{"--\x1b]0;t\a=1"}, false, false, {}, "unknown option '--\x1b]0;t\a'"},
+      {{"--ver"}, false, true, {}, ""},
+      {{"--bytes-"},
+       false,
+       false,
+       {},
+       "ambiguous option '--bytes-' (could be --bytes-hex or --bytes-ebcdic)"},
+      {{"--bytes-e=1"}, false, false, {}, "option --bytes-ebcdic takes no value"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -59,8 +67,8 @@ TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
     const ParsedArguments p = Parse(c.args);
     EXPECT_EQ(p.error, c.error);
     if (!c.error.empty()) continue;
-    EXPECT_EQ(p.options.help, c.help);
-    EXPECT_EQ(p.options.version, c.version);
+    EXPECT_EQ(p.options.Asks(Task::kHelp), c.help);
+    EXPECT_EQ(p.options.Asks(Task::kVersion), c.version);
     EXPECT_EQ(p.options.operands, c.operands);
   }
 }
@@ -85,8 +93,8 @@ TEST(OptionsTest, QueryOptionsGiveTheirValues) {
     SCOPED_TRACE(c.args.front());
     const ParsedArguments p = Parse(c.args);
     EXPECT_EQ(p.error, "");
-    EXPECT_EQ(p.options.texts, c.texts);
-    EXPECT_EQ(p.options.table, c.table);
+    EXPECT_EQ(p.options.query.texts, c.texts);
+    EXPECT_EQ(p.options.query.table, c.table);
     EXPECT_EQ(p.options.format, c.format);
     EXPECT_EQ(p.options.operands, c.operands);
   }
@@ -94,12 +102,62 @@ TEST(OptionsTest, QueryOptionsGiveTheirValues) {
   EXPECT_EQ(Parse({"--format"}).error, "option --format needs a value");
 }
 
+CheckedRequest Read(std::vector<std::string> args) {
+  args.insert(args.begin(), "codavert");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ReadRequest(static_cast<int>(args.size()), argv.data());
+}
+
+// A line gives one task, with what that task needs already in the request:
+// the format resolved for the task, the pages built, the values taken.
+TEST(OptionsTest, ALineGivesOneTaskReadyToRun) {
+  const testing::ScopedEnv codepage("CODAVERT_CODEPAGE", std::nullopt);
+  const testing::ScopedEnv ebcdic("CODAVERT_EBCDIC", std::nullopt);
+  const testing::ScopedEnv locale("LC_ALL", "C.UTF-8");
+  struct Case {
+    std::vector<std::string> args;
+    Task task;
+  };
+  const Case cases[] = {
+      {{}, Task::kFullScreen},
+      {{"--codepage=866"}, Task::kFullScreen},
+      {{"65"}, Task::kQuery},
+      {{"--bytes-ebcdic", "-x", "c1"}, Task::kQuery},
+      {{"--screen=main", "--format=svg"}, Task::kPrintScreen},
+      {{"--list-codepages", "--codepage=866"}, Task::kListCodepages},
+      // --help and --version win, whatever else the line holds.
+      {{"--screen=bogus", "-h", "65"}, Task::kHelp},
+      {{"--format=xml", "-V"}, Task::kVersion},
+      {{"-V", "-h"}, Task::kHelp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args.front());
+    const CheckedRequest r = Read(c.args);
+    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(r.request.task, c.task);
+  }
+  const CheckedRequest query = Read({"--format=json", "--ebcdic=1047", "0x41", "A..B"});
+  ASSERT_EQ(query.status, 0) << query.error;
+  EXPECT_EQ(query.request.query.format, Format::kJson);
+  EXPECT_EQ(query.request.query.values, (std::vector<std::string>{"0x41", "A..B"}));
+  EXPECT_EQ(query.request.query.pages.ebcdic->number, "1047");
+  const CheckedRequest screen = Read({"--screen=hex-chart", "--format=ansi", "--codepage=866"});
+  ASSERT_EQ(screen.status, 0) << screen.error;
+  ASSERT_NE(screen.request.screen.stop, nullptr);
+  EXPECT_EQ(screen.request.screen.stop->name, "hex-chart");
+  EXPECT_EQ(screen.request.screen.format, ScreenFormat::kAnsi);
+  EXPECT_EQ(screen.request.pages.pc->name().number, "866");
+  EXPECT_EQ(Read({"--screen=main", "--format=json"}).status, kExitUsage);
+}
+
 TEST(OptionsTest, ReadingAgainStartsAfresh) {
   // getopt_long keeps its place between calls; a second line must not
   // continue where the first stopped.
   EXPECT_EQ(Parse({"-hq"}).error, "unknown option '-q'");
-  EXPECT_TRUE(Parse({"--version"}).options.version);
-  EXPECT_FALSE(Parse({}).options.version);
+  EXPECT_TRUE(Parse({"--version"}).options.Asks(Task::kVersion));
+  EXPECT_FALSE(Parse({}).options.Asks(Task::kVersion));
 }
 
 TEST(OptionsTest, HelpListsEveryOptionOfTheTableByBothNames) {

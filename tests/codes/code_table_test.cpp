@@ -26,13 +26,12 @@ std::string ShippedValueFile() {
 }
 
 // Loads an ascii.val with the given bytes from the current directory.
-State LoadFrom(const TempDir& dir, const std::string& bytes) {
+CodeTable LoadFrom(const TempDir& dir, const std::string& bytes) {
   dir.Write("ascii.val", bytes);
   ScriptedConsole con;
-  State st;
-  LoadCodeTable(con.files(), st);
-  EXPECT_EQ(st.file_flag, FileFlag::kNone);
-  return st;
+  CodeTable table;
+  LoadCodeTable(con.files(), table);
+  return table;
 }
 
 // Splits the shipped file into its 1792 fields, each kept with its quotes.
@@ -54,7 +53,7 @@ std::vector<std::string> QuotedFields(const std::string& text) {
 TEST(CodeTableTest, RecordLayoutsAndExtraFieldsLoadTheSameTable) {
   TempDir dir;
   const std::string shipped = ShippedValueFile();
-  const State want = LoadFrom(dir, shipped);
+  const CodeTable want = LoadFrom(dir, shipped);
   auto fields = QuotedFields(shipped);
   ASSERT_EQ(fields.size(), 1792u);
   std::string one_line, one_per_line;
@@ -62,12 +61,12 @@ TEST(CodeTableTest, RecordLayoutsAndExtraFieldsLoadTheSameTable) {
     one_line += fields[i] + (i + 1 < fields.size() ? "," : "");
     one_per_line += fields[i] + "\n";
   }
-  EXPECT_EQ(LoadFrom(dir, one_line).codes, want.codes);
-  EXPECT_EQ(LoadFrom(dir, one_per_line).codes, want.codes);
-  EXPECT_EQ(LoadFrom(dir, shipped + "\"extra\",\"fields\"\r\n,,junk").codes, want.codes);
+  EXPECT_EQ(LoadFrom(dir, one_line), want);
+  EXPECT_EQ(LoadFrom(dir, one_per_line), want);
+  EXPECT_EQ(LoadFrom(dir, shipped + "\"extra\",\"fields\"\r\n,,junk"), want);
   EXPECT_EQ(want.ViewText(66, View::kDecimal), "   65  ");
-  EXPECT_EQ(want.codes[0][1], "");
-  EXPECT_EQ(want.codes[257][1], "");
+  EXPECT_EQ(want.ViewText(0, View::kDecimal), "");
+  EXPECT_EQ(want.ViewText(257, View::kDecimal), "");
 }
 
 TEST(CodeTableTest, CharacterViewsAreBuiltByTheLoader) {
@@ -77,7 +76,7 @@ TEST(CodeTableTest, CharacterViewsAreBuiltByTheLoader) {
   for (int code = 0; code < 256; ++code) {
     text += "\"d\",\"h\",\"b\",\"e\",\"XX\",\"m\",\"k\"\r\n";
   }
-  State st = LoadFrom(dir, text);
+  const CodeTable st = LoadFrom(dir, text);
   const std::string blank = "     ";
   for (int code : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31, 32}) {
     EXPECT_EQ(st.ViewText(code + 1, View::kCharacter), blank) << code;
@@ -92,14 +91,13 @@ TEST(CodeTableTest, CharacterViewsAreBuiltByTheLoader) {
 TEST(CodeTableTest, MissingFileIsError53BeforeAnyCount) {
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  CodeTable st;
   try {
     LoadCodeTable(con.files(), st);
     FAIL() << "no error";
   } catch (const ConsoleError& e) {
     EXPECT_EQ(e.number(), err::kFileNotFound);
   }
-  EXPECT_EQ(st.file_flag, FileFlag::kValues);  // the trap reads it
   EXPECT_EQ(testing::CellsText(con, 22, 50, 7), "       ");
 }
 
@@ -111,7 +109,7 @@ TEST(CodeTableTest, DataFilesThatAreNotRegularFilesCountAsMissing) {
   for (const auto* d : {&dir, &fifo_dir}) {
     std::filesystem::current_path(d->path());
     ScriptedConsole con;
-    State st;
+    CodeTable st;
     try {
       LoadCodeTable(con.files(), st);  // a FIFO without a writer must not hang
       FAIL() << "no error";
@@ -125,7 +123,7 @@ TEST(CodeTableTest, TheDataDirectoryIsSearchedAfterTheCurrentOne) {
   TempDir dir;
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
-  State st;
+  CodeTable st;
   LoadCodeTable(con.files(), st);
   EXPECT_EQ(st.ViewText(256, View::kBinary), " 11111111 ");
 }
@@ -163,7 +161,7 @@ TEST(CodeTableTest, AFailedLoadIsReportedWithTheFileTheErrorAndWhereItWasLookedF
     }
     ScriptedConsole con;
     con.SetDataDir(data_dir.string());
-    State st;
+    CodeTable st;
     try {
       LoadCodeTable(con.files(), st);
       FAIL() << "no error";
@@ -180,27 +178,27 @@ namespace codavert {
 namespace {
 
 // The table of the shipped value file on the given pages.
-State LoadOnPages(const Pages& pages) {
+CodeTable LoadOnPages(const Pages& pages) {
   DiskFiles files(testing::ShippedDataDir());
-  State st;
-  st.pages = pages;
-  LoadCodeTable(files, st);
-  return st;
+  CodeTable table(pages);
+  LoadCodeTable(files, table);
+  return table;
 }
 
 TEST(CodeTablePagesTest, AnotherEbcdicPageReplacesTheEbcdicColumnInMemoryOnly) {
-  const State defaults = LoadOnPages(Pages{});
+  const CodeTable defaults = LoadOnPages(Pages{});
   Pages zos;
   zos.ebcdic = FindPage(kEbcdicPages, "1047");
   const std::filesystem::path file = testing::ShippedDataDir() + "/ascii.val";
   const auto written = std::filesystem::last_write_time(file);
-  const State z = LoadOnPages(zos);
+  const CodeTable z = LoadOnPages(zos);
   EXPECT_EQ(std::filesystem::last_write_time(file), written);
   int differ = 0;
   for (int row = 1; row <= kLastCodeRow; ++row) {
-    for (int col = 1; col < kTableCols; ++col) {
-      if (col == static_cast<int>(View::kEbcdic)) continue;
-      EXPECT_EQ(z.codes[row][col], defaults.codes[row][col]) << row << "," << col;
+    for (int col = 1; col <= kViewCount; ++col) {
+      const View v = static_cast<View>(col);
+      if (v == View::kEbcdic) continue;
+      EXPECT_EQ(z.ViewText(row, v), defaults.ViewText(row, v)) << row << "," << col;
     }
     differ += z.ViewText(row, View::kEbcdic) != defaults.ViewText(row, View::kEbcdic);
   }

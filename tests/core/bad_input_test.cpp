@@ -18,9 +18,9 @@
 #include <string>
 
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -41,15 +41,15 @@ std::string ShippedFile(const std::string& name) {
 
 // The table the shipped value file loads.
 const CodeTable& ShippedTable() {
-  static const std::unique_ptr<State> st = [] {
+  static const std::unique_ptr<CodeTable> table = [] {
     TempDir empty;
     ScriptedConsole con;
     con.SetDataDir(ShippedDataDir());
-    auto s = std::make_unique<State>();
-    LoadCodeTable(con.files(), *s);
-    return s;
+    auto t = std::make_unique<CodeTable>();
+    LoadCodeTable(con.files(), *t);
+    return t;
   }();
-  return st->codes;
+  return *table;
 }
 
 // The shipped value file with field n (1..1792) replaced by text, which is
@@ -135,7 +135,7 @@ TEST(BadValueFileTest, EachFileLoadsATableOrShowsItsErrorAndEnds) {
     TempDir dir;
     c.make(dir);
     ScriptedConsole con;
-    auto st = std::make_unique<State>();
+    auto st = std::make_unique<Session>();
     con.Then([&] {
       if (c.error == 0) {
         EXPECT_EQ(BoxError(con), std::nullopt);
@@ -150,7 +150,7 @@ TEST(BadValueFileTest, EachFileLoadsATableOrShowsItsErrorAndEnds) {
     con.Keys({"x", "Q"});
     EXPECT_TRUE(RunScript(con, *st));
     if (c.error == 0) {
-      EXPECT_EQ(st->codes[1][7], ShippedTable()[1][7]);
+      EXPECT_EQ(st->codes.ViewText(1, View::kControl), ShippedTable().ViewText(1, View::kControl));
     }
   }
 }
@@ -161,10 +161,10 @@ TEST(BadValueFileTest, FieldsAreKeptAsRead) {
   const std::string field = "\0\x01\x07\x0c\x1b\x7f"s;
   dir.Write("ascii.val", ShippedWithField(2, '"' + field + '"'));
   ScriptedConsole con;
-  auto st = std::make_unique<State>();
-  LoadCodeTable(con.files(), *st);
-  EXPECT_EQ(st->ViewText(1, View::kHex), field);
-  EXPECT_EQ(st->ViewText(1, View::kBinary), ShippedTable()[1][3]);
+  auto table = std::make_unique<CodeTable>();
+  LoadCodeTable(con.files(), *table);
+  EXPECT_EQ(table->ViewText(1, View::kHex), field);
+  EXPECT_EQ(table->ViewText(1, View::kBinary), ShippedTable().ViewText(1, View::kBinary));
 }
 
 TEST(BadValueFileTest, AGigabyteFileLoadsByReadingOnlyItsStart) {
@@ -175,7 +175,7 @@ TEST(BadValueFileTest, AGigabyteFileLoadsByReadingOnlyItsStart) {
   const auto before = BytesRead();
   if (!before) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
   ScriptedConsole con;
-  auto st = std::make_unique<State>();
+  auto st = std::make_unique<Session>();
   con.Keys({"x", "Q"});
   EXPECT_TRUE(RunScript(con, *st));
   const std::uint64_t read = *BytesRead() - *before;
@@ -193,7 +193,7 @@ TEST(BadValueFileTest, AFileWithoutReadPermissionIsMissing) {
   if (pid == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
     ScriptedConsole con;
-    auto st = std::make_unique<State>();
+    auto st = std::make_unique<Session>();
     std::optional<std::string> box;
     con.Then([&] { box = BoxError(con); });
     con.Key("x");
@@ -220,9 +220,9 @@ TEST(BadValueFileTest, FieldsAcrossTheReadBufferLoadTheSameTable) {
     SCOPED_TRACE(shift);
     dir.Write("ascii.val", std::string((1u << 16) - shift, ' ') + shipped);
     ScriptedConsole con;
-    auto st = std::make_unique<State>();
-    LoadCodeTable(con.files(), *st);
-    EXPECT_EQ(st->codes, ShippedTable());
+    auto table = std::make_unique<CodeTable>();
+    LoadCodeTable(con.files(), *table);
+    EXPECT_EQ(*table, ShippedTable());
   }
 }
 
@@ -262,7 +262,7 @@ TEST(BadDefinitionsFileTest, EachFileShowsWhatItHoldsAndTheScreenWorksAgain) {
     dir.Write("ascii.val", ShippedFile("ascii.val"));
     c.make(dir);
     ScriptedConsole con;
-    auto st = std::make_unique<State>();
+    auto st = std::make_unique<Session>();
     con.Keys({"x", "F", "U"});
     con.Then([&] {
       if (c.error != 0) {

@@ -40,7 +40,7 @@ void Type(ScriptedConsole& con, std::string_view line) {
 }
 
 // Runs the shell; true when it returned (EXIT), false when the keys ran out.
-bool RunShell(ScriptedConsole& con, State& st) {
+bool RunShell(ScriptedConsole& con, Session& st) {
   try {
     CommandShell(con, st);
     return true;
@@ -74,7 +74,7 @@ std::set<std::string> Names(const fs::path& dir) {
 TEST(CommandShell, EntryScreenShowsBannerEmptyRowAndPrompt) {
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
   con.SetColor(14, 1);
   con.ClearScreen();
   EXPECT_FALSE(RunShell(con, st));
@@ -103,7 +103,7 @@ TEST(CommandShell, OnlyExactlyExitOrLowerCaseExitLeaves) {
     SCOPED_TRACE(c.typed);
     TempDir dir;
     ScriptedConsole con;
-    State st;
+    Session st;
     Type(con, c.typed);
     EXPECT_EQ(RunShell(con, st), c.leaves);
     if (c.leaves) {
@@ -137,7 +137,7 @@ TEST(CommandShell, CommandLineTakesKeysAsTyped) {
     SCOPED_TRACE(c.command);
     TempDir dir;
     ScriptedConsole con;
-    State st;
+    Session st;
     for (const auto& k : c.keys) con.Key(k);
     std::string field;
     const int col = static_cast<int>(dir.path().string().size()) + 2;
@@ -153,7 +153,7 @@ TEST(CommandShell, CommandLineTakesKeysAsTyped) {
 TEST(CommandShell, PromptAtTheBottomScrollsRowsOneToTwentyFour) {
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
   // Each command writes three lines, so the prompt soon reaches row 24.
   con.on_command = [&](std::string_view) {
     for (int i = 0; i < 3; ++i) con.PutLine("output");
@@ -177,7 +177,7 @@ class RealCommands : public ::testing::Test {
   RealCommands() { con.run_commands = true; }
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 TEST_F(RealCommands, OutputShowsAndTheBannerFollowsIt) {

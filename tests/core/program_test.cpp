@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "codes/state.h"
 #include "console/model/cp437.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -112,7 +112,7 @@ void Fill(std::string& line, std::string_view placeholder, std::string_view text
 }
 
 // The main screen expected for a code-table row, at the console's time.
-std::vector<std::string> ExpectedMainScreen(const State& st, std::string_view time,
+std::vector<std::string> ExpectedMainScreen(const Session& st, std::string_view time,
                                             std::string_view date) {
   auto lines = Lines(kMainPicture);
   Fill(lines[10], "hh:mm am", time);
@@ -123,12 +123,12 @@ std::vector<std::string> ExpectedMainScreen(const State& st, std::string_view ti
       {"kkkkkk", View::kControl},
   };
   for (const auto& [ph, v] : views)
-    Fill(lines[19], ph, Utf8FromCp437(st.ViewText(st.current_code, v)));
+    Fill(lines[19], ph, Utf8FromCp437(st.codes.ViewText(st.current_code, v)));
   return lines;
 }
 
 // Checks all 2000 cells of the main screen, glyphs and colours.
-void ExpectMainScreen(const ScriptedConsole& con, const State& st, std::string_view time,
+void ExpectMainScreen(const ScriptedConsole& con, const Session& st, std::string_view time,
                       std::string_view date) {
   std::string picture;
   for (const auto& line : ExpectedMainScreen(st, time, date)) picture += line + "\n";
@@ -153,7 +153,7 @@ struct Fixture : ::testing::Test {
 
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 using SpineTest = Fixture;

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "console/files/field_reader.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -45,11 +45,11 @@ TEST(DefinitionsFileTest, EveryOfferedMnemonicIsFoundAndShownInFull) {
   testing::TempDir dir;
   ScriptedConsole con;
   con.SetDataDir(testing::ShippedDataDir());
-  State st;
+  Session st;
   con.Key(" ");
   // Checks the definition on show for a code-table row.
   auto expect_shown = [&](int row) {
-    const std::string name = st.ViewText(row, View::kMnemonic).substr(2, 3);
+    const std::string name(st.codes.ViewText(row, View::kMnemonic).substr(2, 3));
     SCOPED_TRACE(name);
     EXPECT_EQ(CellsText(con, 4, 41, 3), name);
     EXPECT_NE(CellsText(con, 3, 5, 72), std::string(72, ' ')) << "no title";
@@ -71,10 +71,11 @@ TEST(DefinitionsFileTest, FileKeepsToTheReadersRules) {
   testing::TempDir dir;
   ScriptedConsole con;
   con.SetDataDir(testing::ShippedDataDir());
-  State st;
+  CodeTable st;
   LoadCodeTable(con.files(), st);
   std::set<std::string> names;
-  for (int row = 1; row <= 256; ++row) names.insert(st.ViewText(row, View::kMnemonic).substr(2, 3));
+  for (int row = 1; row <= 256; ++row)
+    names.emplace(st.ViewText(row, View::kMnemonic).substr(2, 3));
 
   FieldReader file = FieldReader::FromBytes(ShippedDefinitions());
   std::set<std::string> defined;
@@ -102,7 +103,8 @@ TEST(DefinitionsFileTest, FileKeepsToTheReadersRules) {
   }
   EXPECT_TRUE(file.AtEnd()) << "text after the list end marker";
   for (int row = 1; row <= 33; ++row) {
-    EXPECT_EQ(defined.count(st.ViewText(row, View::kMnemonic).substr(2, 3)), 1u) << row;
+    EXPECT_EQ(defined.count(std::string(st.ViewText(row, View::kMnemonic).substr(2, 3))), 1u)
+        << row;
   }
 }
 

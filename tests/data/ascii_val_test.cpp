@@ -29,14 +29,15 @@ TEST(ValueFileTest, ViewsHaveTheirFormsAndSearchableTextsAreUnique) {
   testing::TempDir dir;
   ScriptedConsole con;
   con.SetDataDir(testing::ShippedDataDir());
-  State st;
+  CodeTable st;
   LoadCodeTable(con.files(), st);
   const std::size_t widths[] = {0, 7, 7, 10, 8, 5, 6, 6};
   std::map<int, std::set<std::string>> seen;
   for (int row = 1; row <= 256; ++row) {
     const int code = row - 1;
     for (int col = 1; col <= 7; ++col) {
-      EXPECT_EQ(st.codes[row][col].size(), widths[col]) << "code " << code << " col " << col;
+      EXPECT_EQ(st.ViewText(row, static_cast<View>(col)).size(), widths[col])
+          << "code " << code << " col " << col;
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "%5d  ", code);
@@ -48,7 +49,7 @@ TEST(ValueFileTest, ViewsHaveTheirFormsAndSearchableTextsAreUnique) {
     EXPECT_EQ(st.ViewText(row, View::kBinary), bin + " ");
     // Searchable columns: every text of the search form appears once.
     for (int col : {1, 2, 3, 4, 6}) {
-      const std::string& t = st.codes[row][col];
+      const std::string t(st.ViewText(row, static_cast<View>(col)));
       if (t.find_first_not_of(' ') == std::string::npos || t.find('-') != std::string::npos)
         continue;
       EXPECT_TRUE(seen[col].insert(t).second)

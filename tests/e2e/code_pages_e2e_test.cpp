@@ -126,5 +126,34 @@ TEST(CodePagesE2eTest, ASingleByteLocaleGetsItsOwnByteWhereItsSetHasTheGlyph) {
   EXPECT_EQ(s.Cell(20, 53).glyph, "é");
 }
 
+// A page iconv cannot make (here: no gconv modules at all) fails before the
+// terminal is touched, either option, either page: one line on standard
+// error, status 1, and nothing sent to the terminal, so that no late reply
+// to a query of the program's reaches the user's shell.
+TEST(CodePagesE2eTest, APageIconvLacksFailsBeforeTheTerminalIsTouched) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--codepage=866"}, "codavert: no conversion from IBM866 to UTF-32LE\n"},
+      {{"--ebcdic=1047"}, "codavert: no conversion from IBM437 to IBM1047\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    LaunchOptions o;
+    o.args = c.args;
+    o.answer_queries = true;
+    o.env = {{"LD_PRELOAD", NO_GCONV}};
+    PtySession s(o);
+    auto st = s.WaitExit();
+    ASSERT_TRUE(st) << "still running\n" << s.Dump();
+    EXPECT_TRUE(st->exited() && st->code() == 1) << Describe(*st);
+    EXPECT_EQ(s.errors(), c.err);
+    EXPECT_EQ(s.output(), "");
+    EXPECT_EQ(ModeDifferences(s.initial_modes(), s.CurrentModes()), "");
+  }
+}
+
 }  // namespace
 }  // namespace codavert::e2e

@@ -20,8 +20,8 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
   };
   const std::string hint = "Try 'codavert --help' for more information.\n";
   const Case cases[] = {
-      {{"--version"}, 0, "codavert 1.1\r\n", ""},
-      {{"-V"}, 0, "codavert 1.1\r\n", ""},
+      {{"--version"}, 0, "codavert " CODAVERT_VERSION "\r\n", ""},
+      {{"-V"}, 0, "codavert " CODAVERT_VERSION "\r\n", ""},
       {{"--help"}, 0, "Usage: codavert [OPTION]...\r\n", ""},
       {{"-h"}, 0, "Usage: codavert [OPTION]...\r\n", ""},
       {{"--bogus"}, 2, "", "codavert: unknown option '--bogus'\n" + hint},

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
 #include "console/printer/printer_ports.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -64,17 +64,17 @@ std::string CharacterColumn(int code) {
 }
 
 // The 75 columns of a code line after its three leading spaces.
-std::string CodeLine(const State& st, int code) {
+std::string CodeLine(const CodeTable& table, int code) {
   const int row = code + 1;
-  return st.ViewText(row, View::kDecimal) + "    " + st.ViewText(row, View::kHex) + "   " +
-         st.ViewText(row, View::kBinary) + " " + st.ViewText(row, View::kEbcdic) + "      " +
-         CharacterColumn(code) + "     " + st.ViewText(row, View::kMnemonic) + "    " +
-         st.ViewText(row, View::kControl);
+  const auto view = [&](View v) { return std::string(table.ViewText(row, v)); };
+  return view(View::kDecimal) + "    " + view(View::kHex) + "   " + view(View::kBinary) + " " +
+         view(View::kEbcdic) + "      " + CharacterColumn(code) + "     " + view(View::kMnemonic) +
+         "    " + view(View::kControl);
 }
 
 // What the printer gets when the printout stops after the given code:
 // pages of 47 codes, each under its heading and ended by a form feed.
-std::string Printout(const State& st, int last_code = 255) {
+std::string Printout(const Session& st, int last_code = 255) {
   std::string out;
   for (int page = 1;; ++page) {
     out += kCrLf + kCrLf;
@@ -89,7 +89,7 @@ std::string Printout(const State& st, int last_code = 255) {
     const int first = 47 * (page - 1);
     for (int code = first; code < first + 47; ++code) {
       if (code != first) out += kCrLf;
-      out += "   " + CodeLine(st, code);
+      out += "   " + CodeLine(st.codes, code);
       if (code == last_code) return out + "\f" + kCrLf;
     }
     out += "\f" + kCrLf;
@@ -145,7 +145,7 @@ struct PrintChartTest : ::testing::Test {
 
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 TEST_F(PrintChartTest, DialogWaitsForEnterOrEscAndEscPrintsNothing) {
@@ -213,7 +213,7 @@ TEST_F(PrintChartTest, FullPrintoutSendsSixPagesOfTheCodeTable) {
   EXPECT_EQ(page_lines[5], std::string(69, ' ') + "Page  6 ");
   auto line_of = [&](int code) {
     auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return IsCodeLine(l) && l.substr(3, 7) == st.ViewText(code + 1, View::kDecimal);
+      return IsCodeLine(l) && l.substr(3, 7) == st.codes.ViewText(code + 1, View::kDecimal);
     });
     return it == lines.end() ? std::string() : *it;
   };
@@ -249,14 +249,14 @@ TEST_F(PrintChartTest, PrinterFailureShowsTheErrorBoxAndTheNextPrintoutStartsAtP
   };
   for (const Case& c : cases) {
     ScriptedConsole sc;
-    State state;
+    Session state;
     sc.SetDataDir(ShippedDataDir());
     std::size_t fail_at = 0;
     std::string full;
     sc.Key(" ").Then([&] {
       // Partway into the line of code 100, on page 3.
       full = Printout(state);
-      fail_at = full.find(CodeLine(state, 100)) + 20;
+      fail_at = full.find(CodeLine(state.codes, 100)) + 20;
       sc.FailPrinterAt(fail_at, c.error);
     });
     sc.Keys({"t", kEnter});
@@ -301,7 +301,7 @@ TEST_F(PrintChartTest, DestinationFailuresReachTheErrorBox) {
   };
   for (const Case& c : cases) {
     ScriptedConsole sc;
-    State state;
+    Session state;
     sc.SetDataDir(ShippedDataDir());
     sc.SetPrinter(OpenPrinterPort(c.setting));
     sc.Keys({" ", "t", kEnter}).Then([&] {

@@ -31,7 +31,7 @@ TEST(NewColumnsTest, PictureEscapeAndUtf16AgreeWithPythonForEveryCode) {
              "\n";
   }
   const std::string script =
-      "import codecs, json, sys, unicodedata\n"
+      "import ast, codecs, json, sys, unicodedata\n"
       "bad = []\n"
       "for line in open(sys.argv[1], encoding='utf-8'):\n"
       "    code, cp, picture, escape, utf16 = json.loads(line)\n"
@@ -43,6 +43,13 @@ TEST(NewColumnsTest, PictureEscapeAndUtf16AgreeWithPythonForEveryCode) {
       "        bad.append(('picture', code, picture))\n"
       "    if codecs.escape_decode(escape.encode('ascii'))[0] != bytes([code]):\n"
       "        bad.append(('escape', code, escape))\n"
+      // A C string holds it between its quotes (Python's literals agree with
+      // C's on every escape the column writes).
+      "    try:\n"
+      "        if ast.literal_eval('\"' + escape + '\"') != chr(code):\n"
+      "            bad.append(('in a string', code, escape))\n"
+      "    except SyntaxError:\n"
+      "        bad.append(('in a string', code, escape))\n"
       "    ch = chr(int(cp[2:], 16))\n"
       "    if utf16 != ch.encode('utf-16-be').hex(' ').upper():\n"
       "        bad.append(('utf16', code, utf16))\n"

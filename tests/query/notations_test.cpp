@@ -157,7 +157,7 @@ TEST(NotationsTest, EachFormFindsItsCodeAndTheEarlierFormWins) {
       {"0x1b", 27},  // hex
       {"1Bh", 27},   // hex with a suffix, not a name
   };
-  const State st = ShippedTable();
+  const CodeTable st = ShippedTable();
   for (const Case& c : cases) {
     EXPECT_EQ(FindQueryCode(st, c.value), c.code) << "'" << c.value << "'";
   }
@@ -183,7 +183,8 @@ TEST(NotationsTest, RangesRunAlongTheirNotationInTheGivenOrder) {
   const QueryResult r = RunQuery(q, ShippedDataDir());
   EXPECT_EQ(r.output, "");
   ASSERT_EQ(r.complaints.size(), 5u);
-  EXPECT_EQ(r.complaints[0].rfind("no code matches '0x41..66' (the forms:", 0), 0u);
+  EXPECT_EQ(r.complaints[0],
+            "no code matches '0x41..66': the two ends of a range must be of one form");
   EXPECT_EQ(r.complaints[4], "no code lies in the range 'U+0100..U+0101'");
 }
 
@@ -227,7 +228,7 @@ TEST(NotationsTest, EveryNamePythonGivesACodeFindsThatCode) {
       "for c in list(range(32, 127)) + list(range(128, 256)):\n"
       "    print(c, unicodedata.name(bytes([c]).decode('cp437')))\n";
   const std::string out = testing::RunPython(script);
-  const State st = ShippedTable();
+  const CodeTable st = ShippedTable();
   std::istringstream in(out);
   int checked = 0;
   for (std::string line; std::getline(in, line);) {
@@ -274,7 +275,7 @@ TEST(NotationsTest, NameSearchAgreesWithPython) {
   std::string input;
   for (const Case& c : cases) input += c.kind + " " + c.pattern + "\n";
   std::istringstream want(testing::RunPython(script, input));
-  const State st = ShippedTable();
+  const CodeTable st = ShippedTable();
   for (const Case& c : cases) {
     std::string line;
     ASSERT_TRUE(std::getline(want, line));

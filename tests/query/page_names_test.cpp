@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codes/unicode.h"
+#include "console/files/data_files.h"
 #include "console/model/code_pages.h"
 #include "query/query_value.h"
 #include "query/search_by_name.h"
@@ -33,14 +34,20 @@ constexpr PageCodec kCodecs[] = {
     {"869", "cp869"}, {"1252", "cp1252"}, {"8859-1", "latin_1"}, {"8859-15", "iso8859_15"},
 };
 
-// The table with a page's glyphs, the page built for the state's lifetime.
-struct StateOn {
-  explicit StateOn(std::string_view number)
-      : page(PcPage::Build(*FindPage(kPcPages, number))), st(testing::ShippedTable()) {
-    st.pages.pc = &page;
+// The table with a page's glyphs, the page built for the table's lifetime.
+struct TableOn {
+  explicit TableOn(std::string_view number)
+      : page(PcPage::Build(*FindPage(kPcPages, number))), st(Loaded(page)) {}
+  static CodeTable Loaded(const PcPage& page) {
+    Pages pages;
+    pages.pc = &page;
+    CodeTable table(pages);
+    DiskFiles files(testing::ShippedDataDir());
+    LoadCodeTable(files, table);
+    return table;
   }
   PcPage page;
-  State st;
+  CodeTable st;
 };
 
 std::string Lower(std::string text) {
@@ -85,7 +92,7 @@ TEST(PageNamesTest, EveryNameAndAliasPythonKnowsFindsItsCodeOnEveryPage) {
   const std::string out = testing::RunPython(script, input);
   std::istringstream lines(out);
   int checked = 0, c1 = 0;
-  std::optional<StateOn> on;
+  std::optional<TableOn> on;
   for (std::string line; std::getline(lines, line);) {
     std::vector<std::string> f = testing::SplitOn(line, ';');
     ASSERT_EQ(f.size(), 4u) << line;
@@ -120,7 +127,7 @@ TEST(PageNamesTest, EveryNameOfACodeLooksUpToItsCharacterInPython) {
   std::string input;
   int c1_controls = 0;
   for (const PageName& name : kPcPages) {
-    const StateOn on(name.number);
+    const TableOn on(name.number);
     for (int code = 32; code < 256; ++code) {
       const auto c = static_cast<std::uint8_t>(code);
       if (code == 127) continue;
@@ -182,7 +189,7 @@ TEST(PageNamesTest, NameSearchFollowsThePage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.page) + " " + std::string(c.pattern));
-    const StateOn on(c.page);
+    const TableOn on(c.page);
     EXPECT_EQ(CodesMatching(on.st, NamePattern(c.pattern)), c.codes);
   }
 }

@@ -191,13 +191,13 @@ TEST(PagesAcrossTest, TheTextIsOneTableWithinEightyColumns) {
 TEST(PagesAcrossTest, ListsAreReadWithTheirGroupsOnceEach) {
   EXPECT_EQ(ReadPageList("pc").pages.size(), std::size(kPcPages));
   EXPECT_EQ(ReadPageList("ebcdic,pc").pages.front()->number, "037");
-  const PageList some = ReadPageList("866,1047,866,pc");
+  const ListedPages some = ReadPageList("866,1047,866,pc");
   ASSERT_EQ(some.pages.size(), std::size(kPcPages) + 1);
   EXPECT_EQ(some.pages[0]->number, "866");
   EXPECT_EQ(some.pages[1]->number, "1047");
   EXPECT_TRUE(some.error.empty());
   for (const char* bad : {"", "866,", "999", "pc,cp866x"}) {
-    const PageList l = ReadPageList(bad);
+    const ListedPages l = ReadPageList(bad);
     EXPECT_FALSE(l.error.empty()) << bad;
     EXPECT_TRUE(l.pages.empty()) << bad;
   }

@@ -123,7 +123,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
        1,
        "LATIN CAPITAL LETTER A",
        "codavert: no code matches 'zz' (the forms: 65 0x41 41h 0b1000001 0o101 e:C1 A c:5 ESC "
-       "m:SP ^[ Alt130 U+263A \\\\n \\\\x1b \\\\033 \\\\u263A &amp; &#65; &#x41; ESCAPE NL, and "
+       "m:SP ^[ Alt130 U+263A \\n \\x1b \\033 \\u263A &amp; &#65; &#x41; ESCAPE NL, and "
        "ranges A..B of one form)\n"},
       {{"999"},
        1,
@@ -147,6 +147,47 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
        "",
        "codavert: --screen prints a screen: give it no values, no --string and no --table\n" +
            hint},
+      // An option that does nothing with what else is given says so.
+      {{"--list-codepages", "65"},
+       2,
+       "",
+       "codavert: --list-codepages lists the code pages: give it no values\n" + hint},
+      {{"--list-codepages", "-s", "A"},
+       2,
+       "",
+       "codavert: --list-codepages lists the code pages: give it no --string\n" + hint},
+      {{"--list-codepages", "--screen=main"},
+       2,
+       "",
+       "codavert: --list-codepages lists the code pages: give it no --screen\n" + hint},
+      {{"--bytes-ebcdic", "65"}, 2, "", "codavert: --bytes-ebcdic needs -x or --bytes\n" + hint},
+      {{"--bytes-ebcdic", "--table"},
+       2,
+       "",
+       "codavert: --bytes-ebcdic needs -x or --bytes\n" + hint},
+      // A prefix of several options names them.
+      {{"--b", "65"},
+       2,
+       "",
+       "codavert: ambiguous option '--b' (could be --bytes-hex, --bytes or --bytes-ebcdic)\n" +
+           hint},
+      {{"--s=main"},
+       2,
+       "",
+       "codavert: ambiguous option '--s' (could be --screen or --string)\n" + hint},
+      // A malformed argument is a usage error, as a bad pattern is.
+      {{"-x", "zz"},
+       2,
+       "",
+       "codavert: 'zz' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)\n" + hint},
+      {{"-x", "41", "-x", "4"},
+       2,
+       "",
+       "codavert: '4' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)\n" + hint},
+      {{"-s", "-", "--bytes", "-"},
+       2,
+       "",
+       "codavert: standard input (-) can be read only once\n" + hint},
       {{"--pages=866,1047", "0x80"}, 0, "\n866     128 80  --  А   U+0410  CYRILLIC CAPITAL", ""},
       {{"--pages=866,cp999", "0x80"},
        2,
@@ -163,8 +204,13 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--guess=-", "65"},
        2,
        "",
-       "codavert: --guess ranks the pages of one file: give it no values, --string, --table, "
-       "--pages or --screen\n" +
+       "codavert: --guess ranks the pages of one file: give it no values, --string, --table or "
+       "--screen\n" +
+           hint},
+      {{"--guess=-", "--pages=pc"},
+       2,
+       "",
+       "codavert: --pages shapes a query or the full screen: give it values, or nothing else\n" +
            hint},
   };
   for (const Case& c : cases) {
@@ -350,6 +396,68 @@ TEST(QueryProgramTest, TheCodePagesComeFromTheOptionsElseTheSettings) {
   EXPECT_NE(list.out.find("\n  866       DOS Russian\n"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("\n  1047      Latin 1 open systems (z/OS, z/VM)\n"), std::string::npos);
   EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2 + 16 + 21);
+}
+
+// A locale whose code set iconv lacks (a name no system has, or any set
+// but UTF-8 and ASCII where the gconv modules are missing) and a page iconv
+// cannot make: one line and status 1, or the usage error with status 2;
+// never an abort. What needs no conversion still runs: TSV is UTF-8.
+TEST(QueryProgramTest, ALocaleOrAPageIconvLacksFailsWithOneLine) {
+  const std::string data = testing::ShippedDataDir();
+  const std::string hint = "Try 'codavert --help' for more information.\n";
+  const std::vector<std::string> bogus = {"LC_ALL=", "LC_CTYPE=", "LANG=en_US.BOGUS"};
+  const std::vector<std::string> no_gconv = {"LD_PRELOAD=" NO_GCONV, "LC_ALL=en_US.ISO-8859-1"};
+  const std::string no_bogus =
+      "codavert: iconv lacks the locale's code set BOGUS (no conversion from BOGUS to UTF-8)\n";
+  const std::string no_latin1 =
+      "codavert: iconv lacks the locale's code set ISO-8859-1 (no conversion from ISO-8859-1 to "
+      "UTF-8)\n";
+  struct Case {
+    const std::vector<std::string>* env;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // standard error, whole
+  };
+  const Case cases[] = {
+      {&bogus, {"65"}, 1, no_bogus},
+      {&bogus, {"-n", "ESC"}, 1, no_bogus},
+      {&bogus, {"-s", "-"}, 1, no_bogus},
+      {&bogus, {"\xe9"}, 1, no_bogus},
+      {&bogus,
+       {"--table", "65"},
+       2,
+       "codavert: --table prints every code: give it no values and no --string\n" + hint},
+      {&bogus, {"-n", "(", "--format=tsv"}, 2, ""},
+      {&bogus, {"--format=tsv", "65"}, 0, ""},
+      {&no_gconv, {"0x82"}, 1, no_latin1},
+      {&no_gconv, {"--table"}, 1, no_latin1},
+      {&no_gconv, {"--format=json", "0x82"}, 0, ""},
+      {&no_gconv,
+       {"--codepage=866", "--format=tsv", "1"},
+       1,
+       "codavert: no conversion from IBM866 to UTF-32LE\n"},
+      {&no_gconv,
+       {"--ebcdic=1047", "--format=tsv", "1"},
+       1,
+       "codavert: no conversion from IBM437 to IBM1047\n"},
+      {&no_gconv,
+       {"--screen=main", "--ebcdic=1047"},
+       1,
+       "codavert: no conversion from IBM437 to IBM1047\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env->back() + " " + c.args.front());
+    const ProgramRun r = RunProgram(c.args, data, Output::kPipe, "/dev/null", *c.env);
+    EXPECT_EQ(r.status, c.status) << r.err;  // -1: it did not exit (SIGABRT)
+    if (c.status == 2 && c.err.empty()) {
+      EXPECT_TRUE(r.err.ends_with(hint)) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+    }
+  }
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST(QueryStreamsTest, BytesOfAFileOfAll256GiveTheirRecordsInOrder) {
 }
 
 TEST(QueryStreamsTest, HexBytesInEachForm) {
-  for (const char* hex : {"4869c8", "48 69 C8", "48:69:c8", "48,69-C8"}) {
+  // White space of any kind between the pairs, as xxd -p writes its lines.
+  for (const char* hex : {"4869c8", "48 69 C8", "48:69:c8", "48,69-C8", "4869\nc8\n", "48\t69\r\nc8",
+                          "\n 48 \v69\fC8 "}) {
     QueryRequest q;
     q.hex_bytes = {hex};
     q.format = Format::kTsv;
@@ -88,6 +90,8 @@ TEST(QueryStreamsTest, HexBytesInEachForm) {
     ASSERT_EQ(r.complaints.size(), 1u) << bad;
     EXPECT_EQ(r.complaints[0],
               "'" + std::string(bad) + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)");
+    // The command line refuses it before the query runs.
+    EXPECT_EQ(QueryRequestError(q), r.complaints[0]);
   }
 }
 

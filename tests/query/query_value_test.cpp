@@ -135,14 +135,14 @@ TEST(QueryValueTest, EachFormFindsItsCode) {
       // Nothing at all.
       {"", kNone},
   };
-  const State st = ShippedTable();
+  const CodeTable st = ShippedTable();
   for (const Case& c : cases) {
     EXPECT_EQ(FindQueryCode(st, c.value), c.code) << "'" << c.value << "'";
   }
 }
 
 TEST(QueryValueTest, EveryCodeIsFoundByEachOfItsViews) {
-  const State st = ShippedTable();
+  const CodeTable st = ShippedTable();
   for (int code = 0; code < 256; ++code) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%02x", code);
@@ -163,7 +163,7 @@ TEST(QueryValueTest, ValuesAreSearchedInTheValueFileAndTheLastMatchWins) {
   TempDir dir;
   dir.Write("ascii.val", testing::SharedViewsFile());
   ScriptedConsole con;
-  State st;
+  CodeTable st;
   LoadCodeTable(con.files(), st);
   EXPECT_EQ(FindQueryCode(st, "e:C1"), 200);
   EXPECT_EQ(FindQueryCode(st, "abc"), 128);
@@ -179,7 +179,7 @@ TEST(QueryValueTest, ValuesAreSearchedInTheValueFileAndTheLastMatchWins) {
 
 TEST(QueryValueTest, ValueAndEntryFieldFindTheSameCode) {
   struct Case {
-    void (*enter)(Console&, State&);
+    void (*enter)(Console&, Session&);
     std::string typed;   // keys typed into the field
     std::string prefix;  // the value's prefix for the same view
   };
@@ -190,13 +190,13 @@ TEST(QueryValueTest, ValueAndEntryFieldFindTheSameCode) {
       {EnterEbcdic, "ff", "e:"},    {EnterMnemonic, "lf", "m:"}, {EnterMnemonic, "del", "m:"},
       {EnterMnemonic, "xyz", "m:"},
   };
-  const State st = ShippedTable();
+  const CodeTable st = ShippedTable();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix + c.typed);
     ScriptedConsole con;
     con.SetDataDir(ShippedDataDir());
-    State screen;
-    LoadCodeTable(con.files(), screen);
+    Session screen;
+    LoadCodeTable(con.files(), screen.codes);
     for (char ch : c.typed) con.Key(std::string(1, ch));
     con.Key("\r");
     c.enter(con, screen);

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
 #include "console/model/cp437.h"
 #include "screens/main_screen.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -176,7 +176,7 @@ struct ChartsTest : ::testing::Test {
   ChartsTest() { con.SetDataDir(ShippedDataDir()); }
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 TEST_F(ChartsTest, EachChartMatchesItsPictureWhateverTheCurrentCode) {
@@ -187,7 +187,7 @@ TEST_F(ChartsTest, EachChartMatchesItsPictureWhateverTheCurrentCode) {
       SCOPED_TRACE(std::string(pic.name) + " after " + ::testing::PrintToString(before));
       ScriptedConsole run;
       run.SetDataDir(ShippedDataDir());
-      State state;
+      Session state;
       run.Key(" ");
       for (const auto& k : before) run.Key(k);
       run.Key(pic.key);
@@ -302,7 +302,7 @@ TEST_F(ChartsTest, OnlyEscLeavesAndTheMainScreenComesBackWithTheSameCode) {
     SCOPED_TRACE(pic.name);
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     std::string main_before;
     std::vector<Attr> attrs_before;
     std::uint64_t drawn = 0;
@@ -327,14 +327,13 @@ TEST_F(ChartsTest, OnlyEscLeavesAndTheMainScreenComesBackWithTheSameCode) {
   }
 }
 
-TEST_F(ChartsTest, ChartsReturnOnEscWithEscInTheLastKey) {
+TEST_F(ChartsTest, ChartsReturnOnEsc) {
   for (auto show : {ShowHexChart, ShowBinaryChart}) {
     ScriptedConsole run;
-    State state;
+    Session state;
     state.current_code = 42;
     run.Keys({"", "a", key::Extended(scan::kDown), "\x1b"});
     show(run, state);
-    EXPECT_EQ(state.last_key, "\x1b");
     EXPECT_EQ(run.key_reads, 4);
     EXPECT_EQ(state.current_code, 42);
   }

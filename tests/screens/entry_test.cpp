@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "codes/code_table.h"
-#include "codes/state.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 #include "ui/command_letters.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -56,7 +56,7 @@ struct EntryTest : ::testing::Test {
   EntryTest() { con.SetDataDir(ShippedDataDir()); }
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 // Keys after the command key (the last one closes the field), the code then
@@ -120,7 +120,7 @@ TEST_F(EntryTest, EachFieldTakesItsKeysAndFindsItsCode) {
   for (const EntryCase& c : kEntryCases) {
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     std::string label = std::string(1, c.command);
     for (const auto& k : c.keys) label += k.size() == 1 ? k : "<ext>";
     SCOPED_TRACE(label);
@@ -145,7 +145,7 @@ TEST_F(EntryTest, EachFieldTakesItsKeysAndFindsItsCode) {
 
 TEST_F(EntryTest, LastMatchingCodeWinsWithinTheSearchedRows) {
   struct Case {
-    void (*enter)(Console&, State&);
+    void (*enter)(Console&, Session&);
     std::vector<std::string> keys;
     int code;
   };
@@ -157,8 +157,8 @@ TEST_F(EntryTest, LastMatchingCodeWinsWithinTheSearchedRows) {
   dir.Write("ascii.val", testing::SharedViewsFile());
   for (const Case& c : cases) {
     ScriptedConsole run;
-    State state;
-    LoadCodeTable(run.files(), state);
+    Session state;
+    LoadCodeTable(run.files(), state.codes);
     for (const auto& k : c.keys) run.Key(k);
     c.enter(run, state);
     EXPECT_EQ(state.current_code, c.code == kUnchanged ? 1 : c.code + 1) << c.keys[0];
@@ -188,7 +188,7 @@ TEST_F(EntryTest, OpenFieldBlinksDimsAndClosesBackToNormal) {
     SCOPED_TRACE(std::string(1, c.command));
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     const int col = FieldColumn(c.command);
     std::vector<Cell> panel;
     std::vector<std::string> label_texts;

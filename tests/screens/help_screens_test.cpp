@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
 #include "console/model/cp437.h"
 #include "screens/main_screen.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 #include "ui/draw.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -341,7 +341,7 @@ struct HelpTest : ::testing::Test {
   HelpTest() { con.SetDataDir(ShippedDataDir()); }
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 TEST_F(HelpTest, EveryPageMatchesItsPicture) {
@@ -385,7 +385,7 @@ TEST_F(HelpTest, PagesTurnAndWrapAtBothEnds) {
   for (const Case& tc : cases) {
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     run.Keys({" ", "l"});
     for (const auto& k : tc.keys) run.Key(k);
     std::string shown;

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
 #include "screens/main_screen.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 #include "ui/draw.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -65,7 +65,7 @@ struct MnemonicTest : ::testing::Test {
 
   TempDir dir;
   ScriptedConsole con;
-  State st;
+  Session st;
 };
 
 TEST_F(MnemonicTest, ChoiceRowOffersTheDefaultMnemonicOnlyForCodesUpTo32) {
@@ -87,7 +87,7 @@ TEST_F(MnemonicTest, ChoiceRowOffersTheDefaultMnemonicOnlyForCodesUpTo32) {
     SCOPED_TRACE(tc.next_presses);
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     run.Key(" ");
     for (int i = 0; i < tc.next_presses; ++i) run.Key("n");
     run.Key("f");
@@ -241,7 +241,7 @@ TEST_F(MnemonicTest, SelectFieldEditing) {
     SCOPED_TRACE(::testing::PrintToString(tc.keys));
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     run.Keys({" ", "f", "s"});
     for (const auto& k : tc.keys) run.Key(k);
     run.Then([&] {
@@ -283,7 +283,7 @@ TEST_F(MnemonicTest, TitleIsCentredWithHalvesGoingToEven) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.length);
     ScriptedConsole run;
-    State state;
+    Session state;
     run.SetDataDir(ShippedDataDir());
     run.Keys({" ", "f", "s"});
     for (char c : tc.name) run.Key(std::string(1, c));
@@ -334,7 +334,7 @@ TEST_F(MnemonicTest, NameNotFoundShowsCouldNotLocateAndBeeps) {
     if (!tc.file.empty()) here.Write("ascii.mne", tc.file);
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     run.Key(" ");
     for (const auto& k : tc.keys) run.Key(k);
     run.Then([&] {
@@ -394,7 +394,7 @@ TEST_F(MnemonicTest, FileEndingInsideADefinitionShowsError62AndTheNextVisitWorks
     here.Write("ascii.mne", cut);
     ScriptedConsole run;
     run.SetDataDir(ShippedDataDir());
-    State state;
+    Session state;
     run.Key(" ");
     for (int i = 0; i < 8; ++i) run.Key("n");
     run.Keys({"f", "u"});

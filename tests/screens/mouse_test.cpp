@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "codes/state.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 #include "ui/key_wait.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -43,7 +43,7 @@ struct Outcome {
 Outcome RunSteps(const std::vector<Step>& steps) {
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
-  State st;
+  Session st;
   con.Key(" ");
   for (const Step& s : steps) {
     if (const auto* k = std::get_if<std::string>(&s)) con.Key(*k);
@@ -133,7 +133,7 @@ TEST(MouseTest, ClicksOnNothingRedrawNothing) {
   for (const Case& c : cases) {
     ScriptedConsole con;
     con.SetDataDir(ShippedDataDir());
-    State st;
+    Session st;
     con.Key(" ");
     for (const std::string& k : c.before) con.Key(k);
     // An empty read, then the click: each may change as much as the other.
@@ -157,7 +157,7 @@ TEST(MouseTest, ClicksOnNothingRedrawNothing) {
 TEST(MouseTest, BarKeyIsTheRedTextOfTheItemUnderThePointer) {
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
-  State st;
+  Session st;
   con.Keys({" ", "F"});
   con.Then([&] {
     const Screen& s = con.screen();

@@ -22,12 +22,12 @@ std::string ShippedDataDir() {
   return std::string(CODAVERT_SOURCE_DIR) + "/data";
 }
 
-State ShippedTable() {
+CodeTable ShippedTable() {
   ScriptedConsole con;
   con.SetDataDir(ShippedDataDir());
-  State st;
-  LoadCodeTable(con.files(), st);
-  return st;
+  CodeTable table;
+  LoadCodeTable(con.files(), table);
+  return table;
 }
 
 std::string ProcessStat(int pid) {
@@ -92,9 +92,9 @@ std::string SharedViewsFile() {
   return out;
 }
 
-bool RunScript(ScriptedConsole& con, State& st) {
+bool RunScript(ScriptedConsole& con, Session& s) {
   try {
-    RunProgram(con, st);
+    RunProgram(con, s);
     return true;
   } catch (const ScriptExhausted&) {
     return false;

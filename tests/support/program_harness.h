@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/state.h"
+#include "codes/code_table.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert::testing {
 
@@ -16,7 +17,7 @@ namespace codavert::testing {
 std::string ShippedDataDir();
 
 // The code table loaded from the shipped value file.
-State ShippedTable();
+CodeTable ShippedTable();
 
 // A temporary directory made the current directory for the test's lifetime.
 class TempDir {
@@ -52,7 +53,7 @@ std::vector<int> LiveGroupMembers(int group);
 
 // Runs the program until the script runs out (or the program ends).
 // Returns true when the program ended by itself.
-bool RunScript(ScriptedConsole& con, State& st);
+bool RunScript(ScriptedConsole& con, Session& s);
 
 // The UTF-8 glyphs of count cells of a row, from column col.
 std::string CellsText(const ScriptedConsole& con, int row, int col, int count);

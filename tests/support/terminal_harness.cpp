@@ -24,12 +24,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "codes/state.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
 #include "console/model/screen_text.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert::e2e {
 
@@ -695,8 +695,8 @@ Screen ScriptedScreen(const std::vector<std::string>& keys, const std::string& d
   ScriptedConsole con;
   con.SetDataDir(data_dir.empty() ? testing::ShippedDataDir() : data_dir);
   for (const std::string& k : keys) con.Key(k);
-  State st;
-  testing::RunScript(con, st);
+  Session session;
+  testing::RunScript(con, session);
   return con.screen();
 }
 

@@ -62,7 +62,7 @@ TEST(LayeringCheckTest, AllowedIncludesPass) {
         "// console/model: the screen.\n#include <vector>\n#include \"console/base/error.h\"\n");
   Plant(tree, "screens/charts.cpp",
         "// screens: the screens.\n//\n// The charts.\n#include \"screens/charts.h\"\n"
-        "#include \"ui/draw.h\"\n#include \"codes/state.h\"\n");
+        "#include \"ui/draw.h\"\n#include \"codes/code_table.h\"\n");
   Plant(tree, "screens/main_screen.cpp", "// The main screen.\n");
   Plant(tree, "tests/anything_test.cpp", "#include \"core/program.h\"\n");
   const Outcome o = Check(tree);

@@ -23,11 +23,11 @@ TEST(ClockTest, TimeTextInTwelveHourForm) {
   };
   for (const auto& c : cases) {
     ScriptedConsole con;
-    State st;
+    Session st;
     con.time = c.clock;
     EXPECT_EQ(ReadTimeText(con, st), c.text) << c.clock;
     // Building the text from the same reading again changes nothing.
-    const State before = st;
+    const Session before = st;
     EXPECT_EQ(TimeText(st, c.clock), c.text);
     EXPECT_EQ(st.hour_text, before.hour_text);
   }
@@ -35,7 +35,7 @@ TEST(ClockTest, TimeTextInTwelveHourForm) {
 
 TEST(ClockTest, AnHourOutsideTheTableKeepsTheLastHourText) {
   ScriptedConsole con;
-  State st;
+  Session st;
   con.time = "21:07:10";
   ReadTimeText(con, st);
   con.time = "25:10:00";
@@ -57,7 +57,7 @@ class TickingClock : public WallClock {
 TEST(ClockTest, TheHourAndTheMinutesComeFromOneReading) {
   ScriptedConsole con;
   con.SetClock(std::make_unique<TickingClock>());
-  State st;
+  Session st;
   EXPECT_EQ(ReadTimeText(con, st), "10:59 am");
   EXPECT_EQ(ReadTimeText(con, st), "11:00 am");
 }

@@ -17,22 +17,35 @@ TEST(KeyWaitTest, EachWaitReadsUntilItsKeyAndEveryReadMayWait) {
   const std::string esc(key::kEsc);
   struct Case {
     const char* name;
-    std::function<void(Console&, State&)> wait;
+    // The wait, and the key it returns.
+    std::function<std::string(Console&, Session&)> wait;
     std::vector<std::string> keys;
     int reads;
   } cases[] = {
-      {"WaitForKey", [](Console& c, State& s) { WaitForKey(c, s); }, {"", "", "x", "y"}, 3},
-      {"WaitForEsc", [](Console& c, State& s) { WaitForEsc(c, s); }, {"", "x", "", esc, "y"}, 4},
-      {"ClockKeyWait", [](Console& c, State& s) { ClockKeyWait(c, s); }, {"", "", "", "z", "y"}, 4},
+      {"WaitForKey",
+       [](Console& c, Session& s) { return WaitForKey(c, s); },
+       {"", "", "x", "y"},
+       3},
+      {"WaitForEsc",
+       [](Console& c, Session& s) {
+         WaitForEsc(c, s);
+         return std::string(key::kEsc);
+       },
+       {"", "x", "", esc, "y"},
+       4},
+      {"ClockKeyWait",
+       [](Console& c, Session& s) { return ClockKeyWait(c, s); },
+       {"", "", "", "z", "y"},
+       4},
   };
   for (const Case& c : cases) {
     ScriptedConsole con;
-    State st;
+    Session st;
     for (const std::string& k : c.keys) con.Key(k);
-    c.wait(con, st);
+    const std::string key = c.wait(con, st);
     EXPECT_EQ(con.key_reads, c.reads) << c.name;
     EXPECT_EQ(con.key_polls, 0) << c.name;
-    EXPECT_EQ(st.last_key, c.keys[c.reads - 1]) << c.name;
+    EXPECT_EQ(key, c.keys[c.reads - 1]) << c.name;
   }
 }
 

@@ -24,7 +24,12 @@ TEST(VisibleTextTest, ControlsAndUnshownBytesBecomeEscapes) {
       {"named controls", "\b\t\n\v\f\r", "\\b\\t\\n\\v\\f\\r", "\\b\\t\\n\\v\\f\\r"},
       {"other controls and DEL", std::string("a\0b\x01\x1f\x7f", 6), "a\\x00b\\x01\\x1F\\x7F",
        "a\\x00b\\x01\\x1F\\x7F"},
-      {"a backslash stays unambiguous", "a\\eb", "a\\\\eb", "a\\\\eb"},
+      // Without an escape a backslash is shown as typed; beside one it is
+      // doubled, so that the escape reads back.
+      {"a backslash alone", "a\\eb", "a\\eb", "a\\eb"},
+      {"a backslash beside an escape", "a\\e\x1b", "a\\\\e\\e", "a\\\\e\\e"},
+      {"a backslash beside a character ASCII lacks", "\\n \xc3\xa9", "\\\\n \\xC3\\xA9",
+       "\\n \xc3\xa9"},
       {"UTF-8 letters", "caf\xc3\xa9 \xe2\x95\x94 \xf0\x9f\x98\x80",
        "caf\\xC3\\xA9 \\xE2\\x95\\x94 \\xF0\\x9F\\x98\\x80",
        "caf\xc3\xa9 \xe2\x95\x94 \xf0\x9f\x98\x80"},

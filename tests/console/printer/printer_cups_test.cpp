@@ -22,11 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "codes/state.h"
 #include "console/console.h"
 #include "console/printer/printer_ports.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 extern char** environ;
 
@@ -158,8 +158,7 @@ struct PrinterCupsTest : ::testing::Test {
   // holds it.
   std::string PrintChart(const Pages& pages) {
     ScriptedConsole con;
-    State st;
-    st.pages = pages;
+    Session st{CodeTable(pages)};
     con.SetDataDir(testing::ShippedDataDir());
     con.SetPrinter(OpenPrinterPort("cups:chart"));
     con.Keys({" ", "t", std::string(key::kEnter)});

@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "codes/state.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_console.h"
+#include "ui/session.h"
 
 namespace codavert {
 namespace {
@@ -244,7 +244,7 @@ class SoundingConsole : public ScriptedConsole {
 // its tones; returns the seconds from the start to the box's key wait.
 double RunErrorBox(ToneOutput& out) {
   SoundingConsole con(out);
-  State st;
+  Session st;
   const auto start = Clock::now();
   Clock::time_point waiting{};
   std::string message;

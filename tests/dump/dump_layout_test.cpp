@@ -1,0 +1,250 @@
+// The dump's layout against independent sources: every pane's glyphs for
+// all 256 bytes on every page from Python's codecs (the iconv program where
+// Python lacks the page), the hex text from Python's own hex formatting.
+#include "dump/dump_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_harness.h"
+
+namespace codavert {
+namespace {
+
+// Python's codec name of each page; "none" makes the script ask the iconv
+// program.
+const std::map<std::string_view, std::string_view> kPythonCodecs = {
+    {"437", "cp437"}, {"850", "cp850"},   {"852", "cp852"},      {"855", "cp855"},
+    {"857", "cp857"}, {"858", "cp858"},   {"860", "cp860"},      {"861", "cp861"},
+    {"862", "cp862"}, {"863", "cp863"},   {"865", "cp865"},      {"866", "cp866"},
+    {"869", "cp869"}, {"1252", "cp1252"}, {"8859-1", "latin_1"}, {"8859-15", "iso8859_15"},
+    {"037", "cp037"}, {"273", "cp273"},   {"500", "cp500"},      {"1140", "cp1140"},
+};
+
+// The IBM PC's glyphs of the control codes 0..31 and of 127, as IBM's
+// character chart draws them (0 is blank).
+constexpr std::u32string_view kPcControlGlyphs = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr char32_t kPcDelGlyph = U'⌂';
+
+using Characters = std::array<std::optional<char32_t>, 256>;
+
+// Each page's characters by iconv name, from tests/tools/code_page_tables.py.
+std::map<std::string, Characters> SourceCharacters() {
+  std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
+                        "/tests/tools/code_page_tables.py'";
+  for (const std::span<const PageName> pages :
+       {std::span<const PageName>(kPcPages), std::span<const PageName>(kEbcdicPages)}) {
+    for (const PageName& p : pages) {
+      const auto codec = kPythonCodecs.find(p.number);
+      command += " " + std::string(codec != kPythonCodecs.end() ? codec->second : "none") + "=" +
+                 std::string(p.iconv);
+    }
+  }
+  std::map<std::string, Characters> tables;
+  std::istringstream lines(testing::CommandOutput(command));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string name, source, field;
+    std::getline(in, name, '\t');
+    std::getline(in, source, '\t');
+    Characters& chars = tables[name];
+    for (int b = 0; b < 256 && std::getline(in, field, '\t'); ++b) {
+      if (field != "-") chars[b] = static_cast<char32_t>(std::stoul(field, nullptr, 16));
+    }
+  }
+  // Python's cp273 has the overline at 0xBC where glibc (and IBM's
+  // published table) has the macron, as 037 does.
+  if (tables["IBM273"][0xBC] == U'\u203E') tables["IBM273"][0xBC] = U'\u00AF';
+  return tables;
+}
+
+const std::map<std::string, Characters>& Sources() {
+  static const auto tables = SourceCharacters();
+  return tables;
+}
+
+// Whether a character has a glyph: it is no C1 control.
+bool HasGlyph(std::optional<char32_t> ch) {
+  return ch && (*ch < 0x80 || *ch >= 0xA0);
+}
+
+// What a pane shows for a character: a control C0 or DEL as the PC's glyph
+// of it, a C1 control or none at all as the placeholder, NUL and the
+// no-break space blank.
+char32_t ExpectedGlyph(std::optional<char32_t> ch) {
+  if (!HasGlyph(ch)) return U'.';
+  if (*ch < 0x20) return kPcControlGlyphs[*ch];
+  if (*ch == 0x7F) return kPcDelGlyph;
+  if (*ch == 0xA0) return U' ';
+  return *ch;
+}
+
+TEST(DumpLayoutTest, EveryPcPanesGlyphsAreThoseOfTheIndependentSource) {
+  for (const PageName& name : kPcPages) {
+    SCOPED_TRACE(name.number);
+    const Characters& chars = Sources().at(std::string(name.iconv));
+    const Pane pane = Pane::Pc(PcPage::Build(name));
+    EXPECT_EQ(pane.kind(), PaneKind::kPc);
+    for (int c = 0; c < 256; ++c) {
+      const auto code = static_cast<std::uint8_t>(c);
+      // Below 128 every PC page is ASCII, whose controls show the PC's
+      // glyphs on every page.
+      const std::optional<char32_t> ch = c < 128 ? std::optional<char32_t>(c) : chars[c];
+      if (c < 128) {
+        EXPECT_EQ(chars[c], char32_t(c)) << c;
+      }
+      EXPECT_EQ(pane.Glyph(code), ExpectedGlyph(ch)) << c;
+      EXPECT_EQ(pane.Defined(code), HasGlyph(ch)) << c;
+    }
+  }
+}
+
+TEST(DumpLayoutTest, EveryEbcdicPanesGlyphsAreThoseOfTheIndependentSource) {
+  for (const PageName& name : kEbcdicPages) {
+    SCOPED_TRACE(name.number);
+    const Characters& chars = Sources().at(std::string(name.iconv));
+    const Pane pane = Pane::Ebcdic(name);
+    EXPECT_EQ(pane.kind(), PaneKind::kEbcdic);
+    EXPECT_EQ(&pane.page(), &name);
+    int letters = 0;
+    for (int c = 0; c < 256; ++c) {
+      const auto code = static_cast<std::uint8_t>(c);
+      EXPECT_EQ(pane.Glyph(code), ExpectedGlyph(chars[c])) << c;
+      EXPECT_EQ(pane.Defined(code), HasGlyph(chars[c])) << c;
+      if (chars[c] && *chars[c] >= U'A' && *chars[c] <= U'Z') {
+        ++letters;
+        EXPECT_EQ(pane.Class(code), ByteClass::kPrintable) << c;
+      }
+    }
+    EXPECT_EQ(letters, 26) << "the page's capital letters are found where the source has them";
+  }
+}
+
+TEST(DumpLayoutTest, TheCellsOfWellKnownCodes) {
+  const Pane pc = Pane::Pc(PcPage::Default());
+  EXPECT_EQ(pc.Glyph(1), U'☺');
+  EXPECT_EQ(pc.Glyph(0), U' ');
+  EXPECT_EQ(pc.Glyph(0xFF), U' ');  // the no-break space
+  EXPECT_EQ(pc.Glyph(0xC9), U'╔');
+  EXPECT_EQ(pc.Class(0x0A), ByteClass::kSpaceControl);
+  const Pane windows = Pane::Pc(PcPage::Build(*FindPage(kPcPages, "1252")));
+  EXPECT_EQ(windows.Glyph(0x81), kPlaceholder);
+  EXPECT_FALSE(windows.Defined(0x81));
+  EXPECT_EQ(windows.Class(0x81), ByteClass::kOther);
+  EXPECT_TRUE(windows.Defined('.'));
+  const Pane us = Pane::Ebcdic(kDefaultEbcdicPage);
+  EXPECT_EQ(us.Glyph(0xC1), U'A');
+  EXPECT_EQ(us.Class(0xC1), ByteClass::kPrintable);
+  EXPECT_EQ(us.Glyph(0x40), U' ');
+  EXPECT_EQ(us.Class(0x40), ByteClass::kSpaceControl);
+  EXPECT_EQ(us.Glyph(0x25), U'◙');  // LF
+  EXPECT_EQ(us.Class(0x00), ByteClass::kNul);
+  EXPECT_FALSE(us.Defined(0x15));  // NEL, a C1 control
+  EXPECT_EQ(us.Glyph(0x15), kPlaceholder);
+  const Pane z = Pane::Ebcdic(*FindPage(kEbcdicPages, "1047"));
+  EXPECT_EQ(z.Glyph(0xAD), U'[');
+  EXPECT_EQ(us.Glyph(0xAD), U'Ý');
+}
+
+TEST(DumpLayoutTest, TheHexTextOfEveryByteIsPythonsInRowsOfSixteen) {
+  const std::string expected = testing::CommandOutput(
+      std::string("'") + PYTHON3 +
+      "' -c 'b = bytes(range(256))\n"
+      "for i in range(0, 256, 16): print(b[i:i+8].hex(\" \") + \"  \" + b[i+8:i+16].hex(\" \"))'");
+  std::string got;
+  std::array<std::uint8_t, 256> bytes{};
+  for (int b = 0; b < 256; ++b) bytes[b] = static_cast<std::uint8_t>(b);
+  for (int row = 0; row < 16; ++row) {
+    AppendHex(got, std::span(bytes).subspan(16 * row, 16), 16);
+    got += '\n';
+  }
+  EXPECT_EQ(got, expected);
+}
+
+TEST(DumpLayoutTest, AShortRowIsPaddedToItsWidthAndTheGroupsAreOfEight) {
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    int width;
+    std::string hex;
+  };
+  const Case cases[] = {
+      {{0x41}, 16, "41" + std::string(HexWidth(16) - 2, ' ')},
+      {{}, 4, std::string(11, ' ')},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 9, "01 02 03 04 05 06 07 08  09"},
+      {{0xAB}, 1, "ab"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       24,
+       "01 02 03 04 05 06 07 08  09 0a" + std::string(HexWidth(24) - 30, ' ')},
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    AppendHex(out, c.bytes, c.width);
+    EXPECT_EQ(out, "x" + c.hex) << c.width;
+    EXPECT_EQ(out.size(), 1u + static_cast<std::size_t>(HexWidth(c.width)));
+  }
+  EXPECT_EQ(HexColumn(0), 0);
+  EXPECT_EQ(HexColumn(7), 21);
+  EXPECT_EQ(HexColumn(8), 25);
+  EXPECT_EQ(HexWidth(16), 48);
+  EXPECT_EQ(HexWidth(8), 23);
+}
+
+TEST(DumpLayoutTest, OffsetsHaveEightDigitsUntilTheyNeedMore) {
+  const std::pair<std::uint64_t, std::string_view> cases[] = {
+      {0, "00000000"},
+      {0x10, "00000010"},
+      {0xFFFFFFFF, "ffffffff"},
+      {0x100000000, "100000000"},
+      {0xF000000000, "f000000000"},
+      {UINT64_MAX, "ffffffffffffffff"},
+  };
+  for (const auto& [offset, text] : cases) {
+    std::string out;
+    AppendOffset(out, offset);
+    EXPECT_EQ(out, text);
+  }
+}
+
+TEST(DumpLayoutTest, RowsCountFromTheirStart) {
+  const RowGrid grid{5, 16};
+  EXPECT_EQ(grid.RowOffset(0), 5u);
+  EXPECT_EQ(grid.RowOffset(2), 37u);
+  EXPECT_EQ(grid.RowOf(5), 0u);
+  EXPECT_EQ(grid.RowOf(20), 0u);
+  EXPECT_EQ(grid.RowOf(21), 1u);
+  EXPECT_EQ(grid.RowCount(5), 0u);
+  EXPECT_EQ(grid.RowCount(4), 0u);
+  EXPECT_EQ(grid.RowCount(6), 1u);
+  EXPECT_EQ(grid.RowCount(21), 1u);
+  EXPECT_EQ(grid.RowCount(22), 2u);
+  const RowGrid huge{0, 3};
+  EXPECT_EQ(huge.RowCount(std::uint64_t{1} << 36), ((std::uint64_t{1} << 36) + 2) / 3);
+}
+
+TEST(DumpLayoutTest, ByteClassesFollowAscii) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const ByteClass expected = b == 0              ? ByteClass::kNul
+                               : b > 32 && b < 127 ? ByteClass::kPrintable
+                               : b < 128           ? ByteClass::kSpaceControl
+                                                   : ByteClass::kOther;
+    EXPECT_EQ(ClassOf(byte), expected) << b;
+  }
+  EXPECT_EQ(ClassOfCharacter(std::nullopt), ByteClass::kOther);
+  EXPECT_EQ(ClassOfCharacter(U'é'), ByteClass::kOther);
+  EXPECT_EQ(ClassOfCharacter(U'\t'), ByteClass::kSpaceControl);
+  // Each class has a colour of its own.
+  EXPECT_NE(ClassColor(ByteClass::kNul), ClassColor(ByteClass::kPrintable));
+  EXPECT_NE(ClassColor(ByteClass::kPrintable), ClassColor(ByteClass::kSpaceControl));
+  EXPECT_NE(ClassColor(ByteClass::kSpaceControl), ClassColor(ByteClass::kOther));
+  EXPECT_NE(ClassColor(ByteClass::kNul), ClassColor(ByteClass::kOther));
+}
+
+}  // namespace
+}  // namespace codavert

@@ -1,0 +1,150 @@
+// The query reader's edges: the suffix hex form against the 0b prefix, one
+// rule for both ends of a range and a complaint that names the end, a name
+// or reference of a character the page lacks told as its code point is,
+// the C1 controls of the 8859 pages by code point, the numeric references
+// and C escapes C and HTML allow, and the complaints as they are typed.
+// The facts (code points, names, the pages' codes) come from Python.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/model/code_pages.h"
+#include "query/query.h"
+#include "query/query_value.h"
+#include "tests/support/program_harness.h"
+#include "tests/support/python.h"
+
+namespace codavert {
+namespace {
+
+using testing::ShippedDataDir;
+
+// A query of values on a PC page, in TSV.
+QueryResult AskOn(std::string_view page_number, std::vector<std::string> values) {
+  const PcPage page = PcPage::Build(*FindPage(kPcPages, page_number));
+  QueryRequest q;
+  q.values = std::move(values);
+  q.format = Format::kTsv;
+  q.pages.pc = &page;
+  return RunQuery(q, ShippedDataDir());
+}
+
+std::vector<int> CodesOf(const QueryResult& r) {
+  std::vector<int> codes;
+  std::istringstream in(r.output);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) codes.push_back(std::stoi(line.substr(0, line.find('\t'))));
+  return codes;
+}
+
+// What Python's codec for the page makes of a character: its byte.
+int PythonCode(std::string_view codec, char32_t cp) {
+  const std::string out = testing::RunPython("import sys\nprint(chr(" + std::to_string(cp) +
+                                             ").encode('" + std::string(codec) + "')[0])\n");
+  return std::stoi(out);
+}
+
+TEST(QueryReaderTest, ValuesReadAsTheyAreWritten) {
+  struct Case {
+    std::string value;
+    int code;
+  };
+  const Case cases[] = {
+      // The suffix hex form whose digits begin with 0B is hex, not binary.
+      {"0B0h", 0xB0},
+      {"0b0h", 0xB0},
+      {"0bh", 0x0B},
+      {"0BFh", 0xBF},
+      {"0b1h", 0xB1},
+      // The binary prefix still reads binary.
+      {"0b1011", 11},
+      // Numeric references with leading zeros, as HTML allows.
+      {"&#00065;", 65},
+      {"&#x0041;", 65},
+      {"&#0000000000066;", 66},
+      // The C escapes of the quotes and the question mark.
+      {"\\'", '\''},
+      {"\\\"", '"'},
+      {"\\?", '?'},
+  };
+  std::vector<std::string> values;
+  std::vector<int> want;
+  for (const Case& c : cases) {
+    values.push_back(c.value);
+    want.push_back(c.code);
+  }
+  const QueryResult r = AskOn("437", values);
+  EXPECT_EQ(r.complaints, std::vector<std::string>{});
+  EXPECT_EQ(CodesOf(r), want);
+}
+
+TEST(QueryReaderTest, ComplaintsSayWhatIsWrongAsTyped) {
+  struct Case {
+    std::string value;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      // Both ends of a range held to one rule, the end named.
+      {"0..999", "no code matches '0..999': its second end is out of range (decimal runs 0-255)"},
+      {"0..256", "no code matches '0..256': its second end is out of range (decimal runs 0-255)"},
+      {"300..5", "no code matches '300..5': its first end is out of range (decimal runs 0-255)"},
+      {"0o370..0o400",
+       "no code matches '0o370..0o400': its second end is out of range (octal runs 0o0-0o377)"},
+      {"0x00..0x100",
+       "no code matches '0x00..0x100': its second end is out of range (hex runs 0x00-0xFF)"},
+      {"0b0..0b100000000",
+       "no code matches '0b0..0b100000000': its second end is out of range (binary runs "
+       "0b0-0b11111111)"},
+      {"e:100..e:0",
+       "no code matches 'e:100..e:0': its first end is out of range (EBCDIC runs e:00-e:FF)"},
+      {"U+0..U+110000",
+       "no code matches 'U+0..U+110000': its second end is out of range (code points run "
+       "U+0000-U+10FFFF)"},
+      // Alone, a value past its scale says so too.
+      {"256", "no code matches '256': decimal runs 0-255, without leading zeros"},
+      {"1000", "no code matches '1000': decimal runs 0-255, without leading zeros"},
+      {"0x100", "no code matches '0x100': hex runs 0x00-0xFF"},
+      {"100h", "no code matches '100h': hex runs 0x00-0xFF"},
+      {"U+110000", "no code matches 'U+110000': code points run U+0000-U+10FFFF"},
+      // Two forms.
+      {"A..0x45", "no code matches 'A..0x45': the two ends of a range must be of one form"},
+      {"0x41..66", "no code matches '0x41..66': the two ends of a range must be of one form"},
+      // A character the page lacks, by code point.
+      {"U+20AC", "no code matches 'U+20AC': code page 437 has no U+20AC (EURO SIGN)"},
+      // The forms as they are typed: one backslash each.
+      {"\\U000020AC",
+       "no code matches '\\U000020AC': code page 437 has no U+20AC (EURO SIGN)"},
+  };
+  for (const Case& c : cases) {
+    const QueryResult r = AskOn("437", {c.value});
+    EXPECT_EQ(r.status, 1) << c.value;
+    EXPECT_EQ(CodesOf(r), std::vector<int>{}) << c.value;
+    ASSERT_EQ(r.complaints.size(), 1u) << c.value;
+    EXPECT_EQ(r.complaints[0], c.complaint);
+  }
+  // The forms list shows the escapes with one backslash, as they are typed.
+  EXPECT_NE(std::string(ValueForms()).find(" \\n \\x1b "), std::string::npos);
+}
+
+TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {
+  for (const char* page : {"8859-1", "8859-15"}) {
+    SCOPED_TRACE(page);
+    const int code =
+        PythonCode(std::string_view(page) == "8859-1" ? "latin-1" : "iso8859-15", 0x85);
+    const QueryResult r = AskOn(page, {"NEL", "U+0085", "\\u0085", "&#x85;", "&#133;"});
+    EXPECT_EQ(r.complaints, std::vector<std::string>{});
+    EXPECT_EQ(CodesOf(r), std::vector<int>(5, code));
+  }
+  // 437 has no C1 control at all.
+  const QueryResult r = AskOn("437", {"U+0085"});
+  ASSERT_EQ(r.complaints.size(), 1u);
+  EXPECT_NE(r.complaints[0].find(": code page 437 has no U+0085"), std::string::npos)
+      << r.complaints[0];
+}
+
+}  // namespace
+}  // namespace codavert
