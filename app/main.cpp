@@ -19,6 +19,7 @@
 #include "codes/code_table.h"
 #include "console/base/environment.h"
 #include "console/base/file_streams.h"
+#include "console/base/file_window.h"
 #include "console/base/visible_text.h"
 #include "console/model/screen_text.h"
 #include "console/printer/printer_ports.h"
@@ -88,8 +89,10 @@ Outcome RunOnTerminal(const codavert::Request& r) {
   con.SetDataDir(r.data_dir);
   con.SetPrinter(
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
+  codavert::Session session(codavert::CodeTable{r.pages});
+  session.file.name = r.open;
   try {
-    if (std::optional<int> fatal = codavert::RunProgram(con, r.pages)) {
+    if (std::optional<int> fatal = codavert::RunProgram(con, session)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};
     }
   } catch (const codavert::QuitRequested&) {
@@ -153,6 +156,13 @@ int RunGuessToStdout(const codavert::Request& r) {
 // The full screen, and the signal that ended it raised again once the
 // terminal is back.
 int RunFullScreen(const codavert::Request& r) {
+  // What the file screen cannot show is turned away before the terminal is
+  // taken.
+  if (const std::string refusal = r.open.empty() ? "" : codavert::WindowRefusal(r.open);
+      !refusal.empty()) {
+    Complain(refusal);
+    return kExitFailure;
+  }
   const Outcome outcome = RunOnTerminal(r);
   if (!outcome.report.empty()) Complain(outcome.report);
   if (outcome.signal != 0) {

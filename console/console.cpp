@@ -3,9 +3,16 @@
 // rest.
 #include "console/console.h"
 
+#include <chrono>
 #include <string>
 
 namespace codavert {
+
+std::int64_t WallClock::Milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 Console::Console() : files_(std::make_unique<DiskFiles>()) {}
 Console::~Console() = default;

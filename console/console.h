@@ -8,6 +8,7 @@
 // throws ConsoleError with the program's error number.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ class WallClock {
   virtual std::string Time() = 0;
   // MM-DD-YYYY.
   virtual std::string Date() = 0;
+  // Milliseconds on a clock that only goes forward (from any start), for
+  // telling a double click from two clicks; the system's monotonic clock
+  // unless a clock of the tests replaces it.
+  virtual std::int64_t Milliseconds();
 };
 
 // The bell and tones.
@@ -74,9 +79,10 @@ class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
   // Runs a command line (an empty line: an interactive shell) and waits
-  // for it. The line is codes as typed on the screen, in the chosen PC
-  // page (UseCodePage); the interpreter gets the characters they stand for
-  // (ShownCharacter) in its own character set.
+  // for it. The line is UTF-8 text: the characters the line typed on the
+  // screen shows (a code's glyph in the chosen PC page, a control key's code
+  // the control the screen acts on); the interpreter gets them in its own
+  // character set.
   virtual void Run(std::string_view line) = 0;
   // A name the interpreter gives (its current directory) as UTF-8 text: the
   // name is in the interpreter's character set.
@@ -104,6 +110,8 @@ class Console {
   // view, a chart's glyphs): shown in the chosen PC page, where PutText
   // shows code page 437.
   void PutCodes(std::string_view codes);
+  // Writes codes as their glyphs in the chosen PC page, none acted on.
+  void PutGlyphs(std::string_view codes) { screen_.PutGlyphs(codes); }
   // Chooses the PC page: the one the screen shows PutCodes's cells in, the
   // printer prints PrinterCodes's in and typed characters are read in. The
   // page must outlive the console.
@@ -132,6 +140,8 @@ class Console {
   std::string ClockTime() { return clock_->Time(); }
   // Date as MM-DD-YYYY.
   std::string ClockDate() { return clock_->Date(); }
+  // Milliseconds on the clock that only goes forward.
+  std::int64_t ClockMilliseconds() { return clock_->Milliseconds(); }
 
   // --- Files ---
   // Opens a data file as file 1: the current directory first, then the

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/base/visible_text.h"
 #include "console/model/cp437.h"
+#include "console/model/screen.h"
 #include "ui/draw.h"
 #include "ui/field_editor.h"
 
@@ -81,16 +83,18 @@ std::string PromptCodes(std::string_view directory, const PcPage& page) {
   return codes;
 }
 
-// The line as handed to the interpreter: extended keys (code 0 and a scan
-// code) cannot be part of a command and are left out.
-std::string CommandLine(std::string_view typed) {
+// The line as handed to the interpreter: the characters it shows, as UTF-8
+// text. A character typed as itself is its glyph (♪ typed is ♪, never the
+// carriage return of Enter); a key's code is the character it stands for
+// (ShownCharacter: Tab is the tab). Extended keys (code 0 and a scan code)
+// cannot be part of a command and are left out.
+std::string CommandText(const std::vector<FieldKey>& keys, const PcPage& page) {
   std::string out;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (typed[i] == '\0') {
-      ++i;  // the scan code goes with it
-      continue;
-    }
-    out += typed[i];
+  for (const FieldKey& k : keys) {
+    if (k.text.size() != 1) continue;
+    const auto code = static_cast<std::uint8_t>(k.text[0]);
+    const std::optional<char32_t> shown = k.glyph ? page.Glyph(code) : ShownCharacter(code, page);
+    AppendUtf8(out, shown.value_or(U'\uFFFD'));
   }
   return out;
 }
@@ -107,10 +111,11 @@ void CommandShell(Console& con, Session& s) {
     const auto [row, col] =
         ShowPrompt(con, PromptCodes(con.InterpreterText(directory), con.screen().Page()));
     // The command line has no cancel key: the edit ends with Enter and a text.
-    const std::string typed = *EditField(con, s, row, col, kLineWidth, kCommandKeys);
+    const std::string typed = CommandText(
+        *EditFieldKeys(con, s, row, col, kLineWidth, kCommandKeys), con.screen().Page());
     if (typed == "EXIT" || typed == "exit") break;
     con.PutLine("");
-    con.RunCommand(CommandLine(typed));
+    con.RunCommand(typed);
     directory = con.CurrentDirectory();
   }
   con.ChangeDirectory(saved);

@@ -1,6 +1,9 @@
 // Error trap.
 #include "core/error_trap.h"
 
+#include <string>
+
+#include "screens/file_screen.h"
 #include "ui/draw.h"
 #include "ui/key_wait.h"
 
@@ -52,7 +55,10 @@ AfterError ErrorTrap(Console& con, Session& s, int number) {
   con.PutText("Error ");
   con.PutLine(NumberText(number));
   con.Locate(16, 20);
-  con.PutLine(ErrorMessage(number, s.file_flag));
+  // An error of the file shown names the file; the data files have their
+  // own messages.
+  con.PutLine(s.file_flag == FileFlag::kShownFile ? ShownFileMessage(number, s.file.name)
+                                                  : std::string(ErrorMessage(number, s.file_flag)));
   con.Locate(18, 26);
   con.PutLine("Press any key to Continue...");
   // Any click counts as the key.

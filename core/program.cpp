@@ -12,6 +12,7 @@
 #include "print/print_chart.h"
 #include "screens/charts.h"
 #include "screens/entry.h"
+#include "screens/file_screen.h"
 #include "screens/main_screen.h"
 #include "screens/reference.h"
 #include "ui/clock_line.h"
@@ -142,12 +143,27 @@ void PreviousCode(Console& con, Session& s) {
 
 void MainLoop(Console& con, Session& s) {
   bool top = true;
+  // With a file given, its screen comes first, drawn over the main screen.
+  bool file_screen = s.file.Given();
   for (;;) {
     std::optional<int> error;
     try {
       if (top) DrawMainScreen(con, s);
-      const std::optional<MenuCommand> command =
-          CommandOfKey(ClockKeyWait(con, s, kMainScreenMouse));
+      if (file_screen) {
+        file_screen = false;
+        top = true;
+        con.screen().SetRowBelow("");
+        ShowFileScreen(con, s);
+        continue;
+      }
+      const std::string key = ClockKeyWait(con, s, kMainScreenMouse);
+      // V, which no menu bar shows, goes back to the file given.
+      if (s.file.Given() && key::IsLetter(key, 'V')) {
+        file_screen = true;
+        top = false;
+        continue;
+      }
+      const std::optional<MenuCommand> command = CommandOfKey(key);
       if (!command) {
         top = true;
         continue;

@@ -192,7 +192,7 @@ class Run {
   }
   bool Value(const std::string& value);
   bool ValueAcross(const std::string& value);
-  bool Name(const std::string& pattern);
+  bool Name(const std::string& pattern, const NamePattern& p);
   bool Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
              const std::string& input);
   bool HexInput(const std::string& hex);
@@ -395,9 +395,8 @@ bool Run::ValueAcross(const std::string& value) {
   return true;
 }
 
-bool Run::Name(const std::string& pattern) {
+bool Run::Name(const std::string& pattern, const NamePattern& p) {
   if (Across()) {
-    const NamePattern p(pattern);
     bool any = false;
     for (std::size_t i = 0; i < runs_->size(); ++i) {
       const std::vector<int> codes = CodesMatching((*runs_)[i]->table, p);
@@ -410,7 +409,6 @@ bool Run::Name(const std::string& pattern) {
     if (!any) Complain("no code has a name that matches '" + pattern + "'");
     return true;
   }
-  const NamePattern p(pattern);
   const std::vector<int> codes = CodesMatching(table_, p);
   if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
   for (int code : codes) {
@@ -574,14 +572,24 @@ class GatheredOutput final : public QueryOutput {
 
 }  // namespace
 
-std::string QueryRequestError(const QueryRequest& request) {
+// The request's -n patterns compiled, each once: a usage error when one
+// cannot be.
+std::string CompileNamePatterns(QueryRequest& request) {
+  if (request.name_patterns.size() == request.names.size()) return "";
+  request.name_patterns.clear();
   for (const std::string& p : request.names) {
     try {
-      NamePattern pattern(p);
+      request.name_patterns.push_back(std::make_shared<const NamePattern>(p));
     } catch (const std::invalid_argument& e) {
+      request.name_patterns.clear();
       return "bad pattern '" + p + "' for --name: " + e.what();
     }
   }
+  return "";
+}
+
+std::string QueryRequestError(QueryRequest& request) {
+  if (std::string error = CompileNamePatterns(request); !error.empty()) return error;
   for (const std::string& hex : request.hex_bytes) {
     if (!HexBytes(hex)) return NotHexBytes(hex);
   }
@@ -633,12 +641,19 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
   for (const std::string& v : request.values) {
     if (!run.Value(v)) return 1;
   }
-  for (const std::string& p : request.names) {
+  for (std::size_t i = 0; i < request.names.size(); ++i) {
+    const std::string& p = request.names[i];
+    // A request not checked by QueryRequestError has its patterns compiled
+    // here, each once too.
+    std::shared_ptr<const NamePattern> pattern =
+        i < request.name_patterns.size() ? request.name_patterns[i] : nullptr;
     try {
-      if (!run.Name(p)) return 1;
+      if (!pattern) pattern = std::make_shared<const NamePattern>(p);
     } catch (const std::invalid_argument& e) {
       run.Complain("bad pattern '" + p + "': " + e.what());
+      continue;
     }
+    if (!run.Name(p, *pattern)) return 1;
   }
   for (const std::string& hex : request.hex_bytes) {
     if (!run.HexInput(hex)) return 1;

@@ -4,6 +4,7 @@
 // same lookup, field reader and loader) and never touches the terminal.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "codes/code_table.h"
 #include "console/base/file_streams.h"
 #include "query/records.h"
+#include "query/search_by_name.h"
 
 namespace codavert {
 
@@ -19,6 +21,9 @@ struct QueryRequest {
   std::vector<std::string> values;
   // -n: patterns matched against every code's names (NamePattern).
   std::vector<std::string> names;
+  // The patterns of names compiled, one for each, once QueryRequestError
+  // has checked them; RunQuery compiles them itself when they are not.
+  std::vector<std::shared_ptr<const NamePattern>> name_patterns;
   // -x: bytes written in hex ("4869c8", "48 69 C8", "48:69:c8").
   std::vector<std::string> hex_bytes;
   // --bytes: files whose every byte is a code; "-" is standard input.
@@ -67,7 +72,8 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
 // A usage error for a request that cannot run ("" when it can): a bad -n
 // pattern, a -x argument that is not bytes in hex. (That standard input is
 // asked for once is the command line's business, checked with the options.)
-std::string QueryRequestError(const QueryRequest& request);
+// The patterns are compiled once, here: into request.name_patterns.
+std::string QueryRequestError(QueryRequest& request);
 
 // The whole answer of a query, gathered (for tests and small answers).
 struct QueryResult {

@@ -113,11 +113,113 @@ std::optional<int> CodeNamed(const CodeTable& table, std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The bounds on an expression, which glibc's matcher would otherwise give
+// unbounded time (back-references: seconds for five, minutes for six) and
+// memory (a counted repetition is compiled as that many copies of what it
+// repeats, nested ones as the product: (.{0,1000}){1000} passes 4 GB). A
+// name is at most a hundred characters, so neither bound takes away a
+// pattern that could match one.
+constexpr long kMostRepeats = 255;    // POSIX's least RE_DUP_MAX
+constexpr long kMostExpanded = 1024;  // the expression's atoms, repetitions expanded
+
+// Why an extended regular expression is refused ("" when it is not): a
+// back-reference, or a counted repetition past the bounds above. Its
+// syntax otherwise is regcomp's to judge.
+std::string BoundsError(std::string_view p) {
+  // The expanded size of each open group so far, and of its last atom.
+  struct Group {
+    long size = 0;
+    long last = 0;
+  };
+  std::vector<Group> groups(1);
+  const auto atom = [&groups](long size) {
+    groups.back().size += size;
+    groups.back().last = size;
+  };
+  const auto digits = [p](std::size_t& i) {
+    long v = -1;
+    while (i < p.size() && p[i] >= '0' && p[i] <= '9') {
+      v = std::min(std::max(v, 0L) * 10 + (p[i] - '0'), kMostRepeats + 1);
+      ++i;
+    }
+    return v;
+  };
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char ch = p[i];
+    if (ch == '\\') {
+      if (i + 1 < p.size() && p[i + 1] >= '1' && p[i + 1] <= '9') {
+        return std::string("a back-reference (\\") + p[i + 1] +
+               ") is not taken: it makes the match take exponential time";
+      }
+      ++i;
+      atom(1);
+    } else if (ch == '[') {
+      // A bracket expression is one atom: up to its closing ], which may
+      // come first ([]a], [^]a]) and is not the end of a [:class:].
+      std::size_t j = i + 1;
+      if (j < p.size() && p[j] == '^') ++j;
+      if (j < p.size() && p[j] == ']') ++j;
+      while (j < p.size() && p[j] != ']') {
+        if (p[j] == '[' && j + 1 < p.size() &&
+            (p[j + 1] == ':' || p[j + 1] == '.' || p[j + 1] == '=')) {
+          const std::size_t end = p.find(std::string{p[j + 1], ']'}, j + 2);
+          j = end == std::string_view::npos ? p.size() : end + 2;
+        } else {
+          ++j;
+        }
+      }
+      i = j;
+      atom(1);
+    } else if (ch == '(') {
+      groups.emplace_back();
+    } else if (ch == ')' && groups.size() > 1) {
+      const long size = std::max(groups.back().size, 1L);
+      groups.pop_back();
+      atom(size);
+    } else if (ch == '{') {
+      std::size_t j = i + 1;
+      const long low = digits(j);
+      long high = low;
+      if (j < p.size() && p[j] == ',') {
+        ++j;
+        high = std::max(low, digits(j));
+      }
+      if (low < 0 || j >= p.size() || p[j] != '}') {
+        atom(1);  // not a repetition: regcomp judges it
+        continue;
+      }
+      if (high > kMostRepeats) {
+        return "a repetition of more than " + std::to_string(kMostRepeats) + " is not taken";
+      }
+      Group& g = groups.back();
+      g.size += g.last * (std::max(high, 1L) - 1);
+      g.last *= std::max(high, 1L);
+      i = j;
+    } else if (ch != '*' && ch != '+' && ch != '?' && ch != '|' && ch != '^' && ch != '$') {
+      atom(1);
+    }
+    long total = 0;
+    for (const Group& g : groups) total += g.size;
+    if (total > kMostExpanded) {
+      return "it is too large: more than " + std::to_string(kMostExpanded) +
+             " characters and classes once its repetitions are written out";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
 NamePattern::NamePattern(std::string_view pattern) {
   bool plain = !pattern.empty();
   for (char ch : pattern) plain = plain && IsPlainWordCharacter(ch);
   if (plain) words_ = Words(pattern);
   if (!words_.empty()) return;
+  if (const std::string error = BoundsError(pattern); !error.empty()) {
+    throw std::invalid_argument(error);
+  }
   regex_ = std::make_unique<regex_t>();
   const std::string text(pattern);
   if (const int e = regcomp(regex_.get(), text.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB);

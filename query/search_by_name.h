@@ -30,7 +30,9 @@ std::optional<int> CodeNamed(const CodeTable& table, std::string_view name);
 class NamePattern {
  public:
   // Throws std::invalid_argument with regcomp's message for a bad
-  // expression.
+  // expression, and for one whose match could take unbounded time or
+  // memory: a back-reference, a counted repetition of more than 255, or
+  // repetitions that expand it past 1024 atoms.
   explicit NamePattern(std::string_view pattern);
   NamePattern(const NamePattern&) = delete;
   NamePattern& operator=(const NamePattern&) = delete;

@@ -139,6 +139,16 @@ constexpr Piece kPage5[] = {
     {17, 11, kText, "EXIT to return to CODAVERT."},
 };
 
+// Page 5's rows 19..22 when a file is given (--open): V, which no menu bar
+// shows.
+constexpr Piece kFilePieces[] = {
+    {19, 6, kKey, "V"},
+    {19, 7, kText, "iew-File - goes back to the file screen, at the same byte."},
+    {20, 11, kText, "Arrows, PgUp, PgDn, Home and End move; Go to takes an offset"},
+    {21, 11, kText, "in hex, Find a text (x: and hex for bytes), Next finds again."},
+    {22, 11, kText, "Enter makes the byte under the cursor the current code."},
+};
+
 // Page 6: How the bits of a byte (65, the character A) make up its decimal and
 // hexadecimal values.
 constexpr Piece kPage6[] = {
@@ -179,5 +189,6 @@ constexpr Piece kPage6[] = {
 const std::array<std::span<const Piece>, 6> kHelpPages = {
     kPage1, kPage2, kPage3, kPage4, kPage5, kPage6,
 };
+const std::span<const Piece> kFileHelp = kFilePieces;
 
 }  // namespace codavert

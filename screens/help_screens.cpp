@@ -14,8 +14,9 @@ namespace {
 constexpr int kPageCount = 6;
 constexpr Colors kPageNumberColors{color::kYellow, color::kCyan};
 
-// Draws one page (1..6); page 1 draws the frame again as well.
-void DrawHelpPage(Console& con, int page) {
+// Draws one page (1..6); page 1 draws the frame again as well. With a file
+// given, page 5 tells of V too.
+void DrawHelpPage(Console& con, const Session& s, int page) {
   DrawHelpPageTop(con);
   if (page == 1) {
     DrawFullFrame(con, "[ Help Screens ]", 28, kPageColors);
@@ -23,6 +24,7 @@ void DrawHelpPage(Console& con, int page) {
     BlankFrameInside(con, 24);
   }
   DrawPieces(con, kHelpPages[static_cast<std::size_t>(page - 1)]);
+  if (page == kFileHelpPage && s.file.Given()) DrawPieces(con, kFileHelp);
   WriteAt(con, 3, 65, kPageNumberColors, "Page " + std::to_string(page) + " of 6");
 }
 
@@ -45,7 +47,7 @@ constexpr MouseMap kHelpMouse{.top_bar = true, .wheel_up = "P", .wheel_down = "N
 void ShowHelpScreens(Console& con, Session& s) {
   int page = 1;
   for (;;) {
-    DrawHelpPage(con, page);
+    DrawHelpPage(con, s, page);
     for (;;) {
       const std::string key = WaitForKey(con, s, kHelpMouse);
       if (key == key::kEsc) return;

@@ -23,5 +23,8 @@ void DrawHelpPageTop(Console& con);
 
 // The pieces of the six help pages, in the order they are written.
 extern const std::array<std::span<const Piece>, 6> kHelpPages;
+// The page that tells of V, in its blank rows, when a file is given.
+inline constexpr int kFileHelpPage = 5;
+extern const std::span<const Piece> kFileHelp;
 
 }  // namespace codavert

@@ -13,28 +13,48 @@ namespace codavert {
 namespace {
 
 // Whether the rule takes the key into the field.
-bool Accepts(const KeyRule& rule, std::string_view key) {
-  if (rule.any_key) return key != key::kEnter && key != key::kBackspace;
-  return key.size() == 1 && rule.accepted.find(key[0]) != std::string_view::npos;
+bool Accepts(const KeyRule& rule, const FieldKey& key) {
+  if (rule.any_key) return key.glyph || (key.text != key::kEnter && key.text != key::kBackspace);
+  return !key.glyph && key.text.size() == 1 &&
+         rule.accepted.find(key.text[0]) != std::string_view::npos;
+}
+
+// Whether the key is the given editing key (never a character typed as
+// itself).
+bool Is(const FieldKey& key, std::string_view editing) {
+  return !key.glyph && key.text == editing;
 }
 
 // The typed keys as one text.
-std::string Joined(const std::vector<std::string>& keys) {
+std::string Joined(const std::vector<FieldKey>& keys) {
   std::string out;
-  for (const auto& k : keys) out += k;
+  for (const auto& k : keys) out += k.text;
   return out;
+}
+
+// Writes the typed keys at the cursor: a glyph as its glyph, the other keys
+// as codes (a control key acts on the screen as it is echoed).
+void PutKeys(Console& con, const std::vector<FieldKey>& keys) {
+  for (const auto& k : keys) {
+    if (k.glyph) {
+      con.PutGlyphs(k.text);
+    } else {
+      con.PutCodes(k.text);
+    }
+  }
 }
 
 }  // namespace
 
-std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
-                                     const KeyRule& rule) {
+std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, Session& s, int row, int col,
+                                                   int width, const KeyRule& rule) {
   const auto w = static_cast<std::size_t>(std::max(width, 1));
-  std::vector<std::string> typed;
+  std::vector<FieldKey> typed;
   for (;;) {
-    std::string k = WaitForKey(con, s);
-    if (rule.upper_case && k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') {
-      k[0] = static_cast<char>(k[0] - ('a' - 'A'));
+    Input in = WaitForTypedKey(con, s);
+    FieldKey k{std::move(in.key), in.glyph};
+    if (rule.upper_case && !k.glyph && k.text.size() == 1 && k.text[0] >= 'a' && k.text[0] <= 'z') {
+      k.text[0] = static_cast<char>(k.text[0] - ('a' - 'A'));
     }
     if (Accepts(rule, k)) {
       // A key typed into a full field replaces the last one.
@@ -42,12 +62,12 @@ std::optional<std::string> EditField(Console& con, Session& s, int row, int col,
       typed.push_back(std::move(k));
       con.Locate(row, col);
       UseColors(con, rule.colors);
-      con.PutCodes(Joined(typed));
-    } else if (!rule.cancel.empty() && k == rule.cancel) {
+      PutKeys(con, typed);
+    } else if (!rule.cancel.empty() && Is(k, rule.cancel)) {
       return std::nullopt;
-    } else if (k == key::kEnter) {
-      return Joined(typed);
-    } else if (k == key::kBackspace) {
+    } else if (Is(k, key::kEnter)) {
+      return typed;
+    } else if (Is(k, key::kBackspace)) {
       if (!typed.empty()) typed.pop_back();
       con.Locate(row, col);
       UseColors(con, rule.colors);
@@ -58,9 +78,16 @@ std::optional<std::string> EditField(Console& con, Session& s, int row, int col,
         con.PutText(blank);
       }
       con.Locate(row, col);
-      con.PutCodes(Joined(typed));
+      PutKeys(con, typed);
     }
   }
+}
+
+std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
+                                     const KeyRule& rule) {
+  const auto keys = EditFieldKeys(con, s, row, col, width, rule);
+  if (!keys) return std::nullopt;
+  return Joined(*keys);
 }
 
 }  // namespace codavert

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "ui/draw.h"
@@ -30,10 +31,23 @@ struct KeyRule {
   std::string_view cancel = {};
 };
 
+// One key typed into a field: its text, and whether it is a character
+// typed as itself whose code is a control key's too (Input::glyph).
+struct FieldKey {
+  std::string text;
+  bool glyph = false;
+};
+
 // Edits the field of width characters at row, col until Enter and returns the
-// typed text, or nothing on the rule's cancel key; the caller has blanked the
+// typed keys, or nothing on the rule's cancel key; the caller has blanked the
 // field and placed the cursor. The typed keys are codes in the chosen PC
 // page (the keyboard reads characters through it), so they are shown in it.
+// Only the keys Enter and Backspace end and edit the line: ♪ and ◘ typed
+// as characters are characters, taken (as their glyphs) where the rule
+// takes any key and ignored elsewhere.
+std::optional<std::vector<FieldKey>> EditFieldKeys(Console& con, Session& s, int row, int col,
+                                                   int width, const KeyRule& rule);
+// The same, with the typed keys as one text.
 std::optional<std::string> EditField(Console& con, Session& s, int row, int col, int width,
                                      const KeyRule& rule);
 

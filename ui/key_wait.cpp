@@ -11,9 +11,9 @@ namespace codavert {
 namespace {
 
 // The key read, or the key a mouse event stands for ("" for none).
-std::string KeyOrMouse(Console& con, Session& s, const MouseMap& mouse, Input in) {
-  if (in.mouse) return KeyOfMouse(con, s, mouse, *in.mouse);
-  return std::move(in.key);
+Input KeyOrMouse(Console& con, Session& s, const MouseMap& mouse, Input in) {
+  if (in.mouse) return Input{KeyOfMouse(con, s, mouse, *in.mouse), std::nullopt, false};
+  return in;
 }
 
 }  // namespace
@@ -59,14 +59,18 @@ std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const Mo
   return "";
 }
 
-std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse) {
+Input WaitForTypedKey(Console& con, Session& s, const MouseMap& mouse) {
   // Nothing these screens show changes with time: the wait wakes for input
   // only.
-  std::string key;
+  Input in;
   do {
-    key = KeyOrMouse(con, s, mouse, con.WaitInputWithoutLimit());
-  } while (key.empty());
-  return key;
+    in = KeyOrMouse(con, s, mouse, con.WaitInputWithoutLimit());
+  } while (in.key.empty());
+  return in;
+}
+
+std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse) {
+  return WaitForTypedKey(con, s, mouse).key;
 }
 
 void WaitForEsc(Console& con, Session& s, const MouseMap& mouse) {
@@ -81,7 +85,7 @@ std::string ClockKeyWait(Console& con, Session& s, const MouseMap& mouse) {
   RewriteClockTimes(con, s);
   std::string key;
   do {
-    key = KeyOrMouse(con, s, mouse, con.WaitInputUntilNextMinute());
+    key = KeyOrMouse(con, s, mouse, con.WaitInputUntilNextMinute()).key;
     RewriteClockTimes(con, s);
   } while (key.empty());
   return key;

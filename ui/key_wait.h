@@ -42,6 +42,9 @@ std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const Mo
 // changes with time, so it sleeps without limit until a key, a resize or a
 // signal.
 std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
+// The same, the key with its glyph flag (Input::glyph): for a line that
+// takes typed text.
+Input WaitForTypedKey(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
 // Reads keys until Esc comes; every other key does nothing.
 void WaitForEsc(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
 // The main loop's wait: reads keys until one comes, and returns it,

@@ -3,15 +3,44 @@
 // object for the run, passed by reference to every screen.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "codes/code_table.h"
+#include "console/base/file_window.h"
 
 namespace codavert {
 
-// Which data file is being read, for the error trap.
-enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2 };
+// Which file is being read, for the error trap: a data file, or the file
+// the file screen shows.
+enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2, kShownFile = 3 };
+
+// Which text panes the file screen shows beside the hex: the PC page's, the
+// EBCDIC page's, or both.
+struct Panes {
+  bool pc = true;
+  bool ebcdic = false;
+};
+
+// The file the file screen shows (--open), and where it stands in it.
+struct ShownFile {
+  // The name as given; "" when no file was given.
+  std::string name;
+  // Open while the file can be read; opened again by the next visit when
+  // it could not be. Shared, so that a copy of the session reads the same
+  // file.
+  std::shared_ptr<FileWindow> window;
+  // The offset of the byte under the cursor, and of the first row shown.
+  std::uint64_t cursor = 0;
+  std::uint64_t top = 0;
+  // The bytes the last search looked for; empty before the first.
+  std::string sought;
+  Panes panes;
+
+  bool Given() const { return !name.empty(); }
+};
 
 struct Session {
   explicit Session(CodeTable table = CodeTable()) : codes(std::move(table)) {}
@@ -24,6 +53,8 @@ struct Session {
   // The clock's hour text ("12 am", " 1 pm", ...); empty until the first
   // lookup, and kept when a lookup finds no hour.
   std::string hour_text;
+  // The file of --open.
+  ShownFile file;
 };
 
 }  // namespace codavert

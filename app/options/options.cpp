@@ -189,6 +189,16 @@ std::string FinishGuess(const Options& o, Request& r) {
   return "";
 }
 
+std::string FinishOpen(const Options& o, Request& r) {
+  if (r.task != Task::kFullScreen) {
+    return "--open shows a file on the full screen: give it no values, no --format and no "
+           "--screen";
+  }
+  if (o.open->empty()) return "--open needs the name of a file";
+  r.open = *o.open;
+  return "";
+}
+
 // An apply that only notes the option (its task or a flag read later).
 std::string Noted(Options&, std::string_view) {
   return "";
@@ -276,6 +286,12 @@ constexpr OptionSpec kOptions[] = {
        return std::string();
      },
      FinishGuess, ValueKind::kFile},
+    {"open", 0, "FILE", Task::kAny, "show the bytes of FILE on the full screen",
+     [](Options& o, std::string_view v) {
+       o.open = v;
+       return std::string();
+     },
+     FinishOpen, ValueKind::kFile},
 };
 
 // getopt_long's code of a long-only option: past every character.

@@ -52,6 +52,7 @@ struct Options {
   std::optional<std::string> ebcdic;
   std::string pages;
   std::string guess;
+  std::optional<std::string> open;
 
   // Whether an option given asks for the task.
   bool Asks(Task task) const;
@@ -82,6 +83,9 @@ struct Request {
   std::unique_ptr<const PcPage> built_pc;
   // Where the data files are looked for after the current directory.
   std::string data_dir;
+  // Task::kFullScreen: the file --open shows after the start screen; ""
+  // for none.
+  std::string open;
 };
 
 // What an option's value is, for the shell completions: free text (nothing

@@ -22,7 +22,10 @@ constexpr Meaning kMeanings[] = {
     {err::kDeviceFault, "device fault"},
     {err::kOutOfPaper, "out of paper"},
     {err::kFileNotFound, "file not found"},
+    {err::kDeviceIo, "device I/O error"},
     {err::kPastEnd, "input past end of file"},
+    {err::kPermissionDenied, "permission denied"},
+    {err::kPathAccess, "path/file access error"},
 };
 
 }  // namespace

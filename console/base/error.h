@@ -15,7 +15,10 @@ inline constexpr int kDeviceTimeout = 24;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kOutOfPaper = 27;
 inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIo = 57;
 inline constexpr int kPastEnd = 62;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathAccess = 75;
 }  // namespace err
 
 // What an error number means, in a few words ("file not found"), for

@@ -26,6 +26,10 @@ struct MouseEvent {
 struct Input {
   std::string key;
   std::optional<MouseEvent> mouse;
+  // The key is a character typed or pasted as itself whose code is also a
+  // control key's: ♪ is code 13 as Enter is, ◘ code 8 as Backspace. Only
+  // keys are keys: a line that takes text takes it as that character.
+  bool glyph = false;
   friend bool operator==(const Input&, const Input&) = default;
 };
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "console/base/iconv_conversion.h"
 #include "console/model/cp437.h"
@@ -38,9 +40,45 @@ PageCharacters Cp437Characters() {
 
 }  // namespace
 
-const PageName* FindPage(std::span<const PageName> pages, std::string_view number) {
+namespace {
+
+// The name in lower case, without the vendor's or standard's prefix and
+// the separator after it, and a number without its leading zeros: the form
+// two names of one page have in common ("IBM-037" and "37": "37").
+std::string PageKey(std::string_view name) {
+  std::string key;
+  for (char ch : name) key += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  // The names of Latin 1 and Latin 9 that carry no number of theirs.
+  constexpr std::pair<std::string_view, std::string_view> kLatin[] = {
+      {"latin1", "8859-1"},  {"latin-1", "8859-1"},  {"l1", "8859-1"},
+      {"latin9", "8859-15"}, {"latin-9", "8859-15"}, {"l9", "8859-15"}};
+  for (const auto& [alias, number] : kLatin) {
+    if (key == alias) key = number;
+  }
+  for (std::string_view prefix : {"windows", "ibm", "cp", "iso"}) {
+    if (key.rfind(prefix, 0) == 0 && key.size() > prefix.size()) {
+      key.erase(0, prefix.size());
+      if (key[0] == '-' || key[0] == '_' || key[0] == ' ') key.erase(0, 1);
+      break;
+    }
+  }
+  // ISO's own separator is a hyphen: 8859_1 and 8859-1 are one page.
+  for (char& ch : key) ch = ch == '_' ? '-' : ch;
+  const std::size_t digits = key.find_first_not_of('0');
+  if (digits != std::string::npos && digits > 0) key.erase(0, digits);
+  return key;
+}
+
+}  // namespace
+
+const PageName* FindPage(std::span<const PageName> pages, std::string_view name) {
+  if (name.empty()) return nullptr;
   for (const PageName& p : pages) {
-    if (p.number == number) return &p;
+    if (p.number == name) return &p;
+  }
+  const std::string key = PageKey(name);
+  for (const PageName& p : pages) {
+    if (PageKey(p.number) == key || PageKey(p.iconv) == key) return &p;
   }
   return nullptr;
 }

@@ -69,8 +69,13 @@ inline constexpr PageName kEbcdicPages[] = {
 inline constexpr const PageName& kDefaultPcPage = kPcPages[0];
 inline constexpr const PageName& kDefaultEbcdicPage = kEbcdicPages[0];
 
-// The page of that number among pages; nullptr when none has it.
-const PageName* FindPage(std::span<const PageName> pages, std::string_view number);
+// The page a name denotes among pages, as users write it: its number
+// ("866", "037", "37"), its iconv name or the number after a vendor's or a
+// standard's prefix ("IBM866", "cp866", "ibm-1047", "windows-1252",
+// "ISO-8859-15", "iso8859_1"), or Latin 1 and 9 by those names ("latin1",
+// "Latin-9"), in any case; nullptr when none has it. The options, the
+// settings and the screen printouts all read pages through it.
+const PageName* FindPage(std::span<const PageName> pages, std::string_view name);
 
 // The numbers of the pages, separated by spaces ("437 850 ..."), for a usage
 // error that names the valid ones.

@@ -194,6 +194,13 @@ void Screen::PutCodes(std::string_view codes) {
   glyphs_ = Glyphs::kProgram;
 }
 
+void Screen::PutGlyphs(std::string_view codes) {
+  glyphs_ = Glyphs::kChosenPage;
+  for (char ch : codes) PutGlyph(static_cast<std::uint8_t>(ch));
+  glyphs_ = Glyphs::kProgram;
+  ++generation_;
+}
+
 void Screen::PutLine(std::string_view text) {
   PutText(text);
   PutChar('\n');

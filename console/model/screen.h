@@ -92,6 +92,9 @@ class Screen {
   // Writes codes that stand for their own characters, as PutText does, in
   // cells that show them in the chosen PC page.
   void PutCodes(std::string_view codes);
+  // Writes codes as their glyphs in the chosen PC page, none acted on: the
+  // characters typed as themselves (◙ is a glyph there, not a line feed).
+  void PutGlyphs(std::string_view codes);
   // The PC page that kChosenPage cells show their codes in (page 437 until
   // set); the page must outlive the screen and its copies.
   void SetPage(const PcPage& page);

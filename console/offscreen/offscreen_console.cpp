@@ -57,9 +57,9 @@ OffscreenConsole::OffscreenConsole(std::vector<std::string> keys) {
 }
 
 void RunCommandOnScreen(Console& con, std::string_view line, const std::string& interactive_shell) {
-  // The line as typed, in UTF-8, which its output is read in too.
-  CommandOutcome out = RunCommandLine(ShownUtf8(line, con.screen().Page()),
-                                      {.interactive_shell = interactive_shell, .capture = true});
+  // The line is UTF-8, which its output is read in too.
+  CommandOutcome out =
+      RunCommandLine(line, {.interactive_shell = interactive_shell, .capture = true});
   // A terminal would end a line at CR LF once; the screen ends it at either.
   std::string text;
   for (std::size_t i = 0; i < out.output.size(); ++i) {

@@ -36,7 +36,7 @@ class OffscreenConsole : public Console {
   class CommandsOnScreen;
 };
 
-// Runs the command line (CP437, as typed) in UTF-8 with its output
+// Runs the command line (UTF-8, the characters it shows) with its output
 // captured, then writes the output onto the console's screen from the
 // cursor (scrolling rows 1..24 as a console does), as the terminal would
 // have shown it.

@@ -9,6 +9,7 @@
 #include "console/terminal/command_handover.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -22,13 +23,13 @@ namespace codavert {
 
 void CommandHandover::Run(std::string_view line) {
   session_.CheckGone();
-  // The line as typed (the chosen page's characters) goes to the
-  // interpreter in the locale's character set; one the set cannot write is
-  // not run, not run with a stand-in.
-  const CodesetText typed = InCodeset(line, screen_.Page(), codeset_);
+  // The line as it shows goes to the interpreter in the locale's character
+  // set; one the set cannot write is not run, not run with a stand-in.
+  const CodesetText typed = InCodeset(line, codeset_);
   if (typed.missing) {
     screen_.PutText("The character set " + codeset_ + " has no ");
-    screen_.PutCodes(std::string(1, static_cast<char>(*typed.missing)));
+    const std::optional<std::uint8_t> code = screen_.Page().CodeOf(*typed.missing);
+    screen_.PutGlyphs(std::string(1, static_cast<char>(code.value_or('?'))));
     screen_.PutLine(": the line is not run.");
     return;
   }

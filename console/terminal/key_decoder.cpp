@@ -28,23 +28,29 @@ struct KeyDecoder::Impl {
   // The event of a token: a key where the PC has one, the others as they
   // come.
   std::optional<InputEvent> EventOf(Token token) const {
-    const auto key = [](std::optional<std::string> text) -> std::optional<InputEvent> {
-      if (!text) return std::nullopt;
-      return KeyEvent{std::move(*text)};
-    };
     return std::visit(
         [&](auto&& t) -> std::optional<InputEvent> {
           using T = std::decay_t<decltype(t)>;
           if constexpr (std::is_same_v<T, LiteralToken>) {
-            return KeyEvent{std::string(t.text)};
-          } else if constexpr (std::is_same_v<T, CharToken> || std::is_same_v<T, EscapeToken> ||
-                               std::is_same_v<T, SequenceToken>) {
-            return key(meaning.KeyOf(t));
+            return KeyEvent{std::string(t.text), false};
+          } else if constexpr (std::is_same_v<T, EscapeToken>) {
+            return Key(meaning.KeyOf(t), false);
+          } else if constexpr (std::is_same_v<T, CharToken> || std::is_same_v<T, SequenceToken>) {
+            return Key(meaning.KeyOf(t), PcKeys::TypesCharacter(t));
           } else {
             return InputEvent{std::move(t)};
           }
         },
         std::move(token));
+  }
+
+  // A key's event; a character typed as itself is a glyph where its code
+  // is a control key's too.
+  static std::optional<InputEvent> Key(std::optional<std::string> text, bool typed) {
+    if (!text) return std::nullopt;
+    const auto code = static_cast<unsigned char>((*text)[0]);
+    const bool glyph = typed && text->size() == 1 && (code < 0x20 || code == 0x7f);
+    return KeyEvent{std::move(*text), glyph};
   }
 
   // The grammar keeps a reference to the meaning's literal sequences, so
@@ -84,8 +90,10 @@ std::optional<InputEvent> KeyDecoder::Next() {
 
 std::optional<Input> KeyDecoder::NextInput() {
   while (auto event = Next()) {
-    if (auto* k = std::get_if<KeyEvent>(&*event)) return Input{std::move(k->text), std::nullopt};
-    if (auto* m = std::get_if<MouseEvent>(&*event)) return Input{"", *m};
+    if (auto* k = std::get_if<KeyEvent>(&*event)) {
+      return Input{std::move(k->text), std::nullopt, k->glyph};
+    }
+    if (auto* m = std::get_if<MouseEvent>(&*event)) return Input{"", *m, false};
   }
   return std::nullopt;
 }

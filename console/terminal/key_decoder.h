@@ -21,9 +21,11 @@
 
 namespace codavert {
 
-// A key: its text for the program.
+// A key: its text for the program, and whether it is a character typed as
+// itself whose code is also a control key's (Input::glyph).
 struct KeyEvent {
   std::string text;
+  bool glyph = false;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <optional>
@@ -85,21 +86,22 @@ std::optional<char> InputCodeset::ByteOf(char32_t cp) const {
   return std::nullopt;
 }
 
-CodesetText InCodeset(std::string_view codes, const PcPage& page, std::string_view codeset) {
+CodesetText InCodeset(std::string_view line, std::string_view codeset) {
   const InputCodeset set(codeset);
   CodesetText out;
-  for (char ch : codes) {
-    const auto code = static_cast<std::uint8_t>(ch);
-    const std::optional<char32_t> shown = ShownCharacter(code, page);
-    if (!shown) return {"", code};
-    if (*shown < 0x80) {
-      out.text += static_cast<char>(*shown);
+  for (std::size_t i = 0; i < line.size();) {
+    const Utf8Char ch = DecodeUtf8(line.substr(i));
+    i += std::max<std::size_t>(ch.length, 1);
+    // U+FFFD stands for a code without a character: never written.
+    if (ch.kind != Utf8Char::Kind::kCharacter || ch.cp == U'\uFFFD') return {"", U'\uFFFD'};
+    if (ch.cp < 0x80) {
+      out.text += static_cast<char>(ch.cp);
     } else if (set.IsUtf8()) {
-      AppendUtf8(out.text, *shown);
-    } else if (const std::optional<char> byte = set.ByteOf(*shown)) {
+      AppendUtf8(out.text, ch.cp);
+    } else if (const std::optional<char> byte = set.ByteOf(ch.cp)) {
       out.text += *byte;
     } else {
-      return {"", code};
+      return {"", ch.cp};
     }
   }
   return out;

@@ -75,16 +75,14 @@ class InputCodeset {
 // A command line written in a codeset.
 struct CodesetText {
   std::string text;
-  // The first code whose character the codeset lacks; text is then empty.
-  std::optional<std::uint8_t> missing;
+  // The first character the codeset lacks; text is then empty.
+  std::optional<char32_t> missing;
 };
 
-// The characters that codes typed on the screen stand for in page (the
-// chosen PC page, which the keyboard reads typed characters through; see
-// ShownCharacter), written in the codeset: UTF-8, or the bytes of a
-// single-byte set, read back through the table the typed bytes are read by.
-// A codeset without characters above ASCII gets UTF-8, as the typed bytes
-// are read.
-CodesetText InCodeset(std::string_view codes, const PcPage& page, std::string_view codeset);
+// A command line (UTF-8: the characters the line on the screen shows)
+// written in the codeset: UTF-8, or the bytes of a single-byte set, read
+// back through the table the typed bytes are read by. A codeset without
+// characters above ASCII gets UTF-8, as the typed bytes are read.
+CodesetText InCodeset(std::string_view line, std::string_view codeset);
 
 }  // namespace codavert

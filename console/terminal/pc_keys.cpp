@@ -361,6 +361,16 @@ std::optional<std::string> PcKeys::KeyOf(const EscapeToken& token) const {
   return AltKey(static_cast<unsigned char>(token.ch));
 }
 
+// The keypad's keys and the protocol's other private keys have numbers
+// above ASCII too, but they are keys; a character is reported by its own
+// code only without Ctrl and Alt, which give no key for it.
+bool PcKeys::TypesCharacter(const SequenceToken& token) {
+  const CsiParams& p = token.params;
+  if (token.kind != SequenceToken::Kind::kCsi || token.final != 'u' || p.marker != 0) return false;
+  const int code = p.At(0, 0);
+  return code >= 0x80 && code < kFirstPrivateKey;
+}
+
 std::optional<std::string> PcKeys::KeyOf(const SequenceToken& token) const {
   const CsiParams& p = token.params;
   if (token.kind == SequenceToken::Kind::kCsi) {

@@ -37,6 +37,13 @@ class PcKeys {
   std::optional<std::string> KeyOf(const EscapeToken& token) const;
   std::optional<std::string> KeyOf(const SequenceToken& token) const;
 
+  // Whether a token's key is a character typed or pasted as itself, not a
+  // key: a character above ASCII, in the locale's codeset or in a CSI u
+  // report. Its code may still be a control key's (♪ is code 13, as Enter
+  // is), so only this tells the two apart.
+  static bool TypesCharacter(const CharToken& token) { return token.cp >= 0x80; }
+  static bool TypesCharacter(const SequenceToken& token);
+
  private:
   LiteralSequences literals_;
   char backspace_ = '\x7f';  // the byte the Backspace key sends

@@ -128,8 +128,9 @@ TEST(CommandShell, CommandLineTakesKeysAsTyped) {
       // Backspace on an empty line leaves it empty.
       {{"\b", "\b", "x"}, "x", "x"},
       {{"a", "b", "\b", "c"}, "ac", "ac"},
-      // No change of case; Esc is taken like any character.
-      {{"l", "S", "\x1b"}, "lS\x1b", "lS←"},
+      // No change of case; Esc is taken like any character (and handed on
+      // as the glyph it shows).
+      {{"l", "S", "\x1b"}, "lS←", "lS←"},
       // An extended key is echoed but cannot be part of the command.
       {{"l", key::Extended(scan::kUp), "s"}, "ls", "l Hs"},
   };
@@ -147,6 +148,50 @@ TEST(CommandShell, CommandLineTakesKeysAsTyped) {
     ASSERT_EQ(con.commands.size(), 1u);
     EXPECT_EQ(con.commands[0], c.command);
     EXPECT_EQ(field.substr(0, field.find_last_not_of(' ') + 1), c.shown);
+  }
+}
+
+// A character typed as itself whose code is a control key's (Input::glyph)
+// is a character of the line: shown as its glyph, handed on as it shows, and
+// never Enter, Backspace, a line break, a tab or a bell.
+TEST(CommandShell, AGlyphTypedIsACharacterOfTheLine) {
+  struct Case {
+    std::string_view before;
+    char code;  // typed as its glyph
+    std::string_view after;
+    std::string shown;  // the line as it shows, and as it is handed on
+  };
+  const Case cases[] = {
+      {"rm -r victim", '\r', "/keep", "rm -r victim♪/keep"},
+      {"ab", '\b', "c", "ab◘c"},
+      {"echo A", '\n', "touch x", "echo A◙touch x"},
+      {"a", '\a', "b", "a•b"},
+      {"a", '\t', "b", "a○b"},
+      {"a", '\v', "b", "a♂b"},
+      {"a", '\f', "b", "a♀b"},
+      {"a", '\x1c', "b", "a∟b"},
+      {"a", '\x1d', "b", "a↔b"},
+      {"a", '\x1e', "b", "a▲b"},
+      {"a", '\x1f', "b", "a▼b"},
+      {"a", '\x7f', "b", "a⌂b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TempDir dir;
+    ScriptedConsole con;
+    Session st;
+    for (char ch : c.before) con.Key(std::string(1, ch));
+    con.Glyph(std::string(1, c.code));
+    for (char ch : c.after) con.Key(std::string(1, ch));
+    std::string field;
+    const int col = static_cast<int>(dir.path().string().size()) + 2;
+    con.Then([&] { field = CellsText(con, 3, col, 40); });
+    con.Key("\r");
+    RunShell(con, st);
+    ASSERT_EQ(con.commands.size(), 1u);
+    EXPECT_EQ(con.commands[0], c.shown);
+    EXPECT_EQ(field.substr(0, field.find_last_not_of(' ') + 1), c.shown);
+    EXPECT_EQ(con.beeps, 0);
   }
 }
 

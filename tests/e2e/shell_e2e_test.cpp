@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,46 @@ TEST(ShellE2eTest, ACommandLineTypedOnAnotherPageReachesTheInterpreterAsTyped) {
   s.Send(" | od -An -tx1\r");
   EXPECT_TRUE(s.WaitFor([&] { return s.RowText(4).starts_with(" d0 b4"); })) << s.Dump();
   EXPECT_TRUE(s.WaitFor([&] { return Trimmed(s, 7) == prompt; })) << s.Dump();
+}
+
+// A glyph typed or pasted stays a character of the line, on every page:
+// ♪ (code 13) is not Enter, so a pasted line with it in runs nothing until
+// Enter and then as a whole; ◙ (code 10) is no line break, so one command
+// runs; the glyphs of the codes the screen acts on reach the interpreter as
+// themselves ('A◙B•○'.encode('utf-8') in Python), not as control bytes.
+TEST(ShellE2eTest, AGlyphTypedOrPastedStaysACharacterOfTheLine) {
+  for (const char* page : {"437", "866"}) {
+    SCOPED_TRACE(page);
+    LaunchOptions options;
+    options.answer_queries = true;
+    options.args = {std::string("--codepage=") + page};
+    PtySession s(options);
+    std::filesystem::create_directories(s.workdir() / "victim" / "keep");
+    const std::string prompt = OpenShell(s);
+    ASSERT_FALSE(prompt.empty()) << s.Dump();
+
+    const std::string pasted = "rm -r victim\xe2\x99\xaa/keep/nothing-here";
+    s.Send(pasted);
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 3) == prompt + pasted; })) << s.Dump();
+    EXPECT_TRUE(std::filesystem::exists(s.workdir() / "victim" / "keep"));
+    // rm's complaint goes to standard error, apart from the screen.
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 6) == prompt; })) << s.Dump();
+    EXPECT_TRUE(std::filesystem::exists(s.workdir() / "victim" / "keep"));
+
+    s.Send("echo A\xe2\x97\x99touch x\r");
+    ASSERT_TRUE(s.WaitFor([&] { return Trimmed(s, 10) == prompt; })) << s.Dump();
+    EXPECT_EQ(Trimmed(s, 6), prompt + "echo A\xe2\x97\x99touch x");
+    EXPECT_EQ(Trimmed(s, 7), "A\xe2\x97\x99touch x");
+    EXPECT_FALSE(std::filesystem::exists(s.workdir() / "x"));
+
+    s.Send(
+        "printf %s A\xe2\x97\x99"
+        "B\xe2\x80\xa2\xe2\x97\x8b | od -An -tx1\r");
+    EXPECT_TRUE(s.WaitFor([&] {
+      return s.RowText(11).starts_with(" 41 e2 97 99 42 e2 80 a2 e2 97 8b");
+    })) << s.Dump();
+  }
 }
 
 // In a single-byte locale a directory's name is in its set: dé made there

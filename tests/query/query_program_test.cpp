@@ -366,14 +366,26 @@ TEST(QueryProgramTest, TheCodePagesComeFromTheOptionsElseTheSettings) {
        2,
        "",
        "codavert: unknown code page '999' (the code pages: " + pages + ")" + hint},
-      {"cp866",
+      {"cp999",
        {},
        {"1"},
        2,
        "",
-       "codavert: CODAVERT_CODEPAGE: unknown code page 'cp866' (the code pages: " + pages + ")" +
+       "codavert: CODAVERT_CODEPAGE: unknown code page 'cp999' (the code pages: " + pages + ")" +
            hint},
-      {{}, "37", {"--screen=main"}, 2, "", ""},
+      {{}, "x37", {"--screen=main"}, 2, "", ""},
+      // Pages as users write them, in the options and the settings alike.
+      {"cp866", {}, {"0x80"}, 0, "Code point   U+0410\n", ""},
+      {{}, {}, {"--codepage=IBM866", "0x80"}, 0, "Code point   U+0410\n", ""},
+      {{},
+       {},
+       {"--codepage=latin1", "0xE9"},
+       0,
+       "Name         LATIN SMALL LETTER E WITH ACUTE\n",
+       ""},
+      {{}, {}, {"--codepage=ISO-8859-15", "0xA4"}, 0, "Name         EURO SIGN\n", ""},
+      {{}, {}, {"--ebcdic=ibm-1047", "e:AD"}, 0, "Glyph        [\n", ""},
+      {{}, "37", {"e:C1"}, 0, "Glyph        A\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -116,8 +116,7 @@ TEST(QueryReaderTest, ComplaintsSayWhatIsWrongAsTyped) {
       // A character the page lacks, by code point.
       {"U+20AC", "no code matches 'U+20AC': code page 437 has no U+20AC (EURO SIGN)"},
       // The forms as they are typed: one backslash each.
-      {"\\U000020AC",
-       "no code matches '\\U000020AC': code page 437 has no U+20AC (EURO SIGN)"},
+      {"\\U000020AC", "no code matches '\\U000020AC': code page 437 has no U+20AC (EURO SIGN)"},
   };
   for (const Case& c : cases) {
     const QueryResult r = AskOn("437", {c.value});
@@ -144,6 +143,65 @@ TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {
   ASSERT_EQ(r.complaints.size(), 1u);
   EXPECT_NE(r.complaints[0].find(": code page 437 has no U+0085"), std::string::npos)
       << r.complaints[0];
+}
+
+TEST(QueryReaderTest, PatternsOfUnboundedTimeOrMemoryAreRefusedOnce) {
+  struct Case {
+    std::string pattern;
+    std::string error;  // "" when it is taken
+  };
+  const std::string too_large =
+      ": it is too large: more than 1024 characters and classes once its repetitions are "
+      "written out";
+  const Case cases[] = {
+      // Back-references: seconds for five, minutes for six.
+      {"(a)\\1",
+       "bad pattern '(a)\\1' for --name: a back-reference (\\1) is not taken: it "
+       "makes the match take exponential time"},
+      {"(.*)(.*)(.*)(.*)(.*)\\5\\4\\3\\2\\1",
+       "bad pattern '(.*)(.*)(.*)(.*)(.*)\\5\\4\\3\\2\\1' "
+       "for --name: a back-reference (\\5) is not "
+       "taken: it makes the match take exponential time"},
+      // Counted repetitions past 255, or whose product passes the bound.
+      {"(.{0,1000}){1000}",
+       "bad pattern '(.{0,1000}){1000}' for --name: a repetition of more than 255 is not taken"},
+      {"a{256}", "bad pattern 'a{256}' for --name: a repetition of more than 255 is not taken"},
+      {"(.{0,200}){200}", "bad pattern '(.{0,200}){200}' for --name" + too_large},
+      {"((.?){32}){32}x", "bad pattern '((.?){32}){32}x' for --name" + too_large},
+      // Taken: a backslash that escapes a backslash, a digit in a class,
+      // repetitions within the bounds, braces that are no repetition.
+      {"\\\\1", ""},
+      {"[\\1]", ""},
+      {"((.?){32}){31}x", ""},
+      {"SIGN{1,255}", ""},
+      {"[]{]x{2}", ""},
+      {"[[:alpha:]]{3}", ""},
+  };
+  for (const Case& c : cases) {
+    QueryRequest q;
+    q.names = {c.pattern};
+    EXPECT_EQ(QueryRequestError(q), c.error);
+    // The pattern checked is the pattern run: compiled once.
+    EXPECT_EQ(q.name_patterns.size(), c.error.empty() ? 1u : 0u) << c.pattern;
+  }
+  // A pattern that was taken finds what Python's re finds.
+  QueryRequest q;
+  q.names = {"^(LATIN SMALL LETTER ){1}[AE] WITH (GRAVE|ACUTE)$"};
+  q.format = Format::kTsv;
+  ASSERT_EQ(QueryRequestError(q), "");
+  const QueryResult r = RunQuery(q, ShippedDataDir());
+  const std::string want = testing::RunPython(
+      "import re, unicodedata\n"
+      "out = []\n"
+      "for c in range(128, 256):\n"
+      "    ch = bytes([c]).decode('cp437')\n"
+      "    if re.search(r'^(LATIN SMALL LETTER ){1}[AE] WITH (GRAVE|ACUTE)$', "
+      "unicodedata.name(ch, ''), re.I):\n"
+      "        out.append(str(c))\n"
+      "print(' '.join(out))\n");
+  std::string got;
+  for (int code : CodesOf(r)) got += (got.empty() ? "" : " ") + std::to_string(code);
+  EXPECT_EQ(got + "\n", want);
 }
 
 }  // namespace

@@ -143,6 +143,39 @@ TEST_F(EntryTest, EachFieldTakesItsKeysAndFindsItsCode) {
   }
 }
 
+// A glyph typed whose code is a control key's (♪ 13, ◘ 8) is a character:
+// in a numeric field it is no Enter or Backspace but a key the field does
+// not take; C takes its code, as it takes any character's.
+TEST_F(EntryTest, AGlyphTypedIsACharacterNotAnEditingKey) {
+  struct Case {
+    char command;
+    char glyph;  // typed between the keys before and after
+    std::vector<std::string> before, after;
+    int code;
+  };
+  const Case cases[] = {
+      {'d', '\r', {"6"}, {"5", kEnter}, 65},
+      {'d', '\b', {"6"}, {"5", kEnter}, 65},
+      {'m', '\r', {"l"}, {"f", kEnter}, 10},
+      {'c', '\r', {}, {}, 13},
+      {'c', '\n', {}, {}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.command) + " " + std::to_string(c.glyph));
+    ScriptedConsole run;
+    run.SetDataDir(ShippedDataDir());
+    Session state;
+    run.Keys({"x", "n", "n", "n", std::string(1, c.command)});
+    for (const auto& k : c.before) run.Key(k);
+    run.Glyph(std::string(1, c.glyph));
+    for (const auto& k : c.after) run.Key(k);
+    run.Key("");
+    EXPECT_FALSE(RunScript(run, state));
+    EXPECT_EQ(state.current_code, c.code + 1);
+    EXPECT_EQ(run.beeps, 0);
+  }
+}
+
 TEST_F(EntryTest, LastMatchingCodeWinsWithinTheSearchedRows) {
   struct Case {
     void (*enter)(Console&, Session&);

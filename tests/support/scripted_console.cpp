@@ -67,6 +67,11 @@ ScriptedConsole& ScriptedConsole::Key(std::string key) {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::Glyph(std::string code) {
+  script_.emplace_back(Input{std::move(code), std::nullopt, true});
+  return *this;
+}
+
 ScriptedConsole& ScriptedConsole::Mouse(MouseEvent event) {
   script_.emplace_back(event);
   return *this;
@@ -91,8 +96,9 @@ Input ScriptedConsole::NextScriptedInput(KeyWait wait) {
   while (!script_.empty()) {
     Step step = std::move(script_.front());
     script_.pop_front();
-    if (auto* k = std::get_if<std::string>(&step)) return {std::move(*k), std::nullopt};
-    if (auto* m = std::get_if<MouseEvent>(&step)) return {"", *m};
+    if (auto* k = std::get_if<std::string>(&step)) return Input{std::move(*k), std::nullopt, false};
+    if (auto* m = std::get_if<MouseEvent>(&step)) return Input{"", *m, false};
+    if (auto* in = std::get_if<Input>(&step)) return std::move(*in);
     std::get<std::function<void()>>(step)();
   }
   throw ScriptExhausted();

@@ -25,15 +25,18 @@ struct ScriptExhausted : std::exception {
 class ScriptedConsole : public Console {
  public:
   // A step of the script: a key text ("" is one empty read), a mouse
-  // event, or an action run when a key read reaches it. Every key read
+  // event, a whole read (a glyph), or an action run when a key read reaches it. Every key read
   // takes one key text or mouse event, whether it may wait or not.
-  using Step = std::variant<std::string, MouseEvent, std::function<void()>>;
+  using Step = std::variant<std::string, MouseEvent, Input, std::function<void()>>;
 
   ScriptedConsole();
 
   // Appends keys to the script.
   ScriptedConsole& Keys(std::initializer_list<std::string> keys);
   ScriptedConsole& Key(std::string key);
+  // Appends a character typed as itself whose code is a control key's too
+  // (Input::glyph): ♪ typed on the keyboard is Glyph("\r").
+  ScriptedConsole& Glyph(std::string code);
   // Appends a mouse event; a left press at a cell; the wheel turned.
   ScriptedConsole& Mouse(MouseEvent event);
   ScriptedConsole& Click(int row, int col);

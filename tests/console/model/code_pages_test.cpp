@@ -15,6 +15,7 @@
 
 #include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/python.h"
 
 namespace codavert {
 namespace {
@@ -176,13 +177,70 @@ TEST(CodePagesTest, TheDefaultPageIsTheBuiltInGlyphTable) {
   EXPECT_FALSE(PcPage::Build(kPcPages[1]).IsDefault());
 }
 
-TEST(CodePagesTest, PagesAreFoundByTheirNumbersOnly) {
-  EXPECT_EQ(FindPage(kPcPages, "866"), &kPcPages[11]);
-  EXPECT_EQ(FindPage(kEbcdicPages, "037"), &kDefaultEbcdicPage);
-  EXPECT_EQ(FindPage(kEbcdicPages, "37"), nullptr);
-  EXPECT_EQ(FindPage(kPcPages, "1047"), nullptr);
-  EXPECT_EQ(FindPage(kPcPages, ""), nullptr);
+TEST(CodePagesTest, PagesAreFoundByTheNamesUsersWrite) {
+  struct Case {
+    std::span<const PageName> pages;
+    std::string_view name;
+    std::string_view number;  // "" for none
+  };
+  const Case cases[] = {
+      {kPcPages, "866", "866"},
+      {kPcPages, "cp866", "866"},
+      {kPcPages, "IBM866", "866"},
+      {kPcPages, "ibm-866", "866"},
+      {kPcPages, "CP437", "437"},
+      {kPcPages, "0437", "437"},
+      {kPcPages, "latin1", "8859-1"},
+      {kPcPages, "Latin-9", "8859-15"},
+      {kPcPages, "ISO-8859-15", "8859-15"},
+      {kPcPages, "iso8859_1", "8859-1"},
+      {kPcPages, "ISO_8859-1", "8859-1"},
+      {kPcPages, "windows-1252", "1252"},
+      {kPcPages, "cp1252", "1252"},
+      {kEbcdicPages, "037", "037"},
+      {kEbcdicPages, "37", "037"},
+      {kEbcdicPages, "IBM037", "037"},
+      {kEbcdicPages, "cp037", "037"},
+      {kEbcdicPages, "ibm-1047", "1047"},
+      {kEbcdicPages, "IBM1140", "1140"},
+      // Not pages of that kind, or not pages at all.
+      {kPcPages, "1047", ""},
+      {kEbcdicPages, "866", ""},
+      {kPcPages, "", ""},
+      {kPcPages, "8859", ""},
+      {kPcPages, "cp", ""},
+      {kPcPages, "ibm", ""},
+      {kPcPages, "latin2", ""},
+      {kPcPages, "86", ""},
+      {kPcPages, "8660", ""},
+      {kPcPages, "0", ""},
+  };
+  for (const Case& c : cases) {
+    const PageName* page = FindPage(c.pages, c.name);
+    EXPECT_EQ(page != nullptr ? page->number : "", c.number) << c.name;
+  }
   EXPECT_EQ(PageNumbers(std::span(kPcPages).first(3)), "437 850 852");
+}
+
+// The names Python's codecs know denote the page iconv makes of the one
+// found: the same codec in Python.
+TEST(CodePagesTest, APageNameIsThePageItNamesInPython) {
+  const char* names[] = {"cp866",  "IBM866", "latin1",       "ISO-8859-15", "cp850",
+                         "IBM037", "cp1140", "windows-1252", "iso8859_1"};
+  std::string input;
+  for (const char* name : names) {
+    const PageName* page = FindPage(kPcPages, name);
+    if (page == nullptr) page = FindPage(kEbcdicPages, name);
+    ASSERT_NE(page, nullptr) << name;
+    input += std::string(name) + " " + std::string(page->iconv) + "\n";
+  }
+  const std::string script =
+      "import codecs, sys\n"
+      "for line in open(sys.argv[1]):\n"
+      "    a, b = line.split()\n"
+      "    if codecs.lookup(a).name != codecs.lookup(b).name:\n"
+      "        print(a, b)\n";
+  EXPECT_EQ(testing::RunPython(script, input), "");
 }
 
 }  // namespace

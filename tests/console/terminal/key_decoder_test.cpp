@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "console/model/cp437.h"
 #include "tests/support/input_names.h"
 #include "tests/support/key_strings.h"
 
@@ -227,14 +229,75 @@ TEST(KeyDecoderTest, TypedCharactersAreTheirCodesInTheChosenPage) {
   }
 }
 
+// The PC's glyphs of codes 1..31 and 127, the same on every PC page (the
+// IBM PC character set; Python's unicodedata names them WHITE SMILING FACE ..
+// BLACK DOWN-POINTING TRIANGLE, HOUSE).
+constexpr std::u32string_view kControlGlyphs =
+    U"\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B"
+    U"\u263C\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F"
+    U"\u2194\u25B2\u25BC";
+constexpr char32_t kHouse = U'\u2302';
+
+// The UTF-8 bytes of a code point.
+std::string Utf8(char32_t cp) {
+  std::string out;
+  AppendUtf8(out, cp);
+  return out;
+}
+
+// A glyph typed or pasted is a character, not the key of its code: ♪ is
+// code 13 as Enter is, but only Enter is the key. On every page (the
+// glyphs of the controls are the PC's own on each), typed in UTF-8 and as
+// the keyboard protocol reports it; the keys themselves stay keys.
+TEST(KeyDecoderTest, AGlyphTypedIsACharacterNotTheKeyOfItsCode) {
+  const PcPage russian = PcPage::Build(*FindPage(kPcPages, "866"));
+  const PcPage portuguese = PcPage::Build(*FindPage(kPcPages, "860"));
+  for (const PcPage* page : {&PcPage::Default(), &russian, &portuguese}) {
+    SCOPED_TRACE(page->name().number.data());
+    auto d = DecoderFor("xterm-256color");
+    d.UseCodePage(*page);
+    std::u32string glyphs(kControlGlyphs);
+    glyphs += kHouse;
+    for (const char32_t glyph : glyphs) {
+      const auto code = glyph == kHouse ? 127 : 1 + static_cast<int>(kControlGlyphs.find(glyph));
+      const KeyEvent want{std::string(1, static_cast<char>(code)), true};
+      for (const std::string& typed :
+           {Utf8(glyph), "\x1b[" + std::to_string(static_cast<int>(glyph)) + "u"}) {
+        d.Feed(typed, kT0);
+        const auto event = d.Next();
+        ASSERT_TRUE(event) << code;
+        EXPECT_EQ(*event, InputEvent{want}) << code << " " << ::testing::PrintToString(typed);
+      }
+    }
+    EXPECT_EQ(d.Next(), std::nullopt);
+  }
+  // Enter, Backspace both ways, Tab, Ctrl+A, Esc and the keypad's Enter,
+  // sent as bytes and in the protocol, are keys.
+  auto d = DecoderFor("xterm-256color");
+  d.Feed("\r\b\x7f\t\x01\x1b[13u\x1b[57414u\x1b[97;5u\x1b[27u", kT0);
+  for (const char* key : {"\r", "\b", "\b", "\t", "\x01", "\r", "\r", "\x01", "\x1b"}) {
+    EXPECT_EQ(d.NextInput(), (Input{key, std::nullopt, false}));
+  }
+  // Through NextInput the flag comes along.
+  d.Feed("\xe2\x99\xaa", kT0);
+  EXPECT_EQ(d.NextInput(), (Input{"\r", std::nullopt, true}));
+  // Printable characters are no glyphs of controls: é is 0x82, A is A.
+  d.Feed(
+      "\xc3\xa9"
+      "A",
+      kT0);
+  EXPECT_EQ(d.NextInput(), (Input{"\x82", std::nullopt, false}));
+  EXPECT_EQ(d.NextInput(), (Input{"A", std::nullopt, false}));
+}
+
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
   auto d = DecoderFor("xterm-256color");
   d.Feed("a\x1b", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{"a", std::nullopt}));
+  EXPECT_EQ(d.NextInput(), (Input{"a", std::nullopt, false}));
   EXPECT_EQ(d.SettleTime(), kT0 + kPause);
   EXPECT_EQ(d.Next(), std::nullopt);
   d.Feed("[B", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt}));
+  EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt, false}));
   EXPECT_FALSE(d.SettleTime());
 }
 
@@ -372,7 +435,7 @@ TEST(KeyDecoderTest, TerminalRepliesAreTakenApartFromTheKeys) {
   EXPECT_EQ(Decode(d, {}), (Keys{"x", "y"}));
   // Replies nobody takes are no input.
   d.Feed("\x1b[?0u\x1b[?1;2cz", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{"z", std::nullopt}));
+  EXPECT_EQ(d.NextInput(), (Input{"z", std::nullopt, false}));
   EXPECT_EQ(d.NextInput(), std::nullopt);
 }
 
@@ -519,7 +582,7 @@ TEST(KeyDecoderTest, ThePauseCountsFromTheLastByteAndNoStringEndsAtOne) {
   d.Feed(";5", kT0 + 30ms);
   EXPECT_EQ(d.SettleTime(), kT0 + 30ms + kSequencePause);
   d.Feed("D\x1b]0;", kT0 + 60ms);
-  EXPECT_EQ(d.NextInput(), (Input{X(115), std::nullopt}));
+  EXPECT_EQ(d.NextInput(), (Input{X(115), std::nullopt, false}));
   EXPECT_EQ(d.SettleTime(), std::nullopt);
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/base/locale_text.h"
 #include "console/model/code_pages.h"
+#include "console/model/screen.h"
 #include "tests/support/scoped_env.h"
 
 namespace codavert {
@@ -85,9 +86,9 @@ TEST(LocaleCodesetTest, BytesAbove127ReadAsTheCodesetHasThem) {
   }
 }
 
-// A command line typed on the screen is written in the locale's set as it
-// shows: UTF-8, single-byte sets, a set that lacks a character, and the
-// controls the screen acts on kept as they are. The expected bytes come from
+// A command line typed on the screen (keys: the codes as the screen shows
+// them) is written in the locale's set as it shows: UTF-8, single-byte sets, a set that lacks a
+// character, and the controls the screen acts on kept as they are. The expected bytes come from
 // Python's codecs ('café½☺ü\t←¶'.encode('utf-8'), .encode('latin-1'),
 // .encode('iso8859_15')).
 TEST(LocaleCodesetTest, ACommandLineIsWrittenInTheLocalesSetAsItShows) {
@@ -97,7 +98,7 @@ TEST(LocaleCodesetTest, ACommandLineIsWrittenInTheLocalesSetAsItShows) {
     const char* codeset;
     std::string line;
     std::string text;
-    std::optional<std::uint8_t> missing;
+    std::optional<char32_t> missing;
   };
   const Case cases[] = {
       {"UTF-8", typed, "caf\xc3\xa9\xc2\xbd\xe2\x98\xba\xc3\xbc\t\xe2\x86\x90\xc2\xb6", {}},
@@ -107,14 +108,14 @@ TEST(LocaleCodesetTest, ACommandLineIsWrittenInTheLocalesSetAsItShows) {
       {"ISO-8859-1", "caf\x82\xab\x81\t\x14", "caf\xe9\xbd\xfc\t\xb6", {}},
       {"ISO-8859-15", "\x82\x9c", "\xe9\xa3", {}},
       // ☺ is in no Latin set, ½ not in Latin-9: nothing is written.
-      {"ISO-8859-1", typed, "", 0x01},
-      {"ISO-8859-15", "caf\x82\xab", "", 0xab},
+      {"ISO-8859-1", typed, "", U'\u263A'},
+      {"ISO-8859-15", "caf\x82\xab", "", U'\u00BD'},
       // The controls the screen acts on stay themselves in every set.
       {"ISO-8859-1", "a\tb\x07\x0b\x0c\x1c\x1d\x1e\x1f", "a\tb\x07\x0b\x0c\x1c\x1d\x1e\x1f", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codeset) + " " + c.line);
-    const CodesetText got = InCodeset(c.line, PcPage::Default(), c.codeset);
+    const CodesetText got = InCodeset(ShownUtf8(c.line, PcPage::Default()), c.codeset);
     EXPECT_EQ(got.text, c.text);
     EXPECT_EQ(got.missing, c.missing);
   }
@@ -133,19 +134,19 @@ TEST(LocaleCodesetTest, ACommandLineIsWrittenAsTheChosenPagesCharacters) {
     const char* codeset;
     std::string line;
     std::string text;
-    std::optional<std::uint8_t> missing;
+    std::optional<char32_t> missing;
   };
   const Case cases[] = {
       {&cyrillic, "UTF-8", "\xa4\xae\xac", "\xd0\xb4\xd0\xbe\xd0\xbc", {}},
       {&cyrillic, "KOI8-R", "\xa4\xae\xac", "\xc4\xcf\xcd", {}},
-      {&cyrillic, "ISO-8859-1", "a\x82", "", 0x82},
+      {&cyrillic, "ISO-8859-1", "a\x82", "", U'\u0412'},
       {&western, "ISO-8859-1", "caf\x82", "caf\xe9", {}},
       // The box drawing codes and the PC glyphs of the controls stay.
       {&cyrillic, "UTF-8", "\xc9\x01\t", "\xe2\x95\x94\xe2\x98\xba\t", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page->name().number.data() + (" " + std::string(c.codeset)));
-    const CodesetText got = InCodeset(c.line, *c.page, c.codeset);
+    const CodesetText got = InCodeset(ShownUtf8(c.line, *c.page), c.codeset);
     EXPECT_EQ(got.text, c.text);
     EXPECT_EQ(got.missing, c.missing);
   }
