@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/dump/dump_run.h"
 #include "app/options/options.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
@@ -173,6 +175,29 @@ int RunFullScreen(const codavert::Request& r) {
   return outcome.status;
 }
 
+// Dumps the file on standard output as it is read. A file that cannot be
+// opened or read, or a failed write, is reported, with status 1; a reader
+// that has gone ends it by SIGPIPE at once (where SIGPIPE is ignored, as a
+// failed write).
+int RunDumpToStdout(const codavert::DumpRequest& r) {
+  std::unique_ptr<codavert::ByteInput> in = codavert::OpenByteInput(r.file);
+  const bool colored =
+      codavert::WantsColor(r.color, codavert::IsTerminal(1), codavert::EnvSetting("NO_COLOR"));
+  const codavert::DumpLook look = codavert::LookOf(r, colored);
+  codavert::FdOutput out(1);
+  const int status = codavert::RunDump(
+      r, *in, look, [&out](std::string_view bytes) { return out.Write(bytes) && out.Flush(); },
+      [&out](std::string_view line) {
+        out.Flush();
+        Complain(line);
+      });
+  if (out.Flush(); out.error() != 0) {
+    Complain(std::string("standard output: ") + std::strerror(out.error()));
+    return kExitFailure;
+  }
+  return status;
+}
+
 // Runs the task the request holds; its exit status.
 int Run(const codavert::Request& r) {
   using codavert::Task;
@@ -189,6 +214,8 @@ int Run(const codavert::Request& r) {
       return RunQueryToStdout(r);
     case Task::kGuess:
       return RunGuessToStdout(r);
+    case Task::kDump:
+      return RunDumpToStdout(r.dump);
     case Task::kFullScreen:
     case Task::kAny:
       break;

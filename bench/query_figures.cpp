@@ -18,79 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_runs.h"
 #include "bench/live_figures.h"
 #include "bench/process_status.h"
 
 namespace codavert::bench {
 
 namespace {
-
-// What one run of a command cost.
-struct Cost {
-  double seconds = 0;
-  long max_rss_kb = 0;
-  long minor_faults = 0;
-  long long output_bytes = 0;
-  bool ran = false;
-};
-
-// Runs argv with standard input from stdin_path, standard output drained
-// and counted, standard error dropped; extra environment settings added.
-Cost RunCounted(const std::vector<std::string>& argv, const std::string& stdin_path = "/dev/null",
-                const std::vector<std::string>& env = {}) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
-  env_strings.insert(env_strings.end(), env.begin(), env.end());
-  std::vector<char*> envp;
-  for (std::string& e : env_strings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ::close(out[0]);
-    ::close(out[1]);
-    return {};
-  }
-  ::close(out[1]);
-  Cost c;
-  std::vector<char> buf(1 << 16);
-  // The child's peak resident memory, read from /proc while it writes: its
-  // rusage would count the benchmark's own, which the spawned child shares
-  // until its exec.
-  auto sampled = start - std::chrono::seconds(1);
-  for (;;) {
-    const ssize_t n = ::read(out[0], buf.data(), buf.size());
-    if (n <= 0) break;
-    c.output_bytes += n;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - sampled >= std::chrono::milliseconds(2)) {
-      c.max_rss_kb = std::max(c.max_rss_kb, PeakKb(pid));
-      sampled = now;
-    }
-  }
-  ::close(out[0]);
-  int status = 0;
-  rusage ru{};
-  ::wait4(pid, &status, 0, &ru);
-  c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  c.minor_faults = ru.ru_minflt;
-  c.ran = WIFEXITED(status);
-  return c;
-}
 
 // The loader's count of relocations of a command (LD_DEBUG=statistics), all
 // kinds together; -1 when it gives none.
@@ -110,27 +44,6 @@ long Relocations(const std::vector<std::string>& argv) {
     std::filesystem::remove(entry.path());
   }
   return total;
-}
-
-bool Exists(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A file of size bytes of every value, in a pseudo-random order.
-void WriteBytes(const std::string& path, long long size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return;
-  std::vector<char> block(1 << 20);
-  unsigned x = 12345;
-  for (char& b : block) {
-    x = x * 1103515245u + 12345u;
-    b = static_cast<char>(x >> 24);
-  }
-  for (long long done = 0; done < size; done += static_cast<long long>(block.size())) {
-    const auto n = static_cast<std::size_t>(std::min<long long>(size - done, block.size()));
-    std::fwrite(block.data(), 1, n, f);
-  }
-  std::fclose(f);
 }
 
 // One line of a throughput table.

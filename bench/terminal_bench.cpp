@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/decoder_figures.h"
+#include "bench/dump_figures.h"
 #include "bench/emulated_screen.h"
 #include "bench/live_figures.h"
 #include "bench/output_bytes.h"
@@ -265,6 +266,11 @@ int main(int argc, char** argv) {
     codavert::bench::PrintQueryFigures();
     return 0;
   }
+  // "dump": the dump figures alone.
+  if (argc > 1 && std::string(argv[1]) == "dump") {
+    codavert::bench::PrintDumpFigures();
+    return 0;
+  }
   codavert::bench::PrintOutputBytes();
   std::fflush(stdout);
   codavert::bench::PrintDecoderFigures();
@@ -274,5 +280,7 @@ int main(int argc, char** argv) {
   codavert::bench::PrintLiveFigures();
   std::fflush(stdout);
   codavert::bench::PrintQueryFigures();
+  std::fflush(stdout);
+  codavert::bench::PrintDumpFigures();
   return 0;
 }

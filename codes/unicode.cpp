@@ -140,11 +140,11 @@ std::string HtmlReferenceOf(char32_t cp) {
 }
 
 std::optional<char32_t> CodePointOfHtmlName(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  for (const CharacterNames& n : kCharacterNames) {
-    if (n.html() == name) return n.code_point;
-  }
-  return std::nullopt;
+  const auto at =
+      std::lower_bound(kHtmlNames.begin(), kHtmlNames.end(), name,
+                       [](const HtmlName& n, std::string_view v) { return n.name() < v; });
+  if (at == kHtmlNames.end() || at->name() != name) return std::nullopt;
+  return at->code_point;
 }
 
 }  // namespace codavert

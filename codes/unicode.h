@@ -87,8 +87,10 @@ std::string_view CharacterName(char32_t cp);
 // reference to.
 std::string HtmlReferenceOf(char32_t cp);
 
-// The character an HTML name (without & and ;) gives, among the characters
-// of the pages on offer; none for any other name.
+// The character an HTML name (without & and ;, in its case) gives: any of
+// HTML5's names of one character, of the pages' characters or any other
+// ("ohm", "bullet", "NonBreakingSpace", "AMP", "euro"); none for any other
+// name.
 std::optional<char32_t> CodePointOfHtmlName(std::string_view name);
 
 }  // namespace codavert

@@ -34,4 +34,21 @@ struct CharacterNames {
 // controls some of them give codes to, in code point order.
 extern const std::span<const CharacterNames> kCharacterNames;
 
+// The text of the HTML names of kHtmlNames, one after another.
+extern const char kHtmlNameText[];
+
+// One HTML named character reference of one character.
+struct HtmlName {
+  char32_t code_point;
+  std::uint16_t name_at;
+  std::uint8_t name_size;
+
+  // The name, without & and ;, in its case ("AMP" and "amp" are two).
+  std::string_view name() const { return {kHtmlNameText + name_at, name_size}; }
+};
+
+// Every name HTML gives one character (Python's html.entities.html5), of
+// the pages' characters and every other, in the byte order of the names.
+extern const std::span<const HtmlName> kHtmlNames;
+
 }  // namespace codavert

@@ -34,10 +34,16 @@ char32_t Shown(char32_t cp) {
 
 }  // namespace
 
-void AppendOffset(std::string& out, std::uint64_t offset) {
+char* WriteOffset(char* out, std::uint64_t offset) {
   int digits = kMinOffsetDigits;
   while (digits < 16 && (offset >> (4 * digits)) != 0) ++digits;
-  for (int i = digits - 1; i >= 0; --i) out += kDigits[(offset >> (4 * i)) & 15];
+  for (int i = digits - 1; i >= 0; --i) *out++ = kDigits[(offset >> (4 * i)) & 15];
+  return out;
+}
+
+void AppendOffset(std::string& out, std::uint64_t offset) {
+  char digits[16];
+  out.append(digits, WriteOffset(digits, offset));
 }
 
 std::string_view HexOf(std::uint8_t byte) {
@@ -47,7 +53,7 @@ std::string_view HexOf(std::uint8_t byte) {
 void AppendHex(std::string& out, std::span<const std::uint8_t> bytes, int width) {
   const std::size_t begin = out.size();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i != 0) out.append(i % 8 == 0 ? 2 : 1, ' ');
+    out.append(static_cast<std::size_t>(SpacesBefore(static_cast<int>(i))), ' ');
     out += HexOf(bytes[i]);
   }
   out.resize(begin + static_cast<std::size_t>(HexWidth(width)), ' ');

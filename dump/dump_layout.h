@@ -51,12 +51,19 @@ struct RowGrid {
 // offset needs them.
 inline constexpr int kMinOffsetDigits = 8;
 void AppendOffset(std::string& out, std::uint64_t offset);
+// The same digits written at out (room for 16), for a writer that fills a
+// buffer of its own; returns the end of them.
+char* WriteOffset(char* out, std::uint64_t offset);
 
 // The two lower-case hex digits of every byte.
 std::string_view HexOf(std::uint8_t byte);
 
 // The hex text of a row: each byte's two digits, one space between bytes
 // and one more after every 8th.
+// The spaces before the byte at index (from 0) in a row's hex text.
+constexpr int SpacesBefore(int index) {
+  return index == 0 ? 0 : index % 8 == 0 ? 2 : 1;
+}
 // The column (from 0) at which the byte at index starts in a row's hex text.
 constexpr int HexColumn(int index) {
   return 3 * index + index / 8;

@@ -304,6 +304,28 @@ std::string TsvLine(const Record& r, bool has_code = true) {
   return out + '\n';
 }
 
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (b < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", b);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+namespace {
+
 std::string JsonObject(const Record& r, bool has_code = true) {
   std::string out = "{\"code\": " + (has_code ? std::to_string(r.code) : "null");
   for (std::size_t i = 0; i < r.values.size(); ++i) {
@@ -356,24 +378,6 @@ Record LackingRecord(const CodeFacts& facts) {
 }
 
 }  // namespace
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", b);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
 
 std::optional<TextEncoding> TextEncodingFor(Format format, const std::string& codeset) {
   if (format != Format::kText || CodesetIsUtf8OrAscii(codeset)) return std::nullopt;

@@ -71,6 +71,10 @@ inline constexpr FormatName kFormatNames[] = {
 // The format of a --format value, by its name in kFormatNames.
 std::optional<Format> ParseFormat(std::string_view name);
 
+// A JSON string of UTF-8 text, in its quotes: quotes, backslashes and
+// control characters escaped.
+std::string JsonString(std::string_view text);
+
 // How the text format lays records out: every column of one code in a
 // block, a line of the first columns per code, or a line per page of a
 // query across pages (the page first), within 80 columns.
@@ -94,10 +98,6 @@ struct TextEncoding {
 // The text encoding a text format needs in the code set of the locale
 // (codeset; "" for UTF-8): none for UTF-8, ASCII or another format.
 std::optional<TextEncoding> TextEncodingFor(Format format, const std::string& codeset);
-
-// A JSON string of UTF-8 text: quotes, backslashes and control characters
-// escaped.
-std::string JsonString(std::string_view text);
 
 // Writes records in a format as they are added. write takes each piece of
 // output and says whether it could be written; the text format goes out in

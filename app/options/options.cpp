@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/dump/dump_request.h"
 #include "app/tour/screen_tour.h"
 #include "console/base/environment.h"
 #include "console/base/locale_text.h"
@@ -60,6 +61,14 @@ std::vector<std::string_view> PageListWords() {
   std::vector<std::string_view> words = {"pc", "ebcdic", "all"};
   for (std::string_view n : PcPageNumbers()) words.push_back(n);
   for (std::string_view n : EbcdicPageNumbers()) words.push_back(n);
+  return words;
+}
+
+// The words of --panes and --color.
+template <const auto& kNames>
+std::vector<std::string_view> WordsOf() {
+  std::vector<std::string_view> words;
+  for (const auto& n : kNames) words.push_back(n.name);
   return words;
 }
 
@@ -138,6 +147,12 @@ std::string FinishScreen(const Options& o, Request& r) {
 }
 
 std::string FinishFormat(const Options& o, Request& r) {
+  if (r.task == Task::kDump) {
+    const std::optional<Format> f = ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, kFormatNames);
+    r.dump.format = *f;
+    return "";
+  }
   if (r.task == Task::kQuery) {
     const std::optional<Format> f = ParseFormat(o.format);
     if (!f) return UnknownFormat(o.format, kFormatNames);
@@ -159,7 +174,7 @@ std::string FinishFormat(const Options& o, Request& r) {
     }
     return UnknownFormat(o.format, kScreenFormats);
   }
-  return "--format needs values, --string, --table or --screen";
+  return "--format needs values, --string, --table, --screen or --dump";
 }
 
 std::string FinishBytesEbcdic(const Options& o, Request&) {
@@ -187,6 +202,31 @@ std::string FinishPages(const Options& o, Request& r) {
 std::string FinishGuess(const Options& o, Request& r) {
   r.guess.file = o.guess;
   return "";
+}
+
+// The finish of an option of the dump: it needs --dump.
+std::string FinishDumpOption(const Options& o, Request& r) {
+  if (r.task == Task::kDump) return "";
+  for (const OptionSpec* spec : o.given) {
+    if (spec->finish == FinishDumpOption)
+      return "--" + std::string(spec->long_name) + " needs --dump";
+  }
+  return "";
+}
+
+// The finish of --panes: the dump's, and the file screen's (which reads
+// them from the request's dump).
+std::string FinishPanes(const Options& o, Request& r) {
+  if (r.task == Task::kDump || o.open) return "";
+  return "--panes needs --dump or --open";
+}
+
+// An apply of a dump option's value into o.dump.
+template <std::optional<std::string> DumpValues::*kField>
+std::string ReadDumpValue(Options& o, std::string_view v) {
+  DumpValues given;
+  given.*kField = std::string(v);
+  return ReadDumpValues(given, o.dump);
 }
 
 std::string FinishOpen(const Options& o, Request& r) {
@@ -286,6 +326,29 @@ constexpr OptionSpec kOptions[] = {
        return std::string();
      },
      FinishGuess, ValueKind::kFile},
+    {"dump", 0, "FILE", Task::kDump, "print a hex dump of FILE (-: stdin) and exit",
+     [](Options& o, std::string_view v) {
+       o.dump.file = v;
+       return std::string();
+     },
+     nullptr, ValueKind::kFile},
+    {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
+     ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
+    {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",
+     ReadDumpValue<&DumpValues::skip>, FinishDumpOption},
+    {"length", 0, "N", Task::kAny, "dump at most N bytes", ReadDumpValue<&DumpValues::length>,
+     FinishDumpOption},
+    {"width", 0, "N", Task::kAny, "dump N bytes a line (default 16)",
+     ReadDumpValue<&DumpValues::width>, FinishDumpOption},
+    {"no-squeeze", 0, "", Task::kAny, "show repeated lines of the dump (default: one *)",
+     [](Options& o, std::string_view) {
+       o.dump.squeeze = false;
+       return std::string();
+     },
+     FinishDumpOption},
+    {"color", 0, "WHEN", Task::kAny, "colour the dump: auto (on a terminal), always or never",
+     ReadDumpValue<&DumpValues::color>, FinishDumpOption, ValueKind::kWord,
+     WordsOf<kColorWhenNames>},
     {"open", 0, "FILE", Task::kAny, "show the bytes of FILE on the full screen",
      [](Options& o, std::string_view v) {
        o.open = v;
@@ -376,6 +439,14 @@ std::string ChooseTask(const Options& o, Task& task) {
     if (query || o.Asks(Task::kPrintScreen)) {
       return "--guess ranks the pages of one file: give it no values, --string, --table or "
              "--screen";
+    }
+    if (o.Asks(Task::kDump)) return "--guess ranks the pages of one file: give it no --dump";
+    return "";
+  }
+  if (o.Asks(Task::kDump)) {
+    task = Task::kDump;
+    if (query || o.Asks(Task::kPrintScreen)) {
+      return "--dump prints a file: give it no values, no --string, --bytes, --table or --screen";
     }
     return "";
   }
@@ -511,6 +582,7 @@ CheckedRequest Check(int argc, char* const argv[]) {
   if (std::string error = ChooseTask(o, r.task); !error.empty()) return usage(error);
   if (r.task == Task::kHelp || r.task == Task::kVersion) return checked;
   r.query = o.query;
+  r.dump = o.dump;
   for (const OptionSpec& spec : kOptions) {
     if (spec.finish == nullptr ||
         std::find(o.given.begin(), o.given.end(), &spec) == o.given.end()) {
@@ -526,6 +598,19 @@ CheckedRequest Check(int argc, char* const argv[]) {
   if (std::string error = ChoosePages(o, pc, ebcdic); !error.empty()) return usage(error);
   r.data_dir = DataDir();
   BuildPages(*pc, *ebcdic, r);
+  if (r.task == Task::kDump) {
+    r.dump.pc = r.pages.pc;
+    r.dump.ebcdic = r.pages.ebcdic;
+    r.dump.codeset = QueryCodeset();
+    if (r.dump.format == Format::kText && !CodesetIsUtf8OrAscii(r.dump.codeset)) {
+      try {
+        CodesetWriter(r.dump.codeset).Convert("");
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error("iconv lacks the locale's code set " + r.dump.codeset + " (" +
+                                 e.what() + ")");
+      }
+    }
+  }
   if (r.task == Task::kQuery) {
     // iconv's failures here are the locale's: they say so.
     try {
@@ -631,6 +716,7 @@ std::string HelpText() {
       "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
       "  or:  codavert [--format=FORMAT] --guess FILE\n"
       "  or:  codavert --screen=NAME [--format=FORMAT]\n"
+      "  or:  codavert --dump=FILE [--panes=PANES] [--skip=N] [--length=N] [OPTION]...\n"
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
@@ -645,6 +731,8 @@ std::string HelpText() {
       "\\u263A), an HTML reference (&amp;, &#65;), a Unicode name or alias (ESCAPE,\n"
       "NL), or a range of two of one form (0x41..0x45, A..Z). --guess FILE ranks\n"
       "the pages FILE's bytes read best in, each with a score and a sample line.\n"
+      "\n"
+      "Given --dump, print a hex dump of a file with its text in the pages.\n"
       "\n"
       "Options:\n";
   // Each option on its own line, the texts lined up after the widest names.

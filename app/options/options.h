@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dump/dump_request.h"
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
 #include "console/model/code_pages.h"
@@ -30,6 +31,7 @@ enum class Task {
   kPrintScreen,    // --screen
   kListCodepages,  // --list-codepages
   kGuess,          // --guess
+  kDump,           // --dump
   kVersion,        // --version: wins over every task but --help
   kHelp,           // --help: wins over every task
   kAny,            // an option that shapes whichever task runs
@@ -45,6 +47,8 @@ struct Options {
   std::vector<std::string> operands;
   // The query options read straight into the query; the checks finish it.
   QueryRequest query;
+  // The dump's options read straight into the dump; the checks finish it.
+  DumpRequest dump;
   // Values that the task or the settings decide the meaning of, as given.
   std::string screen;
   std::string format;
@@ -76,6 +80,8 @@ struct Request {
   // Task::kFullScreen: the pages of --pages, in which the row below the
   // screen shows the current code (none: the Unicode line).
   std::vector<const PageName*> row_below_pages;
+  // Task::kDump: the dump, complete (its pages and code set too).
+  DumpRequest dump;
   // The code pages every task shows; built_pc holds the PC page when it is
   // not the built-in one (on the heap, so that pages.pc stays good when the
   // request moves).

@@ -2,12 +2,14 @@
 #include "console/base/file_streams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace codavert {
 
@@ -30,6 +32,20 @@ class FdInput final : public ByteInput {
       if (errno != EINTR) throw std::runtime_error(name_ + ": " + std::strerror(errno));
     }
   }
+  std::uint64_t SkipWaiting(std::uint64_t count) override {
+    // A regular file seeks, never past its end; a pipe, a terminal or a
+    // device is read.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ByteInput::SkipWaiting(count);
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) return ByteInput::SkipWaiting(count);
+    const auto left = static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+    const std::uint64_t passed = std::min(count, left);
+    if (::lseek(fd_, static_cast<off_t>(passed), SEEK_CUR) < 0) {
+      throw std::runtime_error(name_ + ": " + std::strerror(errno));
+    }
+    return passed;
+  }
 
  private:
   int fd_;
@@ -39,11 +55,28 @@ class FdInput final : public ByteInput {
 
 }  // namespace
 
+std::uint64_t ByteInput::SkipWaiting(std::uint64_t count) {
+  std::vector<char> dropped(65536);
+  std::uint64_t passed = 0;
+  while (passed < count) {
+    const std::size_t n = ReadWaiting(
+        dropped.data(),
+        static_cast<std::size_t>(std::min<std::uint64_t>(count - passed, dropped.size())));
+    if (n == 0) break;
+    passed += n;
+  }
+  return passed;
+}
+
 std::unique_ptr<ByteInput> OpenByteInput(const std::string& path) {
   if (path == kStandardInputName) return std::make_unique<FdInput>(0, "standard input", false);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(path + ": " + std::strerror(errno));
   return std::make_unique<FdInput>(fd, path, true);
+}
+
+bool IsTerminal(int fd) {
+  return ::isatty(fd) != 0;
 }
 
 std::size_t StringInput::ReadWaiting(char* buf, std::size_t size) {
@@ -59,21 +92,28 @@ FdOutput::~FdOutput() {
 
 bool FdOutput::Write(std::string_view bytes) {
   if (error_ != 0) return false;
+  // A piece as large as the buffer goes out as it is, without a copy.
+  if (bytes.size() >= kBufferSize && Flush()) return WriteAll(bytes);
   buffer_ += bytes;
   return buffer_.size() < kBufferSize || Flush();
 }
 
 bool FdOutput::Flush() {
+  WriteAll(buffer_);
+  buffer_.clear();
+  return error_ == 0;
+}
+
+bool FdOutput::WriteAll(std::string_view bytes) {
   std::size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (error_ == 0 && done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n >= 0) {
       done += static_cast<std::size_t>(n);
     } else if (errno != EINTR) {
       error_ = errno;
     }
   }
-  buffer_.clear();
   return error_ == 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ class ByteInput {
   // Reads up to size bytes into buf, waiting until some come; 0 at the end.
   // Throws std::runtime_error ("NAME: reason") when the read fails.
   virtual std::size_t ReadWaiting(char* buf, std::size_t size) = 0;
+  // Passes over up to count bytes, waiting for them as ReadWaiting does;
+  // returns how many there were (fewer at the end). A file that can seek
+  // seeks, in no time whatever the count; anything else is read and the
+  // bytes dropped. Throws as ReadWaiting does.
+  virtual std::uint64_t SkipWaiting(std::uint64_t count);
 };
 
 // The name that stands for standard input.
@@ -25,6 +31,10 @@ inline constexpr std::string_view kStandardInputName = "-";
 // Opens a file for reading in pieces; "-" is standard input (left open at
 // the end). Throws std::runtime_error ("NAME: reason") when it cannot.
 std::unique_ptr<ByteInput> OpenByteInput(const std::string& path);
+
+// Whether a file descriptor is a terminal (standard output, say, for the
+// choice of colour).
+bool IsTerminal(int fd);
 
 // Bytes from memory, for tests and for texts given whole.
 class StringInput final : public ByteInput {
@@ -57,6 +67,9 @@ class FdOutput {
 
  private:
   static constexpr std::size_t kBufferSize = 65536;
+  // Writes bytes out whole; false once a write has failed.
+  bool WriteAll(std::string_view bytes);
+
   int fd_;
   int error_ = 0;
   std::string buffer_;

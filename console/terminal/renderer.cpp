@@ -120,6 +120,12 @@ void Csi(std::string& out, int n, char final) {
 
 }  // namespace
 
+std::string LineColor(int fg) {
+  std::string p;
+  Foreground(p, ColorMode::kAnsi16, fg);
+  return "\x1b[" + p + "m";
+}
+
 LegacyGlyph LegacyGlyphOf(std::uint8_t code, std::string_view acsc) {
   if (code >= kFirstDrawing && code < kFirstDrawing + kDrawingName.size()) {
     const char name = kDrawingName[code - kFirstDrawing];

@@ -207,6 +207,13 @@ inline constexpr std::string_view kCursorQuery = "\x1b[6n";
 // synchronized update, leave the line-drawing set, reset the attributes and
 // show the cursor again, whatever the renderer last sent.
 inline constexpr std::string_view kCrashReset = "\x1b[?2026l\x0f\x1b(B\x1b[0m\x1b[?25h\r\n";
+// Bytes that show the text after them in a foreground colour (0..15 of
+// console/model/colors.h) on the terminal's own lines, outside the screen
+// model (the coloured classes of a dump written to standard output): the
+// sixteen ANSI colours, which every colour terminal has. kLineColorEnd
+// gives the terminal its own colours back.
+std::string LineColor(int fg);
+inline constexpr std::string_view kLineColorEnd = "\x1b[0m";
 // The terminal's bell.
 inline constexpr std::string_view kBell = "\a";
 

@@ -41,7 +41,7 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
       {{"--format=svg"},
        2,
        "",
-       "codavert: --format needs values, --string, --table or --screen\n" + hint},
+       "codavert: --format needs values, --string, --table, --screen or --dump\n" + hint},
       // A value is a query: answered without the terminal too.
       {{"65"}, 0, "Decimal      65\r\n", ""},
       {{"999"},

@@ -97,7 +97,8 @@ TEST(NotationsTest, EachFormFindsItsCodeAndTheEarlierFormWins) {
       {"\\U263A", kNone},
       {"\\q", kNone},
       {"\\nn", kNone},
-      // HTML references: the names the program gives, and numbers.
+      // HTML references: every name HTML gives the character, in its case,
+      // and numbers.
       {"&amp;", 38},
       {"&lt;", 60},
       {"&hearts;", 3},
@@ -109,7 +110,8 @@ TEST(NotationsTest, EachFormFindsItsCodeAndTheEarlierFormWins) {
       {"&#10;", 10},
       {"&#x110000;", kNone},
       {"&#200;", kNone},
-      {"&AMP;", kNone},
+      {"&AMP;", 38},
+      {"&Amp;", kNone},
       {"&amp", kNone},
       {"&;", kNone},
       {"&#;", kNone},

@@ -140,7 +140,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--format=json"},
        2,
        "",
-       "codavert: --format needs values, --string, --table or --screen\n" + hint},
+       "codavert: --format needs values, --string, --table, --screen or --dump\n" + hint},
       {{"-s"}, 2, "", "codavert: option --string (-s) needs a value\n" + hint},
       {{"--screen=main", "65"},
        2,
@@ -174,7 +174,7 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
       {{"--s=main"},
        2,
        "",
-       "codavert: ambiguous option '--s' (could be --screen or --string)\n" + hint},
+       "codavert: ambiguous option '--s' (could be --screen, --string or --skip)\n" + hint},
       // A malformed argument is a usage error, as a bad pattern is.
       {{"-x", "zz"},
        2,

@@ -129,6 +129,54 @@ TEST(QueryReaderTest, ComplaintsSayWhatIsWrongAsTyped) {
   EXPECT_NE(std::string(ValueForms()).find(" \\n \\x1b "), std::string::npos);
 }
 
+// Every name HTML5 gives one character finds the code of that character,
+// or says which code point the page lacks, on 437 and on 850.
+TEST(QueryReaderTest, EveryHtmlNameOfACharacterIsRead) {
+  const std::string names = testing::RunPython(
+      "import html.entities\n"
+      "for name, text in sorted(html.entities.html5.items()):\n"
+      "    if name.endswith(';') and len(text) == 1:\n"
+      "        def has(codec):\n"
+      "            try:\n"
+      "                text.encode(codec)\n"
+      "                return 1\n"
+      "            except UnicodeEncodeError:\n"
+      "                return 0\n"
+      "        print('&%s %04X %d %d' % (name, ord(text), has('cp437'), has('cp850')))\n");
+  for (const char* page : {"437", "850"}) {
+    SCOPED_TRACE(page);
+    std::vector<std::string> values;
+    std::vector<std::string> code_points;
+    std::vector<bool> python_has;
+    std::istringstream in(names);
+    for (std::string value, cp; in >> value >> cp;) {
+      int in437 = 0;
+      int in850 = 0;
+      in >> in437 >> in850;
+      values.push_back(value);
+      code_points.push_back("U+" + cp);
+      python_has.push_back((std::string_view(page) == "437" ? in437 : in850) != 0);
+    }
+    ASSERT_GT(values.size(), 2000u);
+    // Each value alone: its record's code point (the glyph's, or the
+    // control's for the control codes) or the complaint of the lack.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const QueryResult r = AskOn(page, {values[i]});
+      if (r.complaints.empty()) {
+        EXPECT_NE(r.output.find("\t" + code_points[i] + "\t"), std::string::npos)
+            << values[i] << " " << r.output;
+      } else {
+        ASSERT_EQ(r.complaints.size(), 1u) << values[i];
+        EXPECT_FALSE(python_has[i]) << r.complaints[0];
+        EXPECT_NE(
+            r.complaints[0].find(": code page " + std::string(page) + " has no " + code_points[i]),
+            std::string::npos)
+            << r.complaints[0];
+      }
+    }
+  }
+}
+
 TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {
   for (const char* page : {"8859-1", "8859-15"}) {
     SCOPED_TRACE(page);

@@ -73,8 +73,8 @@ TEST(QueryStreamsTest, BytesOfAFileOfAll256GiveTheirRecordsInOrder) {
 
 TEST(QueryStreamsTest, HexBytesInEachForm) {
   // White space of any kind between the pairs, as xxd -p writes its lines.
-  for (const char* hex : {"4869c8", "48 69 C8", "48:69:c8", "48,69-C8", "4869\nc8\n", "48\t69\r\nc8",
-                          "\n 48 \v69\fC8 "}) {
+  for (const char* hex : {"4869c8", "48 69 C8", "48:69:c8", "48,69-C8", "4869\nc8\n",
+                          "48\t69\r\nc8", "\n 48 \v69\fC8 "}) {
     QueryRequest q;
     q.hex_bytes = {hex};
     q.format = Format::kTsv;

@@ -14,21 +14,11 @@
 #include <vector>
 
 #include "console/model/cp437.h"
-#include "tests/support/program_harness.h"
+#include "tests/support/code_page_sources.h"
 #include "tests/support/python.h"
 
 namespace codavert {
 namespace {
-
-// Python's codec name of each page (the script falls back to the iconv
-// program where Python has none).
-const std::map<std::string_view, std::string_view> kPythonCodecs = {
-    {"437", "cp437"}, {"850", "cp850"},   {"852", "cp852"},      {"855", "cp855"},
-    {"857", "cp857"}, {"858", "cp858"},   {"860", "cp860"},      {"861", "cp861"},
-    {"862", "cp862"}, {"863", "cp863"},   {"865", "cp865"},      {"866", "cp866"},
-    {"869", "cp869"}, {"1252", "cp1252"}, {"8859-1", "latin_1"}, {"8859-15", "iso8859_15"},
-    {"037", "cp037"}, {"273", "cp273"},   {"500", "cp500"},      {"1140", "cp1140"},
-};
 
 // One page's characters as the independent source decodes its bytes.
 struct SourceTable {
@@ -38,18 +28,8 @@ struct SourceTable {
 
 // The independent source's tables of the pages, by iconv name.
 std::map<std::string, SourceTable> SourceTables() {
-  std::string command = std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
-                        "/tests/tools/code_page_tables.py'";
-  for (const std::span<const PageName> pages :
-       {std::span<const PageName>(kPcPages), std::span<const PageName>(kEbcdicPages)}) {
-    for (const PageName& p : pages) {
-      const auto codec = kPythonCodecs.find(p.number);
-      command += " " + std::string(codec != kPythonCodecs.end() ? codec->second : "none") + "=" +
-                 std::string(p.iconv);
-    }
-  }
   std::map<std::string, SourceTable> tables;
-  std::istringstream lines(testing::CommandOutput(command));
+  std::istringstream lines(testing::CodePageTablesOutput());
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::string name, field;
