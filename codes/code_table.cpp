@@ -80,6 +80,11 @@ std::string ValueFileErrorReport(const DataFiles& files, int number) {
     line += i == 0 ? "; looked for in " : ", then ";
     line += places[i];
   }
+  // A program run where it was built has no data directory of its own.
+  if (number == err::kFileNotFound) {
+    line +=
+        "; CODAVERT_DATADIR sets the data directory (make run sets it to the source tree's data)";
+  }
   return line;
 }
 

@@ -64,8 +64,9 @@ void LoadCodeTable(DataFiles& files, CodeTable& table,
 
 // One line (without its line end) saying why the value file could not be
 // read: its name, the error's number and meaning, the file read when one was
-// found, and where it was looked for. The paths stand as they are: show the
-// line in visible form.
+// found, and where it was looked for; for a missing file, how the data
+// directory is set. The paths stand as they are: show the line in visible
+// form.
 std::string ValueFileErrorReport(const DataFiles& files, int number);
 
 // Fills the code table (on its pages) from the value file of the current

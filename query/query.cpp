@@ -20,6 +20,7 @@
 #include "console/model/cp437.h"
 #include "query/query_value.h"
 #include "query/search_by_name.h"
+#include "query/unicode_database.h"
 
 namespace codavert {
 
@@ -71,9 +72,7 @@ std::string PageLacks(const PcPage& page, char32_t cp) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(cp));
   std::string out = "code page " + std::string(page.name().number) + " has no " + text;
-  if (const std::string_view name = CharacterName(cp); !name.empty()) {
-    out += " (" + std::string(name) + ")";
-  }
+  if (const std::string name = NameOfCodePoint(cp); !name.empty()) out += " (" + name + ")";
   return out;
 }
 
@@ -81,7 +80,13 @@ std::string PageLacks(const PcPage& page, char32_t cp) {
 std::string ValueComplaint(const std::string& value, const std::optional<Reading>& r,
                            const PcPage& page) {
   const std::string head = "no code matches '" + value + "'";
-  if (!r) return head + " (" + std::string(ValueForms()) + ")";
+  if (!r) {
+    // A name of a character the page lacks is told as its code point is.
+    if (const std::optional<char32_t> cp = CodePointNamed(value)) {
+      return head + ": " + PageLacks(page, *cp);
+    }
+    return head + " (" + std::string(ValueForms()) + ")";
+  }
   if (r->notation == Notation::kDecimal)
     return head + ": decimal runs 0-255, without leading zeros";
   if (const std::string_view past = PastItsScale(*r); !past.empty()) {

@@ -18,6 +18,7 @@
 #include "app/tour/screen_tour.h"
 #include "console/base/environment.h"
 #include "console/base/locale_text.h"
+#include "console/files/data_files.h"
 #include "console/model/code_pages.h"
 #include "console/terminal/locale_codeset.h"
 #include "query/records.h"
@@ -459,10 +460,20 @@ std::string ChooseTask(const Options& o, Task& task) {
   return "";
 }
 
-// Where the data files are looked for after the current directory.
+// Where the data files are looked for after the current directory: the
+// setting, else the installed tree's own share/codavert beside the program
+// (an installed tree may have been moved since it was built), else the
+// directory the build was configured for. --help and the manual pages say
+// the same rule.
 std::string DataDir() {
-  const std::string_view dir = EnvSetting("CODAVERT_DATADIR");
-  return std::string(dir.empty() ? std::string_view(CODAVERT_DATADIR) : dir);
+  if (const std::string_view dir = EnvSetting("CODAVERT_DATADIR"); !dir.empty()) {
+    return std::string(dir);
+  }
+  if (std::string beside = DirectoryBesideProgram(CODAVERT_DATADIR_FROM_BIN, kValueFile);
+      !beside.empty()) {
+    return beside;
+  }
+  return CODAVERT_DATADIR;
 }
 
 // The page an option or else a setting names among pages; a usage error
@@ -756,9 +767,11 @@ std::string HelpText() {
   text +=
       "\n"
       "Files: ascii.val and ascii.mne (see codavert(5)), from the current\n"
-      "directory, else from the data directory ($CODAVERT_DATADIR, else\n"
+      "directory, else from the data directory: $CODAVERT_DATADIR, else\n"
+      "" CODAVERT_DATADIR_FROM_BIN
+      " from the program's directory when it holds ascii.val, else\n"
       "  " CODAVERT_DATADIR
-      ").\n"
+      ".\n"
       "Settings: CODAVERT_DATADIR, CODAVERT_PRINTER, CODAVERT_SOUND, CODAVERT_MOUSE,\n"
       "CODAVERT_CODEPAGE, CODAVERT_EBCDIC, ESCDELAY, NO_COLOR.\n"
       "See codavert(1) for the details.\n";

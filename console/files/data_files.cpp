@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "console/base/current_directory.h"
 #include "console/base/error.h"
 
@@ -70,6 +73,18 @@ std::string DiskFiles::CurrentDirectory() {
 
 void DiskFiles::ChangeDirectory(std::string_view dir) {
   if (::chdir(std::string(dir).c_str()) != 0) throw ConsoleError(err::kFileNotFound);
+}
+
+std::string DirectoryBesideProgram(std::string_view relative, std::string_view marker) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !program.is_absolute()) return "";
+  const std::filesystem::path dir = (program.parent_path() / relative).lexically_normal();
+  struct stat st {};
+  if (::stat((dir / marker).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::string text = dir.string();
+  if (text.size() > 1 && text.ends_with('/')) text.pop_back();
+  return text;
 }
 
 }  // namespace codavert

@@ -56,4 +56,11 @@ class DiskFiles final : public DataFiles {
   std::string opened_path_;
 };
 
+// The directory at relative from the running program's own directory (read
+// from /proc/self/exe, so links to the program do not count) when it holds
+// the regular file marker: where an installed tree keeps its data, wherever
+// the tree has been moved. "" when the program's path cannot be read or the
+// directory does not hold marker.
+std::string DirectoryBesideProgram(std::string_view relative, std::string_view marker);
+
 }  // namespace codavert

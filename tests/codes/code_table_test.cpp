@@ -144,7 +144,11 @@ TEST(CodeTableTest, AFailedLoadIsReportedWithTheFileTheErrorAndWhereItWasLookedF
     std::string report;
   };
   const Case cases[] = {
-      {"missing", "", "", "ascii.val: error 53, file not found" + looked},
+      // Only a missing file says how the data directory is set.
+      {"missing", "", "",
+       "ascii.val: error 53, file not found" + looked +
+           "; CODAVERT_DATADIR sets the data directory (make run sets it to the source tree's "
+           "data)"},
       {"empty, here", cwd.path(), "",
        "ascii.val: error 62, input past end of file, reading " + here + looked},
       {"empty, in the data directory", data_dir, "",

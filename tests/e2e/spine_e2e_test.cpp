@@ -299,7 +299,12 @@ TEST(SpineE2eTest, AValueFileThatCannotBeReadEndsThroughTheErrorBoxWithStatus1) 
     const std::string there = (data / "ascii.val").string();
     std::string line = "codavert: ascii.val: " + c.error;
     if (c.bytes) line += ", reading " + there;
-    line += "; looked for in " + here + ", then " + there + "\n";
+    line += "; looked for in " + here + ", then " + there;
+    if (!c.bytes) {
+      line +=
+          "; CODAVERT_DATADIR sets the data directory (make run sets it to the source tree's data)";
+    }
+    line += "\n";
     EXPECT_EQ(s.errors(), line);
     std::filesystem::remove_all(data);
   }

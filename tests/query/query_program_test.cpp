@@ -238,7 +238,8 @@ TEST(QueryProgramTest, ClosedOutputOrMissingValueFileFailsWithOneLine) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "codavert: ascii.val: error 53, file not found; looked for in " +
                        dir.path().string() + "/ascii.val, then " + dir.path().string() +
-                       "/nowhere/ascii.val\n");
+                       "/nowhere/ascii.val; CODAVERT_DATADIR sets the data directory (make run "
+                       "sets it to the source tree's data)\n");
 }
 
 // Every output but the full screen fails as the query does: the screen

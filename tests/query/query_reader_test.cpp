@@ -14,6 +14,7 @@
 #include "console/model/code_pages.h"
 #include "query/query.h"
 #include "query/query_value.h"
+#include "query/unicode_database.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/python.h"
 
@@ -175,6 +176,50 @@ TEST(QueryReaderTest, EveryHtmlNameOfACharacterIsRead) {
       }
     }
   }
+}
+
+// A name, alias or reference of a character the page lacks says which code
+// point that is, as the code point itself does; Python's unicodedata gives
+// the code point and its name.
+TEST(QueryReaderTest, ANameOfACharacterThePageLacksSaysItsCodePoint) {
+  const std::vector<std::string> values = {
+      "EURO SIGN",     "BOM",         "GRINNING FACE",
+      "grinning face", "\\U0001F600", "&euro;",
+      "U+1F600",       "NEXT LINE",   "ZERO WIDTH NO-BREAK SPACE"};
+  std::string input;
+  for (const std::string& v : values) input += v + "\n";
+  const std::string want = testing::RunPython(
+      "import sys, unicodedata, html\n"
+      "for v in open(sys.argv[1]).read().splitlines():\n"
+      "    if v.startswith('&'):\n"
+      "        ch = html.unescape(v)\n"
+      "    elif v.startswith('\\\\U'):\n"
+      "        ch = chr(int(v[2:], 16))\n"
+      "    elif v.startswith('U+'):\n"
+      "        ch = chr(int(v[2:], 16))\n"
+      "    else:\n"
+      "        ch = unicodedata.lookup(v)\n"
+      "    name = unicodedata.name(ch, '') or {0x85: 'NEXT LINE'}[ord(ch)]\n"
+      "    print(\"no code matches '%s': code page 437 has no U+%04X (%s)\" % (v, ord(ch), "
+      "name))\n",
+      input);
+  std::string got;
+  for (const std::string& v : values) {
+    const QueryResult r = AskOn("437", {v});
+    ASSERT_EQ(r.complaints.size(), 1u) << v;
+    got += r.complaints[0] + "\n";
+  }
+  EXPECT_EQ(got, want);
+  // Without the database only the pages' characters are named: another
+  // name gets the forms.
+  const UnicodeDatabase none{"/nonexistent/UnicodeData.txt", "/nonexistent/NameAliases.txt"};
+  EXPECT_EQ(CodePointNamed("EURO SIGN", none), U'\u20AC');
+  EXPECT_EQ(CodePointNamed("GRINNING FACE", none), std::nullopt);
+  EXPECT_EQ(NameOfCodePoint(0x1F600, none), "");
+  EXPECT_EQ(CodePointNamed("GRINNING FACE"), U'\U0001F600');
+  // Only what could be a name is looked up.
+  EXPECT_EQ(CodePointNamed("GRINNING FACE;So"), std::nullopt);
+  EXPECT_EQ(CodePointNamed(""), std::nullopt);
 }
 
 TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {

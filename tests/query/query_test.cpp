@@ -269,7 +269,9 @@ TEST(QueryTest, MissingOrShortValueFileIsReportedWithWhereItWasLookedFor) {
   EXPECT_EQ(r.output, "");
   ASSERT_EQ(r.complaints.size(), 1u);
   EXPECT_EQ(r.complaints[0], "ascii.val: error 53, file not found; looked for in " + cwd +
-                                 "/ascii.val, then " + dir.path().string() + "/none/ascii.val");
+                                 "/ascii.val, then " + dir.path().string() +
+                                 "/none/ascii.val; CODAVERT_DATADIR sets the data directory (make "
+                                 "run sets it to the source tree's data)");
   dir.Write("ascii.val", "\"    0  \",\"   00  \"\n");
   r = RunQuery(q, dir.path().string() + "/none");
   EXPECT_EQ(r.status, 1);
