@@ -31,31 +31,83 @@ void FillEbcdicColumn(CodeTable& table) {
 
 std::string_view CodeTable::ViewText(int row, View v) const {
   if (row < 1 || row > kLastCodeRow) return {};
-  return views_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(v) - 1];
+  const std::size_t cell = Cell(row, v);
+  if (lengths_[cell] == kHeldApart) {
+    for (const auto& [at, text] : apart_) {
+      if (at == cell) return text;
+    }
+  }
+  const auto start = static_cast<std::size_t>((row - 1) * kRowWidth +
+                                              kViewStarts[static_cast<std::size_t>(v) - 1]);
+  return {places_.data() + start, lengths_[cell]};
+}
+
+void CodeTable::SetRow(int row, std::string_view side_by_side) {
+  const std::size_t first = Cell(row, View::kDecimal);
+  for (std::size_t cell = first; cell < first + kViewCount; ++cell) {
+    if (lengths_[cell] == kHeldApart) {
+      std::erase_if(apart_, [cell](const auto& held) { return held.first == cell; });
+    }
+    lengths_[cell] = static_cast<std::uint8_t>(kWidths[cell - first]);
+  }
+  std::copy(side_by_side.begin(), side_by_side.end(),
+            places_.begin() + static_cast<std::ptrdiff_t>((row - 1) * kRowWidth));
+}
+
+bool CodeTable::operator==(const CodeTable& other) const {
+  if (!(pages_ == other.pages_)) return false;
+  for (int row = 1; row <= kLastCodeRow; ++row) {
+    for (int v = 1; v <= kViewCount; ++v) {
+      if (ViewText(row, View(v)) != other.ViewText(row, View(v))) return false;
+    }
+  }
+  return true;
 }
 
 void CodeTable::SetViewText(int row, View v, std::string_view text) {
-  views_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(v) - 1] = text;
+  const std::size_t cell = Cell(row, v);
+  if (lengths_[cell] == kHeldApart) {
+    std::erase_if(apart_, [cell](const auto& held) { return held.first == cell; });
+  }
+  if (text.size() > static_cast<std::size_t>(FormatOf(v).width)) {
+    lengths_[cell] = kHeldApart;
+    apart_.emplace_back(cell, text);
+    return;
+  }
+  const auto start = static_cast<std::size_t>((row - 1) * kRowWidth +
+                                              kViewStarts[static_cast<std::size_t>(v) - 1]);
+  std::copy(text.begin(), text.end(), places_.begin() + static_cast<std::ptrdiff_t>(start));
+  lengths_[cell] = static_cast<std::uint8_t>(text.size());
 }
 
 void LoadCodeTable(DataFiles& files, CodeTable& table,
                    const std::function<void(int row)>& on_code) {
+  // The character view: the code's own character in the view's form, made
+  // once and given each code's character; blank for the codes the screen
+  // would act on instead of showing them.
+  std::string character = FormatView(View::kCharacter, "\1");
+  const std::size_t character_at = character.find('\1');
+  const std::string blank = FormatView(View::kCharacter, "");
   const std::unique_ptr<FieldReader> file = files.Open(kValueFile);
+  std::array<char, CodeTable::kRowWidth> record{};
   for (int row = 1; row <= kLastCodeRow; ++row) {
-    for (int col = 1; col <= kViewCount; ++col) {
-      const View view = static_cast<View>(col);
-      const std::string field = file->Next();
-      if (view == View::kCharacter) {
-        table.SetViewText(row, view, FormatView(view, std::string(1, static_cast<char>(row - 1))));
-      } else {
-        table.SetViewText(row, view, field);
+    const int code = row - 1;
+    // A record in the views' forms is taken whole; any other field by field.
+    if (file->NextFixedFields(CodeTable::kWidths, record.data())) {
+      table.SetRow(row, std::string_view(record.data(), record.size()));
+    } else {
+      for (int col = 1; col <= kViewCount; ++col) {
+        const auto view = static_cast<View>(col);
+        table.SetViewText(row, view, file->NextView());
       }
     }
+    if (ActsOnScreen(static_cast<std::uint8_t>(code))) {
+      table.SetViewText(row, View::kCharacter, blank);
+    } else {
+      character[character_at] = static_cast<char>(code);
+      table.SetViewText(row, View::kCharacter, character);
+    }
     if (on_code) on_code(row);
-  }
-  // The screen would act on these codes instead of showing them.
-  for (int code : kActedOnCodes) {
-    table.SetViewText(code + 1, View::kCharacter, FormatView(View::kCharacter, ""));
   }
   if (!table.pages().AreDefault()) FillEbcdicColumn(table);
 }

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "codes/view_format.h"
 #include "console/files/data_files.h"
@@ -29,13 +33,16 @@ struct Pages {
 };
 
 // The views of the 256 codes on a pair of pages: empty until loaded, then
-// only read.
+// only read. Each view has a place of its form's width in every row; a text
+// of another width (a value file that does not keep to the forms) is held
+// as it was read, a longer one apart.
 class CodeTable {
  public:
   explicit CodeTable(const Pages& pages = {}) : pages_(pages) {}
 
   const Pages& pages() const { return pages_; }
-  bool operator==(const CodeTable&) const = default;
+  // The same pages and the same texts of every view.
+  bool operator==(const CodeTable& other) const;
   // The text of a view of a row; "" for a row that holds no code.
   std::string_view ViewText(int row, View v) const;
   // Sets the text of a view of a row (1..256); the loader's.
@@ -44,10 +51,45 @@ class CodeTable {
   // becomes that of the new pair, made from iconv as LoadCodeTable makes a
   // pair's other than the defaults.
   void UsePages(const Pages& pages);
+  // The widths of the views' forms, in the order of the views.
+  static constexpr std::array<int, kViewCount> kWidths = [] {
+    std::array<int, kViewCount> widths{};
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = kViewFormats[i].width;
+    return widths;
+  }();
+  // The room for all views of a row in their forms' widths, side by side.
+  static constexpr int kRowWidth = [] {
+    int width = 0;
+    for (const int w : kWidths) width += w;
+    return width;
+  }();
+  // Sets every view of a row (1..256) from their texts in their forms'
+  // widths, side by side (kRowWidth characters).
+  void SetRow(int row, std::string_view side_by_side);
 
  private:
+  // Where a view's place starts in a row.
+  static constexpr std::array<int, kViewCount> kViewStarts = [] {
+    std::array<int, kViewCount> starts{};
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+      starts[i] = starts[i - 1] + kViewFormats[i - 1].width;
+    }
+    return starts;
+  }();
+  // The length of a text held apart.
+  static constexpr std::uint8_t kHeldApart = 0xFF;
+  static_assert(kRowWidth < kHeldApart);
+
+  static std::size_t Cell(int row, View v) {
+    return static_cast<std::size_t>(row - 1) * kViewCount + static_cast<std::size_t>(v) - 1;
+  }
+
   Pages pages_;
-  std::array<std::array<std::string, kViewCount>, kLastCodeRow> views_{};
+  std::array<char, kLastCodeRow * kRowWidth> places_{};
+  // Each view's length in its place, or kHeldApart.
+  std::array<std::uint8_t, kLastCodeRow * kViewCount> lengths_{};
+  // The texts longer than their places, by cell.
+  std::vector<std::pair<std::size_t, std::string>> apart_;
 };
 
 // The value file's name, looked for as DataFiles::Open looks for a name.

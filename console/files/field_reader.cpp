@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -17,11 +18,14 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 14;
 }  // namespace
 
-FieldReader::FieldReader(int fd) : fd_(fd), buf_(kBufferSize) {}
+FieldReader::FieldReader(int fd)
+    : fd_(fd), buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)), size_(kBufferSize) {}
 
 FieldReader FieldReader::FromBytes(std::string_view bytes) {
   FieldReader r;
-  r.buf_.assign(bytes.begin(), bytes.end());
+  r.buf_ = std::make_unique_for_overwrite<char[]>(bytes.size());
+  r.size_ = bytes.size();
+  std::copy(bytes.begin(), bytes.end(), r.buf_.get());
   r.len_ = bytes.size();
   r.eof_ = true;
   return r;
@@ -32,7 +36,13 @@ FieldReader::~FieldReader() {
 }
 
 FieldReader::FieldReader(FieldReader&& o) noexcept
-    : fd_(o.fd_), buf_(std::move(o.buf_)), pos_(o.pos_), len_(o.len_), eof_(o.eof_) {
+    : fd_(o.fd_),
+      buf_(std::move(o.buf_)),
+      size_(o.size_),
+      field_(std::move(o.field_)),
+      pos_(o.pos_),
+      len_(o.len_),
+      eof_(o.eof_) {
   o.fd_ = -1;
 }
 
@@ -41,7 +51,7 @@ int FieldReader::Refill() {
   pos_ = 0;
   len_ = 0;
   for (;;) {
-    ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+    ssize_t n = ::read(fd_, buf_.get(), size_);
     if (n > 0) {
       len_ = static_cast<std::size_t>(n);
       return static_cast<unsigned char>(buf_[0]);
@@ -77,8 +87,8 @@ int FieldReader::TakeUntil(std::string_view stops, std::string* field) {
   // the one-shot query's included.
   for (;;) {
     if (Peek() < 0) return -1;
-    const char* begin = buf_.data() + pos_;
-    const char* end = buf_.data() + len_;
+    const char* begin = buf_.get() + pos_;
+    const char* end = buf_.get() + len_;
     const char* at = stops.size() == 1
                          ? static_cast<const char*>(std::memchr(begin, stops[0], len_ - pos_))
                          : std::find_first_of(begin, end, stops.begin(), stops.end());
@@ -92,6 +102,105 @@ int FieldReader::TakeUntil(std::string_view stops, std::string* field) {
     pos_ += static_cast<std::size_t>(at - begin);
     if (at != end) return static_cast<unsigned char>(*at);
   }
+}
+
+namespace {
+// The bytes between fields, and the bytes that end an unquoted field or
+// what follows a closing quote.
+constexpr std::array<bool, 256> ByteClass(std::string_view members) {
+  std::array<bool, 256> in{};
+  for (char c : members) in[static_cast<unsigned char>(c)] = true;
+  return in;
+}
+constexpr std::array<bool, 256> kBlank = ByteClass(" \r\n");
+constexpr std::array<bool, 256> kSeparator = ByteClass(",\r\n");
+bool IsBlank(char c) {
+  return kBlank[static_cast<unsigned char>(c)];
+}
+bool IsSeparator(char c) {
+  return kSeparator[static_cast<unsigned char>(c)];
+}
+}  // namespace
+
+bool FieldReader::FieldInBuffer(std::string_view& field) {
+  // The rules of Next, in one scan of the buffer; Next has the last word
+  // wherever the field or what ends it lies past the buffer.
+  const char* const begin = buf_.get();
+  const char* const end = begin + len_;
+  const char* p = begin + pos_;
+  while (p != end && IsBlank(*p)) ++p;
+  if (p == end) return false;
+  const bool quoted = *p == '"';
+  const char* first = quoted ? p + 1 : p;
+  const char* last = first;
+  const char* stop = nullptr;
+  if (quoted) {
+    while (last != end && *last != '"') ++last;
+    if (last == end) return false;
+    // Whatever follows the closing quote up to the separator is dropped.
+    stop = last + 1;
+    while (stop != end && !IsSeparator(*stop)) ++stop;
+  } else {
+    while (last != end && !IsSeparator(*last)) ++last;
+    stop = last;
+  }
+  if (stop == end || static_cast<std::size_t>(last - first) > kMaxFieldLength) return false;
+  // An unquoted field loses its trailing spaces.
+  if (!quoted) {
+    while (last != first && last[-1] == ' ') --last;
+  }
+  const char* next = stop + 1;
+  if (*stop == '\r') {
+    // A CR at the buffer's end may have its LF in the next one.
+    if (next == end) return false;
+    if (*next == '\n') ++next;
+  }
+  pos_ = static_cast<std::size_t>(next - begin);
+  field = std::string_view(first, static_cast<std::size_t>(last - first));
+  return true;
+}
+
+bool FieldReader::NextFixedFields(std::span<const int> widths, char* out) {
+  const char* const begin = buf_.get();
+  const char* const end = begin + len_;
+  const char* p = begin + pos_;
+  while (p != end && IsBlank(*p)) ++p;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const auto width = static_cast<std::size_t>(widths[i]);
+    // The quotes, the text between them, and what follows the closing one.
+    if (static_cast<std::size_t>(end - p) < width + 3 || *p != '"' || p[width + 1] != '"') {
+      return false;
+    }
+    const char* const text = p + 1;
+    if (std::memchr(text, '"', width) != nullptr) return false;
+    std::memcpy(out, text, width);
+    out += width;
+    p = text + width + 1;
+    const bool last = i + 1 == widths.size();
+    if (*p == ',') {
+      ++p;
+    } else if (!last) {
+      return false;
+    } else if (*p == '\n') {
+      ++p;
+    } else if (*p == '\r') {
+      // A CR at the buffer's end may have its LF in the next one.
+      if (++p == end) return false;
+      if (*p == '\n') ++p;
+    } else {
+      return false;
+    }
+    if (!last && (p == end || *p != '"')) return false;
+  }
+  pos_ = static_cast<std::size_t>(p - begin);
+  return true;
+}
+
+std::string_view FieldReader::NextView() {
+  std::string_view field;
+  if (FieldInBuffer(field)) return field;
+  field_ = Next();
+  return field_;
 }
 
 std::string FieldReader::Next() {

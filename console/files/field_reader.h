@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace codavert {
 
@@ -28,6 +29,16 @@ class FieldReader {
   // The next field; throws ConsoleError 62 past the last field, 7 when a
   // field is longer than kMaxFieldLength.
   std::string Next();
+  // The same field as Next, without a copy where it lies whole in the
+  // buffer: the text stays valid until the next call on the reader.
+  std::string_view NextView();
+  // The next fields at once when they are quoted fields of exactly the given
+  // widths, in one record: each but the last followed by a comma and the
+  // next field's quote, the last by a comma or a line end, all in the
+  // buffer. Copies their texts side by side to out (the sum of the widths)
+  // and returns true, as Next would have read them; returns false and reads
+  // nothing otherwise (out then holds any bytes).
+  bool NextFixedFields(std::span<const int> widths, char* out);
   // True when no further field follows.
   bool AtEnd();
 
@@ -48,8 +59,17 @@ class FieldReader {
   // past kMaxFieldLength.
   int TakeUntil(std::string_view stops, std::string* field);
 
+  // Sets field to the next field when it lies whole in the buffer, from one
+  // scan of it; false when the field runs past the buffer's end (Next reads
+  // on) or is too long (Next says so).
+  bool FieldInBuffer(std::string_view& field);
+
   int fd_ = -1;
-  std::vector<char> buf_;
+  // Not cleared: only the bytes read are looked at.
+  std::unique_ptr<char[]> buf_;
+  std::size_t size_ = 0;
+  // The field NextView gave when it had to read on.
+  std::string field_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool eof_ = false;

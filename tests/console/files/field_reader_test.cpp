@@ -14,10 +14,16 @@
 namespace codavert {
 namespace {
 
+// The fields read with Next; NextView, which scans the buffer itself, must
+// read the same.
 std::vector<std::string> AllFields(std::string_view bytes) {
   auto r = FieldReader::FromBytes(bytes);
   std::vector<std::string> out;
   while (!r.AtEnd()) out.push_back(r.Next());
+  auto viewed = FieldReader::FromBytes(bytes);
+  std::vector<std::string> views;
+  while (!viewed.AtEnd()) views.emplace_back(viewed.NextView());
+  EXPECT_EQ(views, out) << bytes;
   return out;
 }
 
@@ -40,6 +46,10 @@ TEST(FieldReaderTest, ReadsFieldsByTheRules) {
       {"\"unterminated", {"unterminated"}},
       {std::string("x\0y,z", 5), {std::string("x\0y", 3), "z"}},
       {"   \r\n  ", {}},
+      {"a\r", {"a"}},
+      {"\"a\"\r", {"a"}},
+      {"\"a\"", {"a"}},
+      {"\"a\nb\",c", {"a\nb", "c"}},
   };
   for (const auto& c : cases) EXPECT_EQ(AllFields(c.input), c.want) << c.input;
 }
@@ -81,16 +91,62 @@ TEST(FieldReaderTest, FieldsAcrossTheReadsOfAFileAreWhole) {
   const std::string longest(kMaxFieldLength, 'l');
   std::string bytes = "a,\"" + quoted + ",\"" + junk + ",b" + std::string(kRead - 6, ' ') + "\r\n" +
                       unquoted + "   ,\"" + longest + "\"\r\nz";
-  std::FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-  std::fflush(f);
-  std::rewind(f);
-  FieldReader r(::dup(fileno(f)));
-  std::fclose(f);
+  // A reader of its own file each: two readers of one would share its
+  // offset.
+  const auto reader = [&bytes] {
+    std::FILE* f = std::tmpfile();
+    EXPECT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fflush(f);
+    std::rewind(f);
+    FieldReader r(::dup(fileno(f)));
+    std::fclose(f);
+    return r;
+  };
+  FieldReader r = reader();
   Fields got;
   while (!r.AtEnd()) got.push_back(r.Next());
   EXPECT_EQ(got, (Fields{"a", quoted + ",", "b", unquoted, longest, "z"}));
+  FieldReader viewed = reader();
+  Fields views;
+  while (!viewed.AtEnd()) views.emplace_back(viewed.NextView());
+  EXPECT_EQ(views, got);
+}
+
+TEST(FieldReaderTest, FixedFieldsAreTakenWholeOnlyWhereNextWouldReadTheSame) {
+  // Two quoted fields of widths 2 and 1; the next field read afterwards
+  // shows where the reader stands.
+  struct Case {
+    std::string input;
+    bool whole;
+  } cases[] = {
+      {"\"ab\",\"c\"\r\nz", true},    {"\"ab\",\"c\"\nz", true},
+      {"\"ab\",\"c\"\rz", true},      {"\"ab\",\"c\",z", true},
+      {" \r\n\"ab\",\"c\"\nz", true}, {"\"a\n\",\",\"\nz", true},
+      {"\"ab\", \"c\"\nz", false},    {"\"a\"\",\"c\"\nz", false},
+      {"\"ab\",\"c\"x\nz", false},    {"\"ab\",\"c\"", false},
+      {"\"ab\",\"c\"\r", false},      {"\"ab\"\n\"c\"\nz", false},
+      {"\"abc\",\"c\"\nz", false},    {"ab,c\nz", false},
+      {"\"ab\",\"", false},           {"", false},
+  };
+  constexpr int kWidths[] = {2, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    auto fixed = FieldReader::FromBytes(c.input);
+    char out[3] = {};
+    ASSERT_EQ(fixed.NextFixedFields(kWidths, out), c.whole);
+    auto plain = FieldReader::FromBytes(c.input);
+    if (c.whole) {
+      const std::string first = plain.Next();
+      EXPECT_EQ(std::string(out, 3), first + plain.Next());
+    }
+    // Either way both readers stand at the same place.
+    while (!plain.AtEnd()) {
+      ASSERT_FALSE(fixed.AtEnd());
+      EXPECT_EQ(fixed.Next(), plain.Next());
+    }
+    EXPECT_TRUE(fixed.AtEnd());
+  }
 }
 
 }  // namespace
