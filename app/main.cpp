@@ -1,6 +1,3 @@
-// app: the program's entry: the options read, then the full screen, a query or
-// a screen printed.
-//
 // CODAVERT: converts the 256 codes of the IBM PC character set between their
 // decimal, hex, binary, EBCDIC, character, mnemonic and control-key views.
 //

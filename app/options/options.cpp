@@ -1,6 +1,3 @@
-// app/options: the command-line options: one table for reading them and for the
-// help text.
-//
 // The option table and its reading with getopt_long.
 #include "app/options/options.h"
 

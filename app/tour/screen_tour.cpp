@@ -1,5 +1,3 @@
-// app/tour: the tour of the screens, which the pictures and --screen draw.
-//
 // The tour of the screens.
 #include "app/tour/screen_tour.h"
 
