@@ -1,5 +1,3 @@
-// guess: which code page a file's bytes are in.
-//
 // The counts, the scores of each page's reading and the ranking.
 #include "guess/page_guess.h"
 
