@@ -51,10 +51,12 @@ std::string ReadWhole(const fs::path& path) {
   return s.str();
 }
 
-// The corpus, written once into the build tree: each file LANGUAGE.PAGE.
+// The corpus, written once into a directory of this process (the tests run
+// side by side): each file LANGUAGE.PAGE.
 const fs::path& CorpusDir() {
+  static const testing::TempDir temp;
   static const fs::path dir = [] {
-    const fs::path d = fs::path(CODAVERT_BINARY_DIR) / "guess-corpus";
+    const fs::path d = temp.path() / "corpus";
     testing::CommandOutput(std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
                            "/tests/tools/guess_corpus.py' '" + CODAVERT_SOURCE_DIR +
                            "/tests/guess/paragraphs.txt' '" + d.string() + "'");
