@@ -212,8 +212,8 @@ std::string FinishDumpOption(const Options& o, Request& r) {
   return "";
 }
 
-// The finish of --panes: the dump's, and the file screen's (which reads
-// them from the request's dump).
+// The finish of --panes: the dump's, and the file screen's, which takes
+// them from the request's dump.
 std::string FinishPanes(const Options& o, Request& r) {
   if (r.task == Task::kDump || o.open) return "";
   return "--panes needs --dump or --open";
