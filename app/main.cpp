@@ -1,11 +1,9 @@
-// app: the program's entry: the options read, then the full screen, a query or
-// a screen printed.
-//
 // CODAVERT: converts the 256 codes of the IBM PC character set between their
 // decimal, hex, binary, EBCDIC, character, mnemonic and control-key views.
 //
 // main only dispatches: app/options reads and checks the command line into a
 // request, and each task below runs what it asks for.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +90,12 @@ Outcome RunOnTerminal(const codavert::Request& r) {
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
   codavert::Session session(codavert::CodeTable{r.pages});
   session.file.name = r.open;
+  // --panes chooses the file screen's text panes as it chooses the dump's.
+  const auto shows = [&r](codavert::PaneKind kind) {
+    return std::find(r.dump.panes.begin(), r.dump.panes.end(), kind) != r.dump.panes.end();
+  };
+  session.file.panes = {.pc = shows(codavert::PaneKind::kPc),
+                        .ebcdic = shows(codavert::PaneKind::kEbcdic)};
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, session)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};

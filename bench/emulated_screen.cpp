@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "console/model/screen_text.h"
 #include "tests/support/terminal_harness.h"

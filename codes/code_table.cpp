@@ -1,6 +1,3 @@
-// codes: the code table: the value file loaded into it, the searches of its
-// views, the control names and the Unicode names of the codes.
-//
 // The code table: loading and searching.
 #include "codes/code_table.h"
 

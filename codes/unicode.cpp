@@ -6,6 +6,7 @@
 
 #include "codes/name_aliases.h"
 #include "codes/unicode_names.h"
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
@@ -47,24 +48,10 @@ std::string OctalText(std::uint8_t code) {
   return buf;
 }
 
-std::string GlyphText(std::uint8_t code) {
-  std::string out;
-  if (code != 0) AppendUtf8(out, CodePoint(code));
-  return out;
-}
-
 std::string GlyphText(const PcPage& page, std::uint8_t code) {
   std::string out;
   if (const auto glyph = page.Glyph(code); glyph && code != 0) AppendUtf8(out, *glyph);
   return out;
-}
-
-std::string_view GlyphName(std::uint8_t code) {
-  return CharacterName(CodePoint(code));
-}
-
-std::string HtmlReference(std::uint8_t code) {
-  return HtmlReferenceOf(CodePoint(code));
 }
 
 std::string_view ControlName(std::uint8_t code) {

@@ -22,20 +22,9 @@ std::string Utf8Bytes(char32_t cp);
 // The code as three octal digits: "101".
 std::string OctalText(std::uint8_t code);
 
-// The glyph as UTF-8: the character of CodePoint(code); "" for code 0,
-// which shows blank.
-std::string GlyphText(std::uint8_t code);
-// The glyph of a code in a PC page as UTF-8; "" for code 0 and for a code
-// the page has no glyph for.
+// The glyph of a code in a PC page as UTF-8; "" for code 0, which shows
+// blank, and for a code the page has no glyph for.
 std::string GlyphText(const PcPage& page, std::uint8_t code);
-
-// The Unicode name of the glyph's code point.
-std::string_view GlyphName(std::uint8_t code);
-
-// The HTML character reference of the glyph: the named one where HTML has a
-// name ("&hearts;"), else the numeric one ("&#x263A;"); "" for code 0, since
-// HTML has no reference to the NUL character.
-std::string HtmlReference(std::uint8_t code);
 
 // For the control codes 0..31 and 127, the control character's own name,
 // its formal alias of type control in NameAliases.txt (code 1: "START OF

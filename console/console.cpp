@@ -1,6 +1,5 @@
-// console: the Console facade the program is written against: the screen
-// operations, file 1, the printer line, and the replaceable parts behind the
-// rest.
+// The Console facade: the screen operations, file 1 and the printer line,
+// and the replaceable parts it hands the rest to.
 #include "console/console.h"
 
 #include <chrono>

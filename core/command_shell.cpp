@@ -1,6 +1,3 @@
-// core: the program: start-up, the main loop and its dispatch, the error trap
-// and the command shell. Only this layer includes the screens and the printout.
-//
 // The command shell: the program's own prompt for operating-system commands,
 // with the banner, the current directory as the prompt, the 40-column
 // command line, and the starting directory made current again on EXIT.
@@ -13,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/base/utf8.h"
 #include "console/base/visible_text.h"
 #include "console/model/cp437.h"
 #include "console/model/screen.h"

@@ -1,5 +1,5 @@
-// dump: the layout of a hex dump (offsets, rows, byte classes, the text
-// panes), shared by the --dump output and the file screen.
+// The layout of a hex dump (offsets, rows, byte classes, the text panes),
+// shared by the --dump output and the file screen.
 #include "dump/dump_layout.h"
 
 #include "console/model/colors.h"

@@ -1,6 +1,3 @@
-// print: the printed conversion chart: the printer dialog, the print box and
-// the pages.
-//
 // The printed conversion chart: the printer dialog and the print box as
 // tables of pieces, and the printout of the code table, 47 codes to a page
 // under an 11-line heading, each page ended by a form feed.

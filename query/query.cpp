@@ -1,7 +1,3 @@
-// query: the one-shot queries of the command line: values read as the entry
-// fields read them, names searched, bytes and texts read as they come, and
-// the records in text, TSV or JSON.
-//
 // The command-line query.
 #include "query/query.h"
 
@@ -336,8 +332,7 @@ bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
       !q.byte_files.empty() || !q.texts.empty()) {
     return false;
   }
-  const std::optional<Reading> r = ReadValue(table, q.values[0]);
-  return r && r->code;
+  return FindQueryCode(table, q.values[0]).has_value();
 }
 
 // Collects a query's answer.

@@ -10,6 +10,7 @@
 #include "codes/search.h"
 #include "codes/unicode.h"
 #include "codes/unicode_names.h"
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "query/search_by_name.h"
 

@@ -17,14 +17,6 @@ char Upper(char ch) {
   return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsPlainWordCharacter(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
          ch == ' ' || ch == '-';
@@ -69,6 +61,14 @@ std::string_view ControlNameOn(const CodeTable& table, std::uint8_t code) {
 
 }  // namespace
 
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> NamesOf(const CodeTable& table, int code, bool with_mnemonic) {
   const auto c = static_cast<std::uint8_t>(code);
   std::vector<std::string> names = {std::string(GlyphNameOn(table, c))};
@@ -95,14 +95,15 @@ std::optional<int> CodeNamed(const CodeTable& table, std::string_view name) {
   if (name.empty()) return std::nullopt;
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    if (SameNoCase(GlyphNameOn(table, c), name) || SameNoCase(ControlNameOn(table, c), name)) {
+    if (SameNameNoCase(GlyphNameOn(table, c), name) ||
+        SameNameNoCase(ControlNameOn(table, c), name)) {
       return code;
     }
   }
   // Unicode's names and aliases are one namespace: the first alias of that
   // name is the only one.
   for (const NameAlias& a : kNameAliases) {
-    if (!SameNoCase(a.alias(), name)) continue;
+    if (!SameNameNoCase(a.alias(), name)) continue;
     for (int code = 0; code < 256; ++code) {
       const auto c = static_cast<std::uint8_t>(code);
       if (table.pages().pc->Glyph(c) == a.code_point || ControlOn(table, c) == a.code_point)

@@ -19,6 +19,9 @@ namespace codavert {
 // with_mnemonic is set (a value reads mnemonics in a form of their own).
 std::vector<std::string> NamesOf(const CodeTable& table, int code, bool with_mnemonic);
 
+// Whether two names are the same in any case (names are ASCII).
+bool SameNameNoCase(std::string_view a, std::string_view b);
+
 // The code a Unicode name or alias names on the table's PC page, in any
 // case; the lowest when several do.
 std::optional<int> CodeNamed(const CodeTable& table, std::string_view name);

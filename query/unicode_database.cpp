@@ -9,22 +9,11 @@
 #include "codes/unicode.h"
 #include "codes/unicode_names.h"
 #include "console/base/file_streams.h"
+#include "query/search_by_name.h"
 
 namespace codavert {
 
 namespace {
-
-char Upper(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 // Whether the text could be a Unicode name: the longest is 88 characters.
 bool NameShaped(std::string_view text) {
@@ -95,17 +84,17 @@ UnicodeDatabase UnicodeDatabase::Installed() {
 std::optional<char32_t> CodePointNamed(std::string_view name, const UnicodeDatabase& db) {
   if (!NameShaped(name)) return std::nullopt;
   for (const CharacterNames& n : kCharacterNames) {
-    if (SameNoCase(n.name(), name)) return n.code_point;
+    if (SameNameNoCase(n.name(), name)) return n.code_point;
   }
   for (const NameAlias& a : kNameAliases) {
-    if (SameNoCase(a.alias(), name)) return a.code_point;
+    if (SameNameNoCase(a.alias(), name)) return a.code_point;
   }
   // UnicodeData.txt: "1F600;GRINNING FACE;So;...", its ranges and controls
   // named in angle brackets; NameAliases.txt: "FEFF;BOM;abbreviation".
   std::optional<char32_t> found;
   const auto in_field = [&](int field) {
     return [&found, name, field](std::string_view line) {
-      if (line.empty() || line[0] == '#' || !SameNoCase(Field(line, field), name)) return false;
+      if (line.empty() || line[0] == '#' || !SameNameNoCase(Field(line, field), name)) return false;
       found = HexCodePoint(Field(line, 0));
       return found.has_value();
     };

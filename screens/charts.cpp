@@ -1,6 +1,3 @@
-// screens: the screens: the main screen, the entry fields, the hex and binary
-// charts, the help pages and the definition screen.
-//
 // The hex chart (X) and the binary chart (I): all 256 codes on one screen,
 // drawn over the main screen with Locate, PutText and (for the codes' own
 // characters) PutCodes only, left with Esc.

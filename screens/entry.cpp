@@ -115,11 +115,14 @@ void EnterMnemonic(Console& con, Session& s) {
 void EnterCharacter(Console& con, Session& s) {
   OpenField(con, kCharacter);
   for (;;) {
-    const std::string key = WaitForKey(con, s);
-    if (key.size() != 1) continue;  // two-character keys choose nothing
-    const auto code = static_cast<unsigned char>(key[0]);
-    if (code == 0) continue;
-    s.current_code = code + 1;
+    const std::string key = WaitForKeyOrUncoded(con, s).key;
+    // A two-character key (F1, Alt+X) or a character the page lacks is no
+    // code: it beeps, as a value that finds none does, and the field stays.
+    if (key.size() != 1 || key[0] == '\0') {
+      con.Beep();
+      continue;
+    }
+    s.current_code = static_cast<unsigned char>(key[0]) + 1;
     break;
   }
   CloseField(con, s, kCharacter);

@@ -10,6 +10,7 @@
 
 #include "console/base/file_window.h"
 #include "console/model/cp437.h"
+#include "dump/dump_layout.h"
 #include "screens/main_screen.h"
 #include "ui/draw.h"
 #include "ui/field_editor.h"
@@ -42,8 +43,9 @@ constexpr Colors kCursorColors = kFieldColors;
 constexpr Colors kOtherByteColors{color::kBlue, color::kCyan};
 // A field's label while it is open, as the entry fields' labels blink.
 constexpr Colors kOpenLabelColors = Blinking(kHeadingColors);
-// What a pane shows for a code its page has no character for.
-constexpr std::uint8_t kPlaceholder = 0xFA;  // "·" in code page 437
+// A pane's placeholder for a code its page has no glyph for, greyed so that
+// it does not read as the character it is.
+constexpr Colors kPlaceholderColors{color::kDarkGrey, color::kCyan};
 
 // Two presses on one byte this close together are a double click.
 constexpr std::int64_t kDoubleClickMs = 500;
@@ -51,9 +53,6 @@ constexpr std::int64_t kDoubleClickMs = 500;
 // after every so many reads.
 constexpr std::size_t kSearchChunk = std::size_t{1} << 20;
 constexpr int kSearchChunksBetweenKeys = 16;
-
-// The text panes, from left to right.
-enum class Pane { kPc, kEbcdic };
 
 // Where everything stands on the screen; made from the file's size and the
 // panes, so that the offsets of any file fit.
@@ -63,11 +62,11 @@ struct Layout {
   int hex_sep = 0;       // the line before the hex
   int hex_col = 0;       // the first hex digit of byte 0
   bool compact = false;  // hex digits without spaces
-  std::vector<Pane> panes;
+  std::vector<PaneKind> panes;
   std::vector<int> pane_seps;  // the line before each pane
   std::vector<int> pane_cols;  // its first column
 
-  int ByteCol(int i) const { return hex_col + (compact ? 2 : 3) * i; }
+  int ByteCol(int i) const { return hex_col + (compact ? 2 * i : HexColumn(i)); }
   int HexEnd() const { return pane_seps.front() - 1; }
 };
 
@@ -83,19 +82,21 @@ int HexDigits(std::uint64_t n) {
 // its offsets cut to their last digits.
 Layout MakeLayout(std::uint64_t size, const Panes& panes) {
   Layout l;
-  if (panes.pc || !panes.ebcdic) l.panes.push_back(Pane::kPc);
-  if (panes.ebcdic) l.panes.push_back(Pane::kEbcdic);
-  const int needed = std::max(8, HexDigits(size == 0 ? 0 : size - 1));
+  if (panes.pc || !panes.ebcdic) l.panes.push_back(PaneKind::kPc);
+  if (panes.ebcdic) l.panes.push_back(PaneKind::kEbcdic);
+  const int needed = std::max(kMinOffsetDigits, HexDigits(size == 0 ? 0 : size - 1));
   struct Form {
     int lead;    // a space before the offsets
     int margin;  // a space at each end of the hex
     bool compact;
   };
-  constexpr Form kForms[] = {
-      {1, 1, false}, {1, 0, false}, {1, 1, true}, {1, 0, true}, {0, 0, true}};
+  // The dump's hex (a space between bytes, one more after the 8th), then
+  // the hex without spaces, each with room around it while there is room.
+  constexpr Form kForms[] = {{1, 1, false}, {0, 1, false}, {1, 0, false},
+                             {1, 1, true},  {1, 0, true},  {0, 0, true}};
   const int pane_width = static_cast<int>(l.panes.size()) * (1 + kRowBytes);
   const auto width = [&](const Form& f, int digits) {
-    return f.lead + digits + 1 + 2 * f.margin + (f.compact ? 2 * kRowBytes : 3 * kRowBytes - 1) +
+    return f.lead + digits + 1 + 2 * f.margin + (f.compact ? 2 * kRowBytes : HexWidth(kRowBytes)) +
            pane_width;
   };
   const Form* form = &kForms[std::size(kForms) - 1];
@@ -169,9 +170,11 @@ struct OnScreen {
   // The size at the last look, and the one before when it changed.
   std::uint64_t size = 0;
   std::optional<std::uint64_t> was;
-  // Each EBCDIC code's code in the PC page (the same character), for the
-  // EBCDIC pane; none where the PC page lacks it.
-  std::array<std::optional<std::uint8_t>, 256> pc_of_ebcdic{};
+  // The size changed since the headings were drawn.
+  bool resized = false;
+  // The cell of every code in each pane, in the layout's order.
+  std::vector<std::array<Cell, 256>> pane_cells;
+  std::vector<std::string> pane_names;
   // The last press on a byte: its offset and when.
   std::optional<std::uint64_t> pressed;
   std::int64_t pressed_at = 0;
@@ -193,7 +196,7 @@ void LookAtSize(OnScreen& v) {
   if (size != v.size) {
     v.was = v.size;
     v.size = size;
-    v.layout = MakeLayout(size, v.f().panes);
+    v.resized = true;
   }
   ShownFile& f = v.f();
   const std::uint64_t last = size == 0 ? 0 : size - 1;
@@ -203,22 +206,54 @@ void LookAtSize(OnScreen& v) {
   if (row < f.top) f.top = row;
   if (row >= f.top + kPageBytes) f.top = row - (kPageBytes - kRowBytes);
   f.top -= f.top % kRowBytes;
+  // The last page is full where the file is long enough: a file that
+  // shrank shows its last rows, not a screen of nothing.
+  const std::uint64_t last_row = last - last % kRowBytes;
+  f.top = std::min(f.top, last_row >= kPageBytes ? last_row - (kPageBytes - kRowBytes) : 0);
 }
 
-// The cell a pane shows for a byte: its code in the chosen page, or the
-// placeholder in the program's glyphs.
-Cell PaneCell(const OnScreen& v, Pane pane, std::uint8_t byte, Colors c) {
-  const Attr attr{static_cast<std::uint8_t>(c.fg), static_cast<std::uint8_t>(c.bg)};
-  std::optional<std::uint8_t> code = byte;
-  if (pane == Pane::kEbcdic) code = v.pc_of_ebcdic[byte];
-  if (code && v.st.codes.pages().pc->Glyph(*code)) return {*code, attr, Glyphs::kChosenPage};
-  return {kPlaceholder, attr, Glyphs::kProgram};
+// The cells of a pane: each code's glyph as the screen shows it, a code of
+// the chosen page where the page has the glyph, else of code page 437; the
+// placeholder in its grey where neither has it or the pane's page gives the
+// code none.
+std::array<Cell, 256> PaneCells(const Pane& pane, const PcPage& page) {
+  std::array<Cell, 256> cells{};
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    const char32_t glyph = pane.Glyph(code);
+    Cell& cell = cells[code];
+    cell.attr = {static_cast<std::uint8_t>(kPlaceholderColors.fg),
+                 static_cast<std::uint8_t>(kPlaceholderColors.bg)};
+    cell.code = static_cast<std::uint8_t>(kPlaceholder);
+    if (!pane.Defined(code)) continue;
+    cell.attr = {static_cast<std::uint8_t>(kPageColors.fg),
+                 static_cast<std::uint8_t>(kPageColors.bg)};
+    if (pane.kind() == PaneKind::kPc) {
+      cell.code = code;
+      cell.glyphs = Glyphs::kChosenPage;
+    } else if (const std::optional<std::uint8_t> own = page.CodeOf(glyph);
+               own && page.ShownGlyph(*own) == glyph) {
+      cell.code = *own;
+      cell.glyphs = Glyphs::kChosenPage;
+    } else if (const std::optional<std::uint8_t> program = Cp437FromUnicode(glyph)) {
+      cell.code = *program;
+    } else {
+      cell.code = static_cast<std::uint8_t>(kPlaceholder);
+      cell.attr.fg = static_cast<std::uint8_t>(kPlaceholderColors.fg);
+    }
+  }
+  return cells;
 }
 
-// The heading of a pane: the page its text is in.
-std::string PaneName(const OnScreen& v, Pane pane) {
-  if (pane == Pane::kPc) return "PC " + std::string(v.st.codes.pages().pc->name().number);
-  return "EBCDIC " + std::string(v.st.codes.pages().ebcdic->number);
+// The cell pane p shows for a byte, in the cursor's colours when it is
+// under the cursor.
+Cell PaneCell(const OnScreen& v, std::size_t p, std::uint8_t byte, bool cursor) {
+  Cell cell = v.pane_cells[p][byte];
+  if (cursor) {
+    cell.attr.fg = static_cast<std::uint8_t>(kCursorColors.fg);
+    cell.attr.bg = static_cast<std::uint8_t>(kCursorColors.bg);
+  }
+  return cell;
 }
 
 // Blanks columns first..last of a row in colours c.
@@ -244,7 +279,7 @@ void DrawNameRow(OnScreen& v) {
   v.con.PutText(" " + text.substr(0, text.size() - 1));
   for (std::size_t p = 0; p < l.panes.size(); ++p) {
     WriteAt(v.con, kNameRow, l.pane_seps[p], kFrameColors, "│");
-    std::string name = PaneName(v, l.panes[p]);
+    std::string name = v.pane_names[p];
     name.resize(kRowBytes, ' ');
     Write(v.con, kHeadingColors, name);
   }
@@ -279,7 +314,9 @@ void DrawFrame(OnScreen& v) {
                   .right = kFrameRight,
                   .frame = kFrameColors,
                   .title = kTitle,
-                  .title_at = (kInsideWidth - static_cast<int>(kTitle.size())) / 2});
+                  // Over the hex, clear of the lines between the parts.
+                  .title_at =
+                      (l.hex_sep + l.HexEnd() - static_cast<int>(kTitle.size())) / 2 - kFrameLeft});
   std::string rule = Rep(kInsideWidth, "─");
   std::vector<int> seps{l.hex_sep};
   seps.insert(seps.end(), l.pane_seps.begin(), l.pane_seps.end());
@@ -301,6 +338,14 @@ void DrawFrame(OnScreen& v) {
 // The rows of bytes from the first row shown, and the row below the screen.
 void DrawBytes(OnScreen& v) {
   LookAtSize(v);
+  if (v.resized) {
+    // Offsets of more digits may need another form of the rows.
+    v.resized = false;
+    const Layout layout = MakeLayout(v.size, v.f().panes);
+    const bool same = layout.digits == v.layout.digits && layout.compact == v.layout.compact;
+    v.layout = layout;
+    same ? DrawNameRow(v) : DrawFrame(v);
+  }
   const Layout& l = v.layout;
   ShownFile& f = v.f();
   std::array<char, kPageBytes> window{};
@@ -337,7 +382,7 @@ void DrawBytes(OnScreen& v) {
                                                  : kPageColors;
       WriteAt(v.con, row, l.ByteCol(i), c, HexText(byte, 2));
       for (std::size_t p = 0; p < l.panes.size(); ++p) {
-        const Cell cell = PaneCell(v, l.panes[p], byte, cursor ? kCursorColors : kPageColors);
+        const Cell cell = PaneCell(v, p, byte, cursor);
         screen.SetCell(row, l.pane_cols[p] + i, cell.code, cell.attr, cell.glyphs);
       }
     }
@@ -348,10 +393,10 @@ void DrawBytes(OnScreen& v) {
     const auto byte = static_cast<std::uint8_t>(window[static_cast<std::size_t>(f.cursor - f.top)]);
     below = ProgramCells("Offset " + HexText(f.cursor, l.digits) + " (" + std::to_string(f.cursor) +
                          ")  Byte " + HexText(byte, 2) + " (" + std::to_string(byte) + ")  ");
-    for (Pane pane : l.panes) {
-      const std::vector<Cell> name = ProgramCells(PaneName(v, pane) + " ");
+    for (std::size_t p = 0; p < l.panes.size(); ++p) {
+      const std::vector<Cell> name = ProgramCells(v.pane_names[p] + " ");
       below.insert(below.end(), name.begin(), name.end());
-      below.push_back(PaneCell(v, pane, byte, kPageColors));
+      below.push_back(PaneCell(v, p, byte, false));
       below.push_back(ProgramCells(" ").front());
       below.push_back(ProgramCells(" ").front());
     }
@@ -459,9 +504,10 @@ std::optional<std::uint64_t> Search(OnScreen& v, std::uint64_t from) {
 
 // The bytes of the search text in the page the first pane shows: the PC
 // page's codes as typed, or each one's EBCDIC code.
-std::optional<std::string> InFirstPane(const OnScreen& v, std::string bytes,
-                                       const EbcdicCodes& ebcdic) {
-  if (v.layout.panes.front() != Pane::kEbcdic) return bytes;
+std::optional<std::string> InFirstPane(const OnScreen& v, std::string bytes) {
+  if (v.layout.panes.front() != PaneKind::kEbcdic) return bytes;
+  // Made here, not at the start: iconv's tables cost more than the screen.
+  const EbcdicCodes ebcdic = EbcdicCodesOf(*v.st.codes.pages().pc, *v.st.codes.pages().ebcdic);
   for (char& ch : bytes) {
     const std::optional<std::uint8_t> e = ebcdic[static_cast<std::uint8_t>(ch)];
     if (!e) return std::nullopt;
@@ -493,12 +539,12 @@ void FindNext(OnScreen& v, std::uint64_t from) {
 }
 
 // F: a text (or x: and hex bytes) to look for from the cursor on.
-void Find(OnScreen& v, const EbcdicCodes& ebcdic) {
+void Find(OnScreen& v) {
   const std::optional<std::string> typed =
       AskInField(v, "Find", {.accepted = TypedCodes(), .cancel = key::kEsc});
   if (!typed || typed->empty()) return;
   std::optional<std::string> bytes = SoughtBytes(*typed);
-  if (bytes && typed->rfind("x:", 0) != 0) bytes = InFirstPane(v, *bytes, ebcdic);
+  if (bytes && typed->rfind("x:", 0) != 0) bytes = InFirstPane(v, *bytes);
   if (!bytes) {
     v.con.Beep();
     return;
@@ -616,21 +662,17 @@ void ShowFileScreen(Console& con, Session& st) {
   OnScreen v(con, st, *f.window);
   v.size = v.SizeNow();
   v.layout = MakeLayout(v.size, f.panes);
-  const EbcdicCodes ebcdic = EbcdicCodesOf(*st.codes.pages().pc, *st.codes.pages().ebcdic);
-  for (int code = 255; code >= 0; --code) {
-    if (const auto e = ebcdic[static_cast<std::size_t>(code)]) {
-      v.pc_of_ebcdic[*e] = static_cast<std::uint8_t>(code);
-    }
+  for (PaneKind kind : v.layout.panes) {
+    const PcPage& pc = *st.codes.pages().pc;
+    const PageName& page = kind == PaneKind::kPc ? pc.name() : *st.codes.pages().ebcdic;
+    const Pane pane = kind == PaneKind::kPc ? Pane::Pc(pc) : Pane::Ebcdic(page);
+    v.pane_cells.push_back(PaneCells(pane, pc));
+    v.pane_names.push_back((kind == PaneKind::kPc ? "PC " : "EBCDIC ") + std::string(page.number));
   }
   LookAtSize(v);
   DrawFrame(v);
   for (;;) {
-    const Layout before = v.layout;
     DrawBytes(v);
-    if (v.layout.digits != before.digits || v.layout.compact != before.compact) {
-      DrawFrame(v);
-      DrawBytes(v);
-    }
     const Input in = con.WaitInputWithoutLimit();
     const std::string k = in.mouse ? KeyOfFileMouse(v, *in.mouse) : in.key;
     if (k.empty()) continue;
@@ -646,7 +688,7 @@ void ShowFileScreen(Console& con, Session& st) {
     } else if (key::IsLetter(k, 'G')) {
       GoToOffset(v);
     } else if (key::IsLetter(k, 'F')) {
-      Find(v, ebcdic);
+      Find(v);
     } else if (key::IsLetter(k, 'N')) {
       if (f.sought.empty()) {
         con.Beep();

@@ -5,15 +5,10 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "ui/command_letters.h"
 #include "ui/key_wait.h"
 
 namespace codavert {
-
-// The two menu bars as drawn (the command letters are painted over them).
-inline constexpr std::string_view kTopMenuBar =
-    "  HeLp  Decimal  Hexadecimal  Binary  Ebcdic  Character  Mnemonic  PrinT  Quit  ";
-inline constexpr std::string_view kBottomMenuBar =
-    "   HeX-Chart  BInary-Chart  Next  Previous  Mnemonic-DeFinition  Run-Command    ";
 
 // One cell of the conversion table: its columns and its two heading texts.
 struct TableCell {
@@ -34,8 +29,7 @@ inline constexpr TableCell kTableCells[] = {
 
 // The mouse on the main screen: the menu items of both bars, and the wheel
 // steps to the next and the previous code.
-inline constexpr MouseMap kMainScreenMouse{
-    .top_bar = true, .bottom_bar = true, .wheel_up = "P", .wheel_down = "N"};
+inline constexpr MouseMap kMainScreenMouse{.menu_bars = true, .wheel_up = "P", .wheel_down = "N"};
 
 // Draws all 2000 cells of the main screen; the cursor ends hidden and the
 // colours 0 on 7.

@@ -4,8 +4,9 @@
 // folders, and fails on any include the table does not allow. It also fails
 // on a table that names a folder above its own line (a cycle in the making),
 // on a layer without what it holds, on a source folder that is in no layer,
-// so that new code cannot slip past the table, and, given a README, on a
-// layout table there that says other than layers.txt.
+// so that new code cannot slip past the table, on a file that begins by
+// saying what its folder holds (layers.txt alone says it), and, given a
+// README, on a layout table there that says other than layers.txt.
 //
 // usage: check_layers [--readme README] ROOT [TABLE]
 //        check_layers --readme-table ROOT [TABLE]
@@ -119,6 +120,11 @@ void CheckFile(const fs::path& root, const fs::path& file, const Layer& layer,
   const std::string name = fs::relative(file, root).string();
   while (std::getline(in, line)) {
     ++number;
+    // What a folder holds is written in layers.txt alone, not again at the
+    // top of one of its files.
+    if (number == 1 && line.starts_with("// " + layer.folder + ": ")) {
+      Report(name + ":1: begins by saying what its folder holds, which layers.txt says");
+    }
     const std::string include = QuotedInclude(line);
     if (include.empty()) continue;
     const std::string folder = FolderOf(include);

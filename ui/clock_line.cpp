@@ -1,7 +1,3 @@
-// ui: what every screen and the main loop share: the session, drawing
-// helpers and named colour pairs, the key waits, the field editor, the clock
-// line, the value panel and the command letters.
-//
 // The clock line.
 #include "ui/clock_line.h"
 
@@ -31,10 +27,6 @@ void SetHourText(Session& s, std::string_view t) {
       return;
     }
   }
-}
-
-void HourText(Console& con, Session& s) {
-  SetHourText(s, con.ClockTime());
 }
 
 std::string TimeText(const Session& s, std::string_view clock_time) {

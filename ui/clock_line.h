@@ -19,8 +19,6 @@ inline constexpr int kDateCol = 50;
 // Sets the hour text from a ClockTime reading (HH:MM:SS) by the hour table;
 // a reading whose hour is in no row leaves it as it was.
 void SetHourText(Session& s, std::string_view clock_time);
-// Sets the hour text from the time of day.
-void HourText(Console& con, Session& s);
 // The 8-character time text ("12:30 am") from the hour text and the minutes
 // of a ClockTime reading; changes nothing.
 std::string TimeText(const Session& s, std::string_view clock_time);

@@ -1,5 +1,6 @@
-// The fifteen commands of the main screen's two menu bars: each one's letter,
-// where the letter stands, and which key gives which command.
+// The fifteen commands of the main screen's two menu bars: the bars' texts,
+// each command's letter, where the letter stands, which key gives which
+// command and which item of the bars a click is on.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,12 @@ enum class MenuCommand {
   kDefinition,
   kShell,
 };
+
+// The two menu bars as drawn (the command letters are painted over them).
+inline constexpr std::string_view kTopMenuBar =
+    "  HeLp  Decimal  Hexadecimal  Binary  Ebcdic  Character  Mnemonic  PrinT  Quit  ";
+inline constexpr std::string_view kBottomMenuBar =
+    "   HeX-Chart  BInary-Chart  Next  Previous  Mnemonic-DeFinition  Run-Command    ";
 
 // Each command's letter (upper case; the key is either case) and where the
 // letter stands on the menu bars.
@@ -56,8 +63,25 @@ inline constexpr CommandLetter kCommandLetters[] = {
 };
 // clang-format on
 
+// Every letter stands in its bar's text where the table says.
+constexpr bool LettersStandInTheBars() {
+  for (const CommandLetter& l : kCommandLetters) {
+    const std::string_view bar = l.row == 1 ? kTopMenuBar : kBottomMenuBar;
+    if ((l.row != 1 && l.row != kRows) || bar.size() != kCols || bar[l.col - 1] != l.letter) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(LettersStandInTheBars());
+
 // The command a key gives: its letter in either case; none for any other key.
 std::optional<MenuCommand> CommandOfKey(std::string_view key);
+
+// The command letter of the menu bars' item at row, col: an item is a run
+// of its bar's text without two spaces together, and its command the one
+// whose letter stands in it; none off the items.
+std::optional<char> MenuLetterAt(int row, int col);
 
 // Rewrites the fifteen command letters in the current colours.
 void PaintCommandLetters(Console& con);

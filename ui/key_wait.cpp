@@ -5,6 +5,7 @@
 
 #include "console/model/colors.h"
 #include "ui/clock_line.h"
+#include "ui/command_letters.h"
 
 namespace codavert {
 
@@ -12,7 +13,7 @@ namespace {
 
 // The key read, or the key a mouse event stands for ("" for none).
 Input KeyOrMouse(Console& con, Session& s, const MouseMap& mouse, Input in) {
-  if (in.mouse) return Input{KeyOfMouse(con, s, mouse, *in.mouse), std::nullopt, false};
+  if (in.mouse) return Input{KeyOfMouse(con, s, mouse, *in.mouse), std::nullopt, false, false};
   return in;
 }
 
@@ -52,9 +53,11 @@ std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const Mo
   }
   if (event.button != MouseButton::kLeft) return "";
   if (!mouse.any_press.empty()) return std::string(mouse.any_press);
-  if ((mouse.top_bar && event.row == 1) || (mouse.bottom_bar && event.row == kRows)) {
-    return BarKeyAt(con.screen(), event.row, event.col);
+  if (mouse.menu_bars && (event.row == 1 || event.row == kRows)) {
+    const std::optional<char> letter = MenuLetterAt(event.row, event.col);
+    return letter ? std::string(1, *letter) : "";
   }
+  if (mouse.top_bar && event.row == 1) return BarKeyAt(con.screen(), event.row, event.col);
   if (mouse.press != nullptr) return mouse.press(s, event.row, event.col);
   return "";
 }
@@ -71,6 +74,14 @@ Input WaitForTypedKey(Console& con, Session& s, const MouseMap& mouse) {
 
 std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse) {
   return WaitForTypedKey(con, s, mouse).key;
+}
+
+Input WaitForKeyOrUncoded(Console& con, Session& s) {
+  Input in;
+  do {
+    in = KeyOrMouse(con, s, kNoMouse, con.WaitInputWithoutLimit());
+  } while (in.key.empty() && !in.uncoded);
+  return in;
 }
 
 void WaitForEsc(Console& con, Session& s, const MouseMap& mouse) {

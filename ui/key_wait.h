@@ -14,10 +14,12 @@ namespace codavert {
 
 // What the mouse means on a screen.
 struct MouseMap {
-  // A left press on an item of row 1 (or of row 25) is the key of the
-  // item's red letters (BarKeyAt).
+  // A left press on an item of the main screen's menu bars (rows 1 and 25)
+  // is its command letter (MenuLetterAt).
+  bool menu_bars = false;
+  // A left press on an item of a key line (row 1) is the key of the item's
+  // red letters (BarKeyAt).
   bool top_bar = false;
-  bool bottom_bar = false;
   // The keys the wheel turned up and down stands for; "": none.
   std::string_view wheel_up{};
   std::string_view wheel_down{};
@@ -30,10 +32,10 @@ struct MouseMap {
 // The mouse does nothing.
 inline constexpr MouseMap kNoMouse{};
 
-// The key of the bar item under row, col: the item is a run of cells
-// without two spaces together, its key the text of its red letters
-// (command letters and keys are red on the bars): "ESC" is Esc, a letter
-// that letter. "" when there is no item or it has no red letter.
+// The key of the key line's item under row, col: the item is a run of cells
+// without two spaces together, its key the text of its red letters (a key
+// line's keys are red): "ESC" is Esc, a letter that letter. "" when there
+// is no item or it has no red letter.
 std::string BarKeyAt(const Screen& screen, int row, int col);
 // The key a mouse event stands for on a screen with that map; "": none.
 std::string KeyOfMouse(Console& con, Session& s, const MouseMap& mouse, const MouseEvent& event);
@@ -45,6 +47,10 @@ std::string WaitForKey(Console& con, Session& s, const MouseMap& mouse = kNoMous
 // The same, the key with its glyph flag (Input::glyph): for a line that
 // takes typed text.
 Input WaitForTypedKey(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
+// The same, also returning when a character is typed that the chosen page
+// has no code for (Input::uncoded, with no key): for the character entry,
+// which takes the code of what is typed and beeps at what has none.
+Input WaitForKeyOrUncoded(Console& con, Session& s);
 // Reads keys until Esc comes; every other key does nothing.
 void WaitForEsc(Console& con, Session& s, const MouseMap& mouse = kNoMouse);
 // The main loop's wait: reads keys until one comes, and returns it,

@@ -1,6 +1,3 @@
-// app/dump: the --dump command: its request and the reading of its values,
-// the lines made as the bytes come, the file read in windows.
-//
 // The request and the readings of the option values.
 #include "app/dump/dump_request.h"
 

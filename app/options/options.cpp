@@ -1,6 +1,3 @@
-// app/options: the command-line options: one table for reading them and for the
-// help text.
-//
 // The option table and its reading with getopt_long.
 #include "app/options/options.h"
 
@@ -217,82 +214,69 @@ std::string Noted(Options&, std::string_view) {
   return "";
 }
 
+// The value of an option as given, into its field: a text is set, a list
+// gains it, a flag is set (the option takes no value then).
+void Put(std::string& field, std::string_view v) {
+  field = v;
+}
+void Put(std::optional<std::string>& field, std::string_view v) {
+  field = std::string(v);
+}
+void Put(std::vector<std::string>& field, std::string_view v) {
+  field.emplace_back(v);
+}
+void Put(bool& field, std::string_view) {
+  field = true;
+}
+
+// Applies that keep the value as given: in a field of the options, or in a
+// field of a part of them (kPart: &Options::query for a query's).
+template <auto kField>
+std::string Store(Options& o, std::string_view v) {
+  Put(o.*kField, v);
+  return "";
+}
+template <auto kPart, auto kField>
+std::string StoreIn(Options& o, std::string_view v) {
+  Put((o.*kPart).*kField, v);
+  return "";
+}
+
 // The options. To add one: a line here, with the task it asks for (or
 // Task::kAny for one that shapes every task), an apply that reads its
-// value into Options (for a query option: straight into o.query), and a
-// finish when the value can only be checked or used once the whole line is
-// read (the task known). An option of a new task also needs that task in
-// Task and its case in main's dispatch. Nothing else lists the options:
+// value into Options (Store, StoreIn for a value kept as given: a query
+// option goes straight into o.query), and a finish when the value can only
+// be checked or used once the whole line is read (the task known). An option of a new task also
+// needs that task in Task and its case in main's dispatch. Nothing else lists the options:
 // --help, the completions, getopt_long and the checks come from this table.
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', "", Task::kHelp, "show this help and exit", Noted},
     {"version", 'V', "", Task::kVersion, "show the version and exit", Noted},
     {"screen", 0, "NAME", Task::kPrintScreen,
-     "print a screen of the program (see codavert(1)) and exit",
-     [](Options& o, std::string_view v) {
-       o.screen = v;
-       return std::string();
-     },
+     "print a screen of the program (see codavert(1)) and exit", Store<&Options::screen>,
      FinishScreen, ValueKind::kWord, ScreenNames},
     {"string", 's', "TEXT", Task::kQuery, "print the code of each character of TEXT (-: stdin)",
-     [](Options& o, std::string_view v) {
-       o.query.texts.emplace_back(v);
-       return std::string();
-     }},
+     StoreIn<&Options::query, &QueryRequest::texts>},
     {"name", 'n', "PATTERN", Task::kQuery,
      "print the codes with a name or mnemonic matching PATTERN",
-     [](Options& o, std::string_view v) {
-       o.query.names.emplace_back(v);
-       return std::string();
-     }},
+     StoreIn<&Options::query, &QueryRequest::names>},
     {"bytes-hex", 'x', "HEX", Task::kQuery, "print the code of each byte in hex (4869c8, 48:69:c8)",
-     [](Options& o, std::string_view v) {
-       o.query.hex_bytes.emplace_back(v);
-       return std::string();
-     }},
+     StoreIn<&Options::query, &QueryRequest::hex_bytes>},
     {"bytes", 0, "FILE", Task::kQuery, "print the code of each byte of FILE (-: stdin)",
-     [](Options& o, std::string_view v) {
-       o.query.byte_files.emplace_back(v);
-       return std::string();
-     },
-     nullptr, ValueKind::kFile},
+     StoreIn<&Options::query, &QueryRequest::byte_files>, nullptr, ValueKind::kFile},
     {"bytes-ebcdic", 0, "", Task::kQuery, "read the bytes of -x and --bytes as EBCDIC",
-     [](Options& o, std::string_view) {
-       o.query.bytes_ebcdic = true;
-       return std::string();
-     },
-     FinishBytesEbcdic},
+     StoreIn<&Options::query, &QueryRequest::bytes_ebcdic>, FinishBytesEbcdic},
     {"table", 0, "", Task::kQuery, "print all 256 codes",
-     [](Options& o, std::string_view) {
-       o.query.table = true;
-       return std::string();
-     },
-     FinishTable},
-    {"format", 0, "FORMAT", Task::kAny, kFormatHelp.view(),
-     [](Options& o, std::string_view v) {
-       o.format = v;
-       return std::string();
-     },
-     FinishFormat, ValueKind::kWord, FormatNames},
-    {"codepage", 0, "PAGE", Task::kAny, kCodepageHelp.view(),
-     [](Options& o, std::string_view v) {
-       o.codepage = v;
-       return std::string();
-     },
-     nullptr, ValueKind::kWord, PcPageNumbers},
-    {"ebcdic", 0, "PAGE", Task::kAny, kEbcdicHelp.view(),
-     [](Options& o, std::string_view v) {
-       o.ebcdic = v;
-       return std::string();
-     },
-     nullptr, ValueKind::kWord, EbcdicPageNumbers},
+     StoreIn<&Options::query, &QueryRequest::table>, FinishTable},
+    {"format", 0, "FORMAT", Task::kAny, kFormatHelp.view(), Store<&Options::format>, FinishFormat,
+     ValueKind::kWord, FormatNames},
+    {"codepage", 0, "PAGE", Task::kAny, kCodepageHelp.view(), Store<&Options::codepage>, nullptr,
+     ValueKind::kWord, PcPageNumbers},
+    {"ebcdic", 0, "PAGE", Task::kAny, kEbcdicHelp.view(), Store<&Options::ebcdic>, nullptr,
+     ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", Task::kListCodepages, "list the code pages and exit", Noted},
     {"dump", 0, "FILE", Task::kDump, "print a hex dump of FILE (-: stdin) and exit",
-     [](Options& o, std::string_view v) {
-       o.dump.file = v;
-       return std::string();
-     },
-     nullptr, ValueKind::kFile},
+     StoreIn<&Options::dump, &DumpRequest::file>, nullptr, ValueKind::kFile},
     {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
      ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
     {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",

@@ -1,5 +1,3 @@
-// app/tour: the tour of the screens, which the pictures and --screen draw.
-//
 // The tour of the screens.
 #include "app/tour/screen_tour.h"
 
@@ -70,6 +68,11 @@ const std::vector<TourStop>& ScreenTour() {
       {"shell", "The command shell after one command",
        Join({{start, "r"}, Typed("echo Hello from the shell"), {enter}}), false},
       {"error", "The error box: the printer does not answer", {start, "t", enter}, false},
+      // Not compared on a terminal here: the name it shows is the one
+      // given, and the file screen's own tests hold the terminal to it.
+      {"file",
+       "The file screen of --open: the shipped sample file, the cursor on its é (byte 82 at 5D)",
+       Join({{start, "g"}, Typed("5d"), {enter}}), false, "", "", kSampleFile},
   };
   return tour;
 }
@@ -89,7 +92,7 @@ const TourStop* FindTourStop(std::string_view name) {
 
 Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string_view directory,
                   const Pages* pages) {
-  InDirectory in(directory);
+  InDirectory in(stop.open.empty() ? directory : std::string_view(data_dir));
   // Without the value file every screen would be the error box's way out:
   // the run is refused with the file's report instead.
   CodeTable loaded;
@@ -98,8 +101,10 @@ Screen TourScreen(const TourStop& stop, const std::string& data_dir, std::string
   }
   OffscreenConsole con(stop.keys);
   con.SetDataDir(data_dir);
+  Session session(CodeTable(pages != nullptr ? *pages : StopPages(stop)));
+  session.file.name = stop.open;
   try {
-    RunProgram(con, pages != nullptr ? *pages : StopPages(stop));
+    RunProgram(con, session);
   } catch (const KeysRunOut&) {
     // The program waits for a key here: the screen is the stop's.
   }

@@ -13,6 +13,9 @@
 
 namespace codavert {
 
+// The file the file screen's stop shows, shipped beside the data files.
+inline constexpr std::string_view kSampleFile = "sample.txt";
+
 struct TourStop {
   // The screen's name (and the picture's file name without ".svg").
   std::string_view name;
@@ -26,6 +29,10 @@ struct TourStop {
   // The PC and EBCDIC code pages the screen is shown on ("": the default).
   std::string_view codepage = "";
   std::string_view ebcdic = "";
+  // The file the stop opens (--open), a name in the data directory, in
+  // which the run then takes place, so that the screen shows the name
+  // alone; "": none.
+  std::string_view open = "";
 };
 
 // The stops, in the order a new user meets the screens.

@@ -1,8 +1,3 @@
-// console/base: what every part of the console and the program share, below
-// them all: the error numbers and the error a failed operation throws, key
-// texts and scan codes, typed input, environment settings, visible text for
-// messages, the end watch, and libraries loaded on demand.
-//
 // A wait that may last (a printer that takes nothing, a command that runs)
 // must not outlast a request to end the program that comes meanwhile (a
 // hang-up, SIGTERM or SIGINT from outside). Such a wait polls the watch's

@@ -30,6 +30,10 @@ struct Input {
   // control key's: ♪ is code 13 as Enter is, ◘ code 8 as Backspace. Only
   // keys are keys: a line that takes text takes it as that character.
   bool glyph = false;
+  // A character was typed that the chosen page has no code for: no key (key
+  // is empty), but the character entry, which takes the code of what is
+  // typed, says so.
+  bool uncoded = false;
   friend bool operator==(const Input&, const Input&) = default;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/base/utf8.h"
+
 namespace codavert {
 
 namespace {
@@ -21,30 +23,6 @@ std::string Plain(std::string_view codeset) {
       plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   }
   return plain;
-}
-
-// The length of the UTF-8 character that a lead byte starts (1 for a byte
-// that starts none), and its code point when the bytes hold all of it.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0xC2) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  if (lead < 0xF5) return 4;
-  return 1;
-}
-
-char32_t Utf8CodePoint(std::string_view ch) {
-  const auto b = [&](std::size_t i) { return static_cast<char32_t>(ch[i] & 0x3F); };
-  switch (ch.size()) {
-    case 2:
-      return (static_cast<char32_t>(ch[0] & 0x1F) << 6) | b(1);
-    case 3:
-      return (static_cast<char32_t>(ch[0] & 0x0F) << 12) | (b(1) << 6) | b(2);
-    case 4:
-      return (static_cast<char32_t>(ch[0] & 0x07) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
-    default:
-      return static_cast<unsigned char>(ch[0]);
-  }
 }
 
 // Runs iconv over in, appending to out; stops at the end, at a byte it
@@ -99,20 +77,20 @@ CodesetWriter::CodesetWriter(const std::string& codeset) {
 
 namespace {
 
-// The escape of the character (or lone byte) at the start of UTF-8 text, and
-// how many bytes it stands for.
+// The escape of the character at the start of UTF-8 text, and how many
+// bytes it stands for: \uXXXX (\UXXXXXXXX past U+FFFF) for a character,
+// \xHH for a byte that is not part of one (each byte of a malformed or
+// cut-off sequence gets its own, as Python's backslashreplace writes them).
 std::pair<std::string, std::size_t> EscapeOf(std::string_view utf8) {
-  const std::size_t length =
-      std::min(Utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size());
+  const Utf8Char ch = DecodeUtf8(utf8);
   char escape[16];
-  if (length == 1 && static_cast<unsigned char>(utf8.front()) >= 0x80) {
+  if (ch.kind != Utf8Char::Kind::kCharacter) {
     std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(utf8.front()));
-  } else {
-    const char32_t cp = Utf8CodePoint(utf8.substr(0, length));
-    std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08X" : "\\u%04X",
-                  static_cast<unsigned>(cp));
+    return {escape, 1};
   }
-  return {escape, length};
+  std::snprintf(escape, sizeof escape, ch.cp > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                static_cast<unsigned>(ch.cp));
+  return {escape, ch.length};
 }
 
 }  // namespace
@@ -136,16 +114,18 @@ std::string CodesetWriter::EscapeMissing(std::string_view utf8) {
   std::string out;
   std::string converted;
   while (!utf8.empty()) {
-    const std::size_t length =
-        std::min(Utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size());
-    const std::string_view ch = utf8.substr(0, length);
+    const Utf8Char ch = DecodeUtf8(utf8);
+    const std::string_view bytes = utf8.substr(0, ch.length);
     converted.clear();
-    if (static_cast<unsigned char>(ch.front()) < 0x80 || Run(*iconv_, ch, converted).second == 0) {
-      out += ch;
+    if (ch.kind == Utf8Char::Kind::kCharacter &&
+        (ch.cp < 0x80 || Run(*iconv_, bytes, converted).second == 0)) {
+      out += bytes;
+      utf8.remove_prefix(ch.length);
     } else {
-      out += EscapeOf(utf8).first;
+      const auto [escape, length] = EscapeOf(utf8);
+      out += escape;
+      utf8.remove_prefix(length);
     }
-    utf8.remove_prefix(length);
   }
   return out;
 }

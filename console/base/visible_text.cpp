@@ -2,7 +2,8 @@
 #include "console/base/visible_text.h"
 
 #include <array>
-#include <cstdint>
+
+#include "console/base/utf8.h"
 
 namespace codavert {
 
@@ -33,35 +34,10 @@ void AppendHex(std::string& out, unsigned char byte) {
 }
 
 // The length of the well-formed UTF-8 character at the start of text that a
-// terminal shows as a character (no C1 control, no surrogate, no overlong
-// form); 0 when there is none.
+// terminal shows as a character (no C1 control); 0 when there is none.
 std::size_t ShownUtf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i) & 0x3Fu);
-  }
-  constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF) return 0;
-  if (code >= 0xD800 && code <= 0xDFFF) return 0;
-  if (code < 0xA0) return 0;  // the C1 controls
-  return length;
+  const Utf8Char ch = DecodeUtf8(text);
+  return ch.kind == Utf8Char::Kind::kCharacter && ch.cp >= 0xA0 ? ch.length : 0;
 }
 
 }  // namespace

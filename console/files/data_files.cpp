@@ -1,7 +1,3 @@
-// console/files: the machine's files: the data-file lookup (the current
-// directory, then the data directory), the directories, and the field reader of
-// the value and definitions files.
-//
 // The machine's files.
 #include "console/files/data_files.h"
 

@@ -1,7 +1,3 @@
-// console/model: the screen as plain data, without I/O: the 80x25 screen model,
-// code page 437 and the other code pages, the colours by name with the VGA
-// palette, and the screen as text or as a picture.
-//
 // The code pages: their tables made from iconv.
 #include "console/model/code_pages.h"
 

@@ -1,7 +1,7 @@
 // The sixteen colours of the screen model by name, their numbers in the
-// ANSI colour set (which orders them differently), and their red, green and
-// blue as the VGA text mode shows them: the one palette that the terminal's
-// direct colours and the pictures of the screen both draw from.
+// ANSI colour set (which orders them differently) and the SGR parameters
+// made of them, and their red, green and blue as the VGA text mode shows them: the one palette that
+// the terminal's direct colours and the pictures of the screen both draw from.
 #pragma once
 
 #include <array>
@@ -34,6 +34,20 @@ inline constexpr int kWhite = 15;
 // and brown); a bright colour 8..15 is its dark one's number in the bright
 // range.
 inline constexpr std::array<int, 8> kAnsiOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The SGR parameter that sets a colour: a foreground 0..15 in the sixteen
+// ANSI colours (30..37, the bright ones 90..97) or in eight (30..37, where
+// the bright ones are shown bold), a background 0..7 (40..47). The renderer
+// and the ANSI text of a screen both take their colours from here.
+constexpr int SgrForeground16(int fg) {
+  return ((fg & 15) >= 8 ? 90 : 30) + kAnsiOfDos[fg & 7];
+}
+constexpr int SgrForeground8(int fg) {
+  return 30 + kAnsiOfDos[fg & 7];
+}
+constexpr int SgrBackground(int bg) {
+  return 40 + kAnsiOfDos[bg & 7];
+}
 
 // One colour's red, green and blue, 0..255 each.
 struct Rgb {

@@ -41,36 +41,13 @@ constexpr std::array<char32_t, 256> kCp437Glyphs = {
 
 namespace {
 
-// The UTF-8 text of a glyph: at most four bytes, kept in the table itself
-// (no pointers for the loader to relocate, nothing built at run time).
-struct GlyphText {
-  char bytes[4];
-  std::uint8_t size;
-};
-
-constexpr GlyphText Utf8Of(char32_t cp) {
-  GlyphText t{};
-  const auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-  if (cp < 0x80) {
-    t = {{byte(cp)}, 1};
-  } else if (cp < 0x800) {
-    t = {{byte(0xC0 | (cp >> 6)), byte(0x80 | (cp & 0x3F))}, 2};
-  } else if (cp < 0x10000) {
-    t = {{byte(0xE0 | (cp >> 12)), byte(0x80 | ((cp >> 6) & 0x3F)), byte(0x80 | (cp & 0x3F))}, 3};
-  } else {
-    t = {{byte(0xF0 | (cp >> 18)), byte(0x80 | ((cp >> 12) & 0x3F)),
-          byte(0x80 | ((cp >> 6) & 0x3F)), byte(0x80 | (cp & 0x3F))},
-         4};
-  }
-  return t;
-}
-
-// UTF-8 texts of all 256 glyphs.
-constexpr std::array<GlyphText, 256> kGlyphTexts = [] {
-  std::array<GlyphText, 256> t{};
+// UTF-8 texts of all 256 glyphs, kept in the table itself (no pointers for
+// the loader to relocate, nothing built at run time).
+constexpr std::array<Utf8Sequence, 256> kGlyphTexts = [] {
+  std::array<Utf8Sequence, 256> t{};
   for (int c = 0; c < 256; ++c) {
     // No-break space (255) goes out as a plain space.
-    t[c] = Utf8Of(c == 255 ? U' ' : kCp437Glyphs[c]);
+    t[c] = EncodeUtf8(c == 255 ? U' ' : kCp437Glyphs[c]);
   }
   return t;
 }();
@@ -95,55 +72,8 @@ char32_t CodePoint(std::uint8_t code) {
   return code == 0 ? U'\0' : kCp437Glyphs[code];
 }
 
-Utf8Char DecodeUtf8(std::string_view bytes) {
-  using Kind = Utf8Char::Kind;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80) return {Kind::kCharacter, 1, lead};
-  std::size_t length = 0;
-  char32_t cp = 0;
-  char32_t least = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2, cp = lead & 0x1fu, least = 0x80;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3, cp = lead & 0x0fu, least = 0x800;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4, cp = lead & 0x07u, least = 0x10000;
-  } else {
-    return {Kind::kInvalid, 1, 0};  // a stray continuation byte or no UTF-8 at all
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return {Kind::kIncomplete, i, 0};
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c & 0xc0u) != 0x80u) return {Kind::kInvalid, i, 0};  // broken off: byte i is kept
-    cp = (cp << 6) | (c & 0x3fu);
-  }
-  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-    return {Kind::kInvalid, length, 0};
-  }
-  return {Kind::kCharacter, length, cp};
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string_view GlyphUtf8(std::uint8_t code) {
-  const GlyphText& t = kGlyphTexts[code];
-  return {t.bytes, t.size};
+  return kGlyphTexts[code].view();
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t cp) {
@@ -157,27 +87,13 @@ std::optional<std::uint8_t> Cp437FromUnicode(char32_t cp) {
 std::string Cp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = b;
-    std::size_t len = 1;
-    if (b >= 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    } else if (b >= 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if (b >= 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    }
-    for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    i += len;
-    auto code = Cp437FromUnicode(cp);
+  while (!utf8.empty()) {
+    const Utf8Char ch = DecodeUtf8(utf8);
+    const auto code =
+        ch.kind == Utf8Char::Kind::kCharacter ? Cp437FromUnicode(ch.cp) : std::nullopt;
     out += static_cast<char>(code ? *code : '?');
+    utf8.remove_prefix(
+        ch.kind == Utf8Char::Kind::kIncomplete ? utf8.size() : std::max<std::size_t>(ch.length, 1));
   }
   return out;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/base/utf8.h"
+
 namespace codavert {
 
 // Unicode code point shown for each CP437 code (codes 0 and 255 show blank).
@@ -18,25 +20,6 @@ extern const std::array<char32_t, 256> kCp437Glyphs;
 // code 0, which shows blank and is the NUL character.
 char32_t CodePoint(std::uint8_t code);
 
-// The UTF-8 character at the start of some bytes.
-struct Utf8Char {
-  enum class Kind {
-    kCharacter,   // a well-formed character of length bytes
-    kIncomplete,  // the bytes end before the character does
-    kInvalid,     // the first length bytes start no character
-  };
-  Kind kind;
-  std::size_t length;
-  char32_t cp;
-};
-// Reads the character at the start of bytes (not empty): overlong forms,
-// surrogates and code points past U+10FFFF are invalid; a character broken
-// off by a byte that cannot continue it is invalid up to that byte.
-Utf8Char DecodeUtf8(std::string_view bytes);
-
-// Appends the UTF-8 form of a code point to out.
-void AppendUtf8(std::string& out, char32_t cp);
-
 // The UTF-8 text of one CP437 code as the terminal shows it.
 std::string_view GlyphUtf8(std::uint8_t code);
 
@@ -44,7 +27,7 @@ std::string_view GlyphUtf8(std::uint8_t code);
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t cp);
 
 // Converts UTF-8 text (as written in this program's sources) to CP437 bytes.
-// Characters outside code page 437 become '?'.
+// Characters outside code page 437, and each malformed sequence, become '?'.
 std::string Cp437(std::string_view utf8);
 
 // Converts CP437 bytes to UTF-8 with the glyph table.

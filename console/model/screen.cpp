@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 
 namespace codavert {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/base/utf8.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
 

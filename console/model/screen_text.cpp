@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/base/utf8.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
 
@@ -12,9 +13,8 @@ namespace {
 
 // The SGR sequence that sets exactly these colours.
 std::string AnsiColors(Attr a) {
-  const int fg = a.fg & 15;
-  std::string out = "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + kAnsiOfDos[fg & 7]) + ";" +
-                    std::to_string(40 + kAnsiOfDos[a.bg & 7]);
+  std::string out =
+      "\x1b[0;" + std::to_string(SgrForeground16(a.fg)) + ";" + std::to_string(SgrBackground(a.bg));
   if (a.blink) out += ";5";
   return out + "m";
 }

@@ -1,6 +1,3 @@
-// console/offscreen: the console without a terminal, for printing a screen to
-// standard output.
-//
 // The console without a terminal: listed keys, a fixed clock, silence, no
 // printer, and commands whose output lands on the screen model.
 #include "console/offscreen/offscreen_console.h"

@@ -1,6 +1,3 @@
-// console/printer: the printer: the line discipline of the printout and the
-// ports it goes to (a device, a file, CUPS).
-//
 // The CUPS printer destination: the chart as a UTF-8 text job sent through
 // libcups, loaded at the first printout to CUPS, the destination's state
 // read before the job is created, and the mapping of CUPS failures to
@@ -15,6 +12,7 @@
 
 #include "console/base/error.h"
 #include "console/base/shared_library.h"
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "console/printer/printer_ports.h"
 

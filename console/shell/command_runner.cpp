@@ -1,6 +1,3 @@
-// console/shell: running a command line, or an interactive shell, in a child
-// with the terminal handed to it.
-//
 // The command runner: the child process, its pipes, the signals the program
 // ignores meanwhile, the terminal's foreground handed to the command and
 // back, and the directory report read after the command ends.

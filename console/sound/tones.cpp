@@ -1,13 +1,9 @@
-// console/sound: the tones: ALSA, the PC speaker, the terminal bell and
-// silence, chosen at the first tone.
-//
 // Tone outputs: the choice at the first tone, silence and the terminal bell.
 #include "console/sound/tones.h"
 
-#include <unistd.h>
-
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "console/base/environment.h"
 
@@ -30,18 +26,15 @@ class SilentTone : public ToneOutput {
 // would be a rattle rather than a warning.
 class BellTone : public ToneOutput {
  public:
-  explicit BellTone(int tty_fd) : tty_fd_(tty_fd) {}
+  explicit BellTone(BellRinger ring) : ring_(std::move(ring)) {}
   void Play(int, std::chrono::microseconds duration) override {
     const auto deadline = clock_.Deadline(duration);
-    if (tones_++ % 2 == 0 && tty_fd_ >= 0) {
-      // A terminal that cannot take the byte just stays quiet.
-      [[maybe_unused]] ssize_t n = ::write(tty_fd_, "\a", 1);
-    }
+    if (tones_++ % 2 == 0) ring_();
     std::this_thread::sleep_until(deadline);
   }
 
  private:
-  int tty_fd_;
+  BellRinger ring_;
   unsigned long tones_ = 0;
   ToneClock clock_;
 };
@@ -69,16 +62,17 @@ std::unique_ptr<ToneOutput> MakeSilentTone() {
   return std::make_unique<SilentTone>();
 }
 
-std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd) {
-  return std::make_unique<BellTone>(tty_fd);
+std::unique_ptr<ToneOutput> MakeBellTone(BellRinger ring) {
+  return std::make_unique<BellTone>(std::move(ring));
 }
 
 namespace {
 
 // The output a setting asks for, opened now.
-std::unique_ptr<ToneOutput> ChooseToneOutput(std::string_view setting, int tty_fd) {
+std::unique_ptr<ToneOutput> ChooseToneOutput(std::string_view setting, int tty_fd,
+                                             const BellRinger& ring) {
   if (setting == "off") return MakeSilentTone();
-  if (setting == "bell") return MakeBellTone(tty_fd);
+  if (setting == "bell") return MakeBellTone(ring);
   if (setting == "alsa") {
     if (auto alsa = OpenAlsaTone()) return alsa;
     return MakeSilentTone();
@@ -91,7 +85,7 @@ std::unique_ptr<ToneOutput> ChooseToneOutput(std::string_view setting, int tty_f
     if (auto alsa = OpenAlsaTone()) return alsa;
   }
   if (auto speaker = OpenSpeakerTone(tty_fd)) return speaker;
-  return MakeBellTone(tty_fd);
+  return MakeBellTone(ring);
 }
 
 // Chooses and opens the output at the first tone: opening ALSA's default
@@ -99,22 +93,24 @@ std::unique_ptr<ToneOutput> ChooseToneOutput(std::string_view setting, int tty_f
 // without tones should not wait for.
 class FirstToneChooses : public ToneOutput {
  public:
-  FirstToneChooses(std::string_view setting, int tty_fd) : setting_(setting), tty_fd_(tty_fd) {}
+  FirstToneChooses(std::string_view setting, int tty_fd, BellRinger ring)
+      : setting_(setting), tty_fd_(tty_fd), ring_(std::move(ring)) {}
   void Play(int hertz, std::chrono::microseconds duration) override {
-    if (!chosen_) chosen_ = ChooseToneOutput(setting_, tty_fd_);
+    if (!chosen_) chosen_ = ChooseToneOutput(setting_, tty_fd_, ring_);
     chosen_->Play(hertz, duration);
   }
 
  private:
   std::string setting_;
   int tty_fd_;
+  BellRinger ring_;
   std::unique_ptr<ToneOutput> chosen_;
 };
 
 }  // namespace
 
-std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd) {
-  return std::make_unique<FirstToneChooses>(setting, tty_fd);
+std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd, BellRinger ring) {
+  return std::make_unique<FirstToneChooses>(setting, tty_fd, std::move(ring));
 }
 
 }  // namespace codavert

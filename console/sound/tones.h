@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -33,20 +34,24 @@ class ToneClock {
   std::optional<TimePoint> last_;
 };
 
+// Rings the terminal's bell: the terminal console sends it, with the rest
+// of what it writes to the terminal.
+using BellRinger = std::function<void()>;
+
 // The tone output a CODAVERT_SOUND value asks for: "off", "bell", "alsa",
 // "speaker", or "auto" (also the empty or an unknown value): ALSA unless the
 // session runs over SSH, else the speaker of a virtual console, else the
 // bell. A device that was named but cannot be used gives silence. tty_fd is
-// the terminal (for the speaker and the bell). Nothing is opened or loaded
+// the terminal (for the speaker), ring its bell. Nothing is opened or loaded
 // until the first tone: a program that never sounds one never pays for it.
-std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd);
+std::unique_ptr<ToneOutput> OpenToneOutput(std::string_view setting, int tty_fd, BellRinger ring);
 
 // The outputs OpenToneOutput chooses from.
 
 // Silence: only the tone's time passes.
 std::unique_ptr<ToneOutput> MakeSilentTone();
 // The terminal bell, rung at the first tone of every pair.
-std::unique_ptr<ToneOutput> MakeBellTone(int tty_fd);
+std::unique_ptr<ToneOutput> MakeBellTone(BellRinger ring);
 // ALSA's default PCM; null when libasound cannot be loaded or the PCM
 // cannot be opened.
 std::unique_ptr<ToneOutput> OpenAlsaTone();

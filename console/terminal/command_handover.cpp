@@ -1,10 +1,3 @@
-// console/terminal: the console on a real terminal: its settings, the
-// session (raw mode, signals, frames), the input pump and its waits, the one
-// terminfo reader, the renderer (every sequence written), the key decoder
-// (every byte read: its grammar, the PC keys and the locale's codeset), the
-// minute timer, the local clock, and the keyboard, sound and
-// command-handover parts of the terminal console.
-//
 // The command handover.
 #include "console/terminal/command_handover.h"
 

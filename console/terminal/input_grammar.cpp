@@ -74,10 +74,6 @@ std::optional<MouseEvent> MouseOf(int button, int col, int row, bool release) {
   return m;
 }
 
-// The longest string skipped as one: after that many bytes without its end
-// the string is dropped and decoding resumes.
-constexpr std::size_t kMaxString = 4096;
-
 }  // namespace
 
 CsiParams ParseCsiParams(std::string_view bytes) {
@@ -171,10 +167,9 @@ InputGrammar::Step InputGrammar::ScanC1(std::string_view bytes, std::size_t intr
                                         char32_t c1) const {
   if (c1 == kCsi) return ScanCsi(bytes, intro);
   if (c1 == kSs3) return ScanSs3(bytes, intro);
-  if (OpensString(c1)) {
-    if (bytes.size() == intro) return {Kind::kIncomplete};
-    return {Kind::kString, intro};
-  }
+  // No key sends an 8-bit opener (ESC ] alone may be Alt+], ESC P Alt+P):
+  // it opens its string at once, whenever the rest comes.
+  if (OpensString(c1)) return {Kind::kString, intro};
   // ST without a string, and the C1 controls no terminal sends as input.
   return {Kind::kSkip, intro};
 }
@@ -268,7 +263,8 @@ InputGrammar::Step InputGrammar::CsiStep(std::size_t length, std::string_view pa
 // A string ends at BEL or ST (ESC \, or its 8-bit form). A control byte, or
 // an ESC or C1 control that starts anything else, cuts it off: strings
 // carry printable text only, so the byte is a key or a new sequence and is
-// decoded as such.
+// decoded as such. Nothing else ends it, however long: its body is skipped
+// as it comes (nothing of it is kept), never decoded as keys.
 bool InputGrammar::SkipString() {
   while (start_ < buffer_.size()) {
     const char ch = buffer_[start_];
@@ -308,18 +304,14 @@ bool InputGrammar::SkipString() {
       length = c.length;
     }
     start_ += length;
-    string_length_ += length;
-    if (string_length_ >= kMaxString) {
-      mode_ = Mode::kBytes;
-      return true;
-    }
+    string_begun_ = true;
   }
   return false;
 }
 
 void InputGrammar::DropString() {
   // An opener with nothing in it was no string: ESC and the opener.
-  if (string_length_ == 0 && string_opener_ != 0) tokens_.emplace_back(EscapeToken{string_opener_});
+  if (!string_begun_ && string_opener_ != 0) tokens_.emplace_back(EscapeToken{string_opener_});
   mode_ = Mode::kBytes;
 }
 
@@ -357,7 +349,7 @@ void InputGrammar::Decode() {
       case Kind::kString:
         mode_ = Mode::kString;
         string_opener_ = buffer_[start_] == kEsc ? buffer_[start_ + 1] : '\0';
-        string_length_ = 0;
+        string_begun_ = false;
         break;
       case Kind::kLongCsi:
       case Kind::kLongSs3:

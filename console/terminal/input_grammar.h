@@ -113,7 +113,7 @@ class InputGrammar {
   // and a string's opener (kEscape: a key a person types, Esc or Alt+P,
   // unless more comes at once); a sequence or character not yet ended
   // (kPause); or a string begun (kString), which only its terminator, a
-  // control byte or its length bound ends, never a pause.
+  // control byte ends, never a pause or its length.
   enum class Unfinished { kNothing, kEscape, kPause, kString };
   Unfinished Held();
   // Nothing more came: what waits on a pause is settled (a lone ESC is
@@ -176,9 +176,9 @@ class InputGrammar {
   // bytes.
   bool long_ss3_ = false;
   // The byte after ESC that opened the string (0: an 8-bit opener), and
-  // the string's length so far.
+  // whether anything came after it.
   char string_opener_ = 0;
-  std::size_t string_length_ = 0;
+  bool string_begun_ = false;
   bool report_expected_ = false;
 };
 

@@ -35,8 +35,16 @@ struct KeyDecoder::Impl {
             return KeyEvent{std::string(t.text), false};
           } else if constexpr (std::is_same_v<T, EscapeToken>) {
             return Key(meaning.KeyOf(t), false);
-          } else if constexpr (std::is_same_v<T, CharToken> || std::is_same_v<T, SequenceToken>) {
-            return Key(meaning.KeyOf(t), PcKeys::TypesCharacter(t));
+          } else if constexpr (std::is_same_v<T, CharToken>) {
+            const bool typed = PcKeys::TypesCharacter(t);
+            if (auto event = Key(meaning.KeyOf(t), typed)) return event;
+            if (typed) return UncodedCharacter{t.cp};
+            return std::nullopt;
+          } else if constexpr (std::is_same_v<T, SequenceToken>) {
+            const bool typed = PcKeys::TypesCharacter(t);
+            if (auto event = Key(meaning.KeyOf(t), typed)) return event;
+            if (typed) return UncodedCharacter{static_cast<char32_t>(t.params.At(0, 0))};
+            return std::nullopt;
           } else {
             return InputEvent{std::move(t)};
           }
@@ -91,9 +99,11 @@ std::optional<InputEvent> KeyDecoder::Next() {
 std::optional<Input> KeyDecoder::NextInput() {
   while (auto event = Next()) {
     if (auto* k = std::get_if<KeyEvent>(&*event)) {
-      return Input{std::move(k->text), std::nullopt, k->glyph};
+      return Input{std::move(k->text), std::nullopt, k->glyph, false};
     }
-    if (auto* m = std::get_if<MouseEvent>(&*event)) return Input{"", *m, false};
+    if (std::holds_alternative<UncodedCharacter>(*event))
+      return Input{"", std::nullopt, false, true};
+    if (auto* m = std::get_if<MouseEvent>(&*event)) return Input{"", *m, false, false};
   }
   return std::nullopt;
 }

@@ -29,7 +29,14 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, CursorReport, TerminalReply>;
+// A character typed that the PC page has no code for: no key.
+struct UncodedCharacter {
+  char32_t cp;
+  friend bool operator==(const UncodedCharacter&, const UncodedCharacter&) = default;
+};
+
+using InputEvent =
+    std::variant<KeyEvent, UncodedCharacter, MouseEvent, CursorReport, TerminalReply>;
 
 // How long a sequence or character that has begun (ESC [, ESC O, a mouse
 // report, the first bytes of a UTF-8 character) waits after its last byte
@@ -46,10 +53,10 @@ class KeyDecoder {
   // entry), with the built-in xterm, VT220 and Linux-console sequences as
   // fallback. Characters arrive in the given codeset: UTF-8, or a
   // single-byte set such as ISO-8859-1 (iconv's names); a character outside
-  // the PC page they are read in (UseCodePage; 437 until then) is dropped. A lone ESC (or ESC
-  // and a string's opener: Alt+P) is settled when no byte has come for the pause after its last
-  // one; a sequence or character begun, when none has come for kSequencePause (or the pause,
-  // when longer).
+  // the PC page they are read in (UseCodePage; 437 until then) is no key but an UncodedCharacter. A
+  // lone ESC (or ESC and a string's opener: Alt+P) is settled when no byte has come for the pause
+  // after its last one; a sequence or character begun, when none has come for kSequencePause (or
+  // the pause, when longer).
   KeyDecoder(const KeyStrings& keys, std::string_view codeset, std::chrono::milliseconds pause);
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
@@ -63,7 +70,8 @@ class KeyDecoder {
   void Feed(std::string_view bytes, Clock::time_point at);
   // The next complete event, if the buffered bytes hold one.
   std::optional<InputEvent> Next();
-  // The next key or mouse event as the program reads it; the terminal's
+  // The next key or mouse event as the program reads it (a character
+  // without a code as an uncoded read without a key); the terminal's
   // replies that nobody asked for are dropped on the way.
   std::optional<Input> NextInput();
 
@@ -81,8 +89,7 @@ class KeyDecoder {
   // When the unfinished input is to be settled if no byte comes before:
   // the pause (or the sequence pause) after the last byte came. nullopt when nothing waits for a
   // pause: nothing is unfinished, or a string (OSC, DCS, APC, PM, SOS) has
-  // begun, which only its terminator, a control byte or its length bound
-  // ends.
+  // begun, which only its terminator or a control byte ends.
   std::optional<Clock::time_point> SettleTime();
   // No more bytes came: a lone ESC becomes the Esc key, ESC O, ESC P and
   // ESC X alone Alt with the letter, an unfinished sequence is dropped; a

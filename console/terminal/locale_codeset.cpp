@@ -13,6 +13,7 @@
 #include "console/base/environment.h"
 #include "console/base/iconv_conversion.h"
 #include "console/base/locale_text.h"
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "console/model/screen.h"
 

@@ -3,6 +3,7 @@
 // with a letter or digit, and the PC scan codes each of them carries.
 #include "console/terminal/pc_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -362,13 +363,17 @@ std::optional<std::string> PcKeys::KeyOf(const EscapeToken& token) const {
 }
 
 // The keypad's keys and the protocol's other private keys have numbers
-// above ASCII too, but they are keys; a character is reported by its own
-// code only without Ctrl and Alt, which give no key for it.
+// above ASCII too, but they are keys; a character is typed when its key is
+// pressed (not released) with nothing but Shift and the lock keys.
 bool PcKeys::TypesCharacter(const SequenceToken& token) {
   const CsiParams& p = token.params;
-  if (token.kind != SequenceToken::Kind::kCsi || token.final != 'u' || p.marker != 0) return false;
+  if (token.kind != SequenceToken::Kind::kCsi || token.final != 'u' || p.marker != 0 ||
+      p.count > 3 || p.values[1][1] == 3) {
+    return false;
+  }
   const int code = p.At(0, 0);
-  return code >= 0x80 && code < kFirstPrivateKey;
+  const auto bits = static_cast<unsigned>(std::max(p.At(1, 1), 1) - 1) & ~kWireLocks;
+  return code >= 0x80 && code < kFirstPrivateKey && (bits & ~kWireShift) == 0;
 }
 
 std::optional<std::string> PcKeys::KeyOf(const SequenceToken& token) const {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/base/utf8.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
 
@@ -90,10 +91,10 @@ void Foreground(std::string& p, ColorMode mode, int fg) {
       break;
     }
     case ColorMode::kAnsi16:
-      Param(p, (fg >= 8 ? 90 : 30) + kAnsiOfDos[fg & 7]);
+      Param(p, SgrForeground16(fg));
       break;
     case ColorMode::kAnsi8:
-      Param(p, 30 + kAnsiOfDos[fg & 7]);
+      Param(p, SgrForeground8(fg));
       break;
     case ColorMode::kNone:
       break;
@@ -107,7 +108,7 @@ void Background(std::string& p, ColorMode mode, int bg) {
     const Rgb& c = kVgaPalette[bg & 7];
     for (int v : {48, 2, int{c.r}, int{c.g}, int{c.b}}) Param(p, v);
   } else {
-    Param(p, 40 + kAnsiOfDos[bg & 7]);
+    Param(p, SgrBackground(bg));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "console/terminal/renderer.h"
+
 namespace codavert {
 
 namespace {
@@ -14,10 +16,11 @@ constexpr double kTicksPerSecond = 18.2;
 }  // namespace
 
 TerminalSound::TerminalSound(TerminalSession& session, std::string_view setting, int tty_fd)
-    : session_(session), tone_(OpenToneOutput(setting, tty_fd)) {}
+    : session_(session),
+      tone_(OpenToneOutput(setting, tty_fd, [this] { session_.Flush(kBell); })) {}
 
 void TerminalSound::Beep() {
-  session_.Flush("\a");
+  session_.Flush(kBell);
 }
 
 void TerminalSound::Tone(int hertz, double ticks) {

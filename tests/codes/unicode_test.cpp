@@ -14,6 +14,7 @@
 
 #include "codes/unicode_names.h"
 #include "console/model/code_pages.h"
+#include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
 
 namespace codavert {
@@ -64,9 +65,9 @@ TEST(UnicodeNamesTest, TextsOfSomeCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
-    EXPECT_EQ(GlyphText(c.code), c.glyph);
-    EXPECT_EQ(GlyphName(c.code), c.name);
-    EXPECT_EQ(HtmlReference(c.code), c.html);
+    EXPECT_EQ(GlyphText(PcPage::Default(), c.code), c.glyph);
+    EXPECT_EQ(CharacterName(CodePoint(c.code)), c.name);
+    EXPECT_EQ(HtmlReferenceOf(CodePoint(c.code)), c.html);
     EXPECT_EQ(ControlName(c.code), c.control);
     EXPECT_EQ(OctalText(c.code), c.octal);
   }

@@ -32,7 +32,7 @@ TEST(CommandLineE2eTest, AnswersAndUsageErrorsLeaveTheTerminalAlone) {
        "",
        "codavert: unknown screen 'bogus' (the screens: start main pages entry hex-chart "
        "binary-chart "
-       "print definition help shell error)\n" +
+       "print definition help shell error file)\n" +
            hint},
       {{"--screen=main", "--format=png"},
        2,

@@ -33,13 +33,7 @@ constexpr std::optional<int> kNone = std::nullopt;
 std::vector<int> Codes(const QueryRequest& base) {
   QueryRequest q = base;
   q.format = Format::kTsv;
-  const QueryResult r = RunQuery(q, ShippedDataDir());
-  std::vector<int> codes;
-  std::istringstream in(r.output);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) codes.push_back(std::stoi(line.substr(0, line.find('\t'))));
-  return codes;
+  return testing::TsvCodes(RunQuery(q, ShippedDataDir()).output);
 }
 
 std::vector<int> CodesOfValues(std::vector<std::string> values) {

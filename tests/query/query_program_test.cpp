@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -395,7 +396,12 @@ TEST(QueryProgramTest, ALocaleOrAPageIconvLacksFailsWithOneLine) {
   const std::string data = testing::ShippedDataDir();
   const std::string hint = "Try 'codavert --help' for more information.\n";
   const std::vector<std::string> bogus = {"LC_ALL=", "LC_CTYPE=", "LANG=en_US.BOGUS"};
-  const std::vector<std::string> no_gconv = {"LD_PRELOAD=" NO_GCONV, "LC_ALL=en_US.ISO-8859-1"};
+  // A sanitized build's runtime is to come first; the preload comes first.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::vector<std::string> no_gconv = {
+      "LD_PRELOAD=" NO_GCONV,
+      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
+      "LC_ALL=en_US.ISO-8859-1"};
   const std::string no_bogus =
       "codavert: iconv lacks the locale's code set BOGUS (no conversion from BOGUS to UTF-8)\n";
   const std::string no_latin1 =

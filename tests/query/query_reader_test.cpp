@@ -34,12 +34,7 @@ QueryResult AskOn(std::string_view page_number, std::vector<std::string> values)
 }
 
 std::vector<int> CodesOf(const QueryResult& r) {
-  std::vector<int> codes;
-  std::istringstream in(r.output);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) codes.push_back(std::stoi(line.substr(0, line.find('\t'))));
-  return codes;
+  return testing::TsvCodes(r.output);
 }
 
 // What Python's codec for the page makes of a character: its byte.

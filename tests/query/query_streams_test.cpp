@@ -18,6 +18,8 @@
 namespace codavert {
 namespace {
 
+using testing::TsvCodes;
+
 using testing::ShippedDataDir;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -25,16 +27,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
-}
-
-// The codes of a TSV answer, in order.
-std::vector<int> TsvCodes(const std::string& tsv) {
-  std::vector<int> codes;
-  const std::vector<std::string> lines = Lines(tsv);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    codes.push_back(std::stoi(lines[i].substr(0, lines[i].find('\t'))));
-  }
-  return codes;
 }
 
 std::string AllBytes() {

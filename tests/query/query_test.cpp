@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
 

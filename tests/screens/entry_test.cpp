@@ -113,7 +113,6 @@ const EntryCase kEntryCases[] = {
     {'c', {"\x01"}, 1, ""},
     {'c', {kBs}, 8, ""},
     {'c', {"\x82"}, 130, ""},
-    {'c', {kF1, kUp, kAltX, "B"}, 66, " "},
 };
 
 TEST_F(EntryTest, EachFieldTakesItsKeysAndFindsItsCode) {
@@ -146,6 +145,27 @@ TEST_F(EntryTest, EachFieldTakesItsKeysAndFindsItsCode) {
 // A glyph typed whose code is a control key's (♪ 13, ◘ 8) is a character:
 // in a numeric field it is no Enter or Backspace but a key the field does
 // not take; C takes its code, as it takes any character's.
+// C and a key that is no code (an extended key, a character the page has
+// no code for): a beep for each, as a value that finds no code gets, and the
+// field stays open until a key that is a code.
+TEST_F(EntryTest, CharacterEntryBeepsAtAKeyThatIsNoCode) {
+  ScriptedConsole run;
+  run.SetDataDir(ShippedDataDir());
+  Session state;
+  run.Keys({"x", "n", "n", "n", "c", kF1, kUp, kAltX});
+  run.Uncoded();
+  run.Then([&] {
+    EXPECT_TRUE(run.screen().CursorVisible());
+    EXPECT_EQ(CellsText(run, 20, FieldColumn('c'), 1), " ");
+    EXPECT_EQ(state.current_code, 4);
+  });
+  run.Keys({"B", ""});
+  EXPECT_FALSE(RunScript(run, state));
+  EXPECT_EQ(state.current_code, 66 + 1);
+  EXPECT_EQ(run.beeps, 4);
+  EXPECT_FALSE(run.screen().CursorVisible());
+}
+
 TEST_F(EntryTest, AGlyphTypedIsACharacterNotAnEditingKey) {
   struct Case {
     char command;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "screens/main_screen.h"
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
 #include "ui/key_wait.h"
@@ -152,6 +153,47 @@ TEST(MouseTest, ClicksOnNothingRedrawNothing) {
     EXPECT_EQ(con.ScreenText(), screen_before) << c.name;
     EXPECT_EQ(st.current_code, 1) << c.name;
   }
+}
+
+// A click on the main screen's menu bars is the command of the item under
+// it, from the table that draws the letters, whatever colours the cells
+// have then: here every word of both bars, each of its cells, with the
+// letters repainted in the bar's black (as an entry dims them).
+TEST(MouseTest, AMenuBarClickIsTheCommandOfItsItemWhateverItsColours) {
+  struct Item {
+    int row;
+    int first, last;  // the item's columns
+    char letter;
+  };
+  // The items as the bars read ("  HeLp  Decimal ..."), counted by hand.
+  const Item items[] = {
+      {1, 3, 6, 'L'},    {1, 9, 15, 'D'},   {1, 18, 28, 'H'},  {1, 31, 36, 'B'},  {1, 39, 44, 'E'},
+      {1, 47, 55, 'C'},  {1, 58, 65, 'M'},  {1, 68, 72, 'T'},  {1, 75, 78, 'Q'},  {25, 4, 12, 'X'},
+      {25, 15, 26, 'I'}, {25, 29, 32, 'N'}, {25, 35, 42, 'P'}, {25, 45, 63, 'F'}, {25, 66, 76, 'R'},
+  };
+  ScriptedConsole con;
+  con.SetDataDir(ShippedDataDir());
+  Session st;
+  con.Key(" ");
+  con.Then([&] {
+    for (const int row : {1, kRows}) {
+      for (int col = 1; col <= kCols; ++col) {
+        const Cell& cell = con.screen().At(row, col);
+        con.screen().SetCell(row, col, cell.code, Attr{0, 7, false});
+      }
+    }
+    for (const int row : {1, kRows}) {
+      for (int col = 1; col <= kCols; ++col) {
+        std::string want;
+        for (const Item& i : items) {
+          if (i.row == row && col >= i.first && col <= i.last) want = std::string(1, i.letter);
+        }
+        const MouseEvent press{MouseAction::kPress, MouseButton::kLeft, row, col};
+        EXPECT_EQ(KeyOfMouse(con, st, kMainScreenMouse, press), want) << row << "," << col;
+      }
+    }
+  });
+  RunScript(con, st);
 }
 
 TEST(MouseTest, BarKeyIsTheRedTextOfTheItemUnderThePointer) {

@@ -124,6 +124,15 @@ std::vector<std::string> SplitOn(const std::string& text, char sep) {
   return out;
 }
 
+std::vector<int> TsvCodes(const std::string& tsv) {
+  std::vector<int> codes;
+  const std::vector<std::string> lines = SplitOn(tsv, '\n');
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    codes.push_back(std::stoi(lines[i].substr(0, lines[i].find('\t'))));
+  }
+  return codes;
+}
+
 std::string CommandOutput(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;

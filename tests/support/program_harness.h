@@ -67,6 +67,10 @@ std::vector<std::string> Lines(std::string_view text);
 // Splits text at each sep; a sep at the end starts no further part.
 std::vector<std::string> SplitOn(const std::string& text, char sep);
 
+// The codes of a query's TSV answer, in order (the first field of each line
+// after the header).
+std::vector<int> TsvCodes(const std::string& tsv);
+
 // What a shell command writes to standard output ("" when it cannot be
 // run).
 std::string CommandOutput(const std::string& command);

@@ -68,7 +68,12 @@ ScriptedConsole& ScriptedConsole::Key(std::string key) {
 }
 
 ScriptedConsole& ScriptedConsole::Glyph(std::string code) {
-  script_.emplace_back(Input{std::move(code), std::nullopt, true});
+  script_.emplace_back(Input{std::move(code), std::nullopt, true, false});
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::Uncoded() {
+  script_.emplace_back(Input{"", std::nullopt, false, true});
   return *this;
 }
 
@@ -96,8 +101,9 @@ Input ScriptedConsole::NextScriptedInput(KeyWait wait) {
   while (!script_.empty()) {
     Step step = std::move(script_.front());
     script_.pop_front();
-    if (auto* k = std::get_if<std::string>(&step)) return Input{std::move(*k), std::nullopt, false};
-    if (auto* m = std::get_if<MouseEvent>(&step)) return Input{"", *m, false};
+    if (auto* k = std::get_if<std::string>(&step))
+      return Input{std::move(*k), std::nullopt, false, false};
+    if (auto* m = std::get_if<MouseEvent>(&step)) return Input{"", *m, false, false};
     if (auto* in = std::get_if<Input>(&step)) return std::move(*in);
     std::get<std::function<void()>>(step)();
   }

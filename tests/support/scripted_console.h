@@ -37,6 +37,9 @@ class ScriptedConsole : public Console {
   // Appends a character typed as itself whose code is a control key's too
   // (Input::glyph): ♪ typed on the keyboard is Glyph("\r").
   ScriptedConsole& Glyph(std::string code);
+  // Appends a character typed that the page has no code for
+  // (Input::uncoded).
+  ScriptedConsole& Uncoded();
   // Appends a mouse event; a left press at a cell; the wheel turned.
   ScriptedConsole& Mouse(MouseEvent event);
   ScriptedConsole& Click(int row, int col);

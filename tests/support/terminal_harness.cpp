@@ -24,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/base/utf8.h"
 #include "console/model/colors.h"
 #include "console/model/cp437.h"
 #include "console/model/screen_text.h"

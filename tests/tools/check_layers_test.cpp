@@ -59,9 +59,9 @@ TEST(LayeringCheckTest, AllowedIncludesPass) {
   TempDir tree;
   RealTable(tree);
   Plant(tree, "console/model/screen.h",
-        "// console/model: the screen.\n#include <vector>\n#include \"console/base/error.h\"\n");
+        "// The screen.\n#include <vector>\n#include \"console/base/error.h\"\n");
   Plant(tree, "screens/charts.cpp",
-        "// screens: the screens.\n//\n// The charts.\n#include \"screens/charts.h\"\n"
+        "// The charts: screens: X and I.\n#include \"screens/charts.h\"\n"
         "#include \"ui/draw.h\"\n#include \"codes/code_table.h\"\n");
   Plant(tree, "screens/main_screen.cpp", "// The main screen.\n");
   Plant(tree, "tests/anything_test.cpp", "#include \"core/program.h\"\n");
@@ -87,6 +87,9 @@ TEST(LayeringCheckTest, PlantedIncludesThatBreakTheTableFail) {
        "includes \"tests/support/scripted_console.h\", which is in no layer console may include"},
       // A folder of sources that the table does not know.
       {"widgets/button.cpp", "int x;\n", "widgets/button.cpp: its folder widgets is in no layer"},
+      // A second copy of what layers.txt says the folder holds.
+      {"console/sound/tones.cpp", "// console/sound: the tones.\n//\n// The tones.\n",
+       "console/sound/tones.cpp:1: begins by saying what its folder holds"},
   };
   for (const Case& c : cases) {
     TempDir tree;

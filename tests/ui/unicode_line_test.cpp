@@ -27,17 +27,18 @@ TEST(UnicodeLineTest, EveryCodesLineFitsTheRowWithItsFactsWhole) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       EXPECT_EQ(cells[i].glyphs, i == 7 ? Glyphs::kChosenPage : Glyphs::kProgram) << i;
     }
-    const std::string tail = "  UTF-8 " + Utf8Bytes(CodePoint(code)) + "  octal " +
-                             OctalText(code) +
-                             (HtmlReference(code).empty() ? "" : "  " + HtmlReference(code));
+    const std::string tail =
+        "  UTF-8 " + Utf8Bytes(CodePoint(code)) + "  octal " + OctalText(code) +
+        (HtmlReferenceOf(CodePoint(code)).empty() ? "" : "  " + HtmlReferenceOf(CodePoint(code)));
     ASSERT_GE(line.size(), tail.size());
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
     const std::string name = line.substr(9, line.size() - tail.size() - 9);
-    if (name != GlyphName(code)) {
+    if (name != CharacterName(CodePoint(code))) {
       ++cut;
       ASSERT_GE(name.size(), 3u);
       EXPECT_EQ(name.substr(name.size() - 3), "...");
-      EXPECT_EQ(GlyphName(code).substr(0, name.size() - 3), name.substr(0, name.size() - 3));
+      EXPECT_EQ(CharacterName(CodePoint(code)).substr(0, name.size() - 3),
+                name.substr(0, name.size() - 3));
       EXPECT_EQ(line.size(), static_cast<std::size_t>(kCols));
     }
   }

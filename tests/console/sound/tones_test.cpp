@@ -106,19 +106,20 @@ class FakeTty {
   FakeTty(const FakeTty&) = delete;
   FakeTty& operator=(const FakeTty&) = delete;
   int fd() const { return fds_[1]; }
-  // The bytes written so far, which must all be bells.
+  // Its bell, which the terminal console would ring.
+  BellRinger Ring() {
+    return [this] { ++bells_; };
+  }
+  // The rings so far; nothing is written to the terminal itself.
   long Bells() {
     char buf[256];
-    for (ssize_t n; (n = ::read(fds_[0], buf, sizeof buf)) > 0;) {
-      bytes_.append(buf, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(bytes_.find_first_not_of('\a'), std::string::npos);
-    return static_cast<long>(bytes_.size());
+    EXPECT_LE(::read(fds_[0], buf, sizeof buf), 0);
+    return bells_;
   }
 
  private:
   int fds_[2];
-  std::string bytes_;
+  long bells_ = 0;
 };
 
 // A 16-bit PCM WAV file: its rate and its first channel.
@@ -266,7 +267,7 @@ TEST(ToneOutputTest, ErrorBoxPlaysEightPairsOnTheDefaultDevice) {
   FakeTty tty;
   double seconds = 0;
   {
-    auto out = OpenToneOutput("auto", tty.fd());
+    auto out = OpenToneOutput("auto", tty.fd(), tty.Ring());
     seconds = RunErrorBox(*out);
   }
   EXPECT_NEAR(seconds, kBoxSeconds, 0.05);
@@ -302,7 +303,7 @@ TEST(ToneOutputTest, ErrorBoxTakesItsTimeWithoutSound) {
     double seconds = 0;
     OutputCapture capture;
     {
-      auto out = OpenToneOutput(c.setting, tty.fd());
+      auto out = OpenToneOutput(c.setting, tty.fd(), tty.Ring());
       seconds = RunErrorBox(*out);
     }
     EXPECT_EQ(capture.Text(), "");
@@ -334,7 +335,7 @@ TEST(ToneOutputTest, SettingChoosesTheOutput) {
     SoundEnv env("tone_file.asoundrc", wav, c.ssh);
     FakeTty tty;
     {
-      auto out = OpenToneOutput(c.setting, tty.fd());
+      auto out = OpenToneOutput(c.setting, tty.fd(), tty.Ring());
       for (int hertz : {523, 859, 523, 859}) out->Play(hertz, 10ms);
     }
     EXPECT_EQ(HasSound(ReadWav(wav)), c.sound);

@@ -113,7 +113,7 @@ TEST(InputGrammarTest, StringsAreSkippedToTheirEnds) {
       {"cut off by a control byte, which stays", {"\x1b]0;abc\r"}, {"U+000D"}},
       {"cut off by a sequence", {"\x1b]0;abc\x1b[A"}, {"csi  A"}},
       {"an opener with nothing in it", {"\x1bP\x1b[A"}, {"esc P", "csi  A"}},
-      {"too long: dropped, the rest read", {"\x1b]" + std::string(4096, 'a') + "b"}, {"'b'"}},
+      {"too long: skipped to its end", {"\x1b]" + std::string(8192, 'a') + "b\ac"}, {"'c'"}},
       // 8-bit forms.
       {"8-bit OSC and ST in UTF-8",
        {"\xc2\x9d"

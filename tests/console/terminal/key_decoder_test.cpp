@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -141,14 +142,18 @@ TEST(KeyDecoderTest, DecodesTerminalSequences) {
       // UTF-8
       {"e acute, u umlaut, pound", {"\xc3\xa9\xc3\xbc\xc2\xa3"}, {"\x82", "\x81", "\x9c"}},
       {"n tilde, one half, box corner", {"\xc3\xb1\xc2\xbd\xe2\x95\x94"}, {"\xa4", "\xab", "\xc9"}},
+      // A character the page has no code for is no key, but comes as such.
       {"euro sign is not in the set",
        {"\xe2\x82\xac"
         "a"},
-       {"a"}},
+       {"<no code U+20AC>", "a"}},
       {"emoji is not in the set",
        {"\xf0\x9f\x98\x80"
         "b"},
-       {"b"}},
+       {"<no code U+1F600>", "b"}},
+      {"euro sign in the protocol, and with Ctrl (no key) and released (none)",
+       {"\x1b[8364u\x1b[8364;5u\x1b[8364;1:3u"},
+       {"<no code U+20AC>"}},
       {"broken UTF-8 keeps the next byte",
        {"\xc3"
         "a\xa9"
@@ -186,9 +191,9 @@ TEST(KeyDecoderTest, CharactersArriveInTheLocalesCodeset) {
     Keys want;
   } cases[] = {
       // Latin-1: é, £ and ½ are one byte each; ¤ has no CP437 code.
-      {"ISO-8859-1", "\xe9\xa3\xbd\xa4x", {"\x82", "\x9c", "\xab", "x"}},
+      {"ISO-8859-1", "\xe9\xa3\xbd\xa4x", {"\x82", "\x9c", "\xab", "<no code U+00A4>", "x"}},
       // Latin-9 puts the euro sign where Latin-1 has ¤; é stays.
-      {"ISO-8859-15", "\xa4\xe9", {"\x82"}},
+      {"ISO-8859-15", "\xa4\xe9", {"<no code U+20AC>", "\x82"}},
       // The PC's own code page arrives unchanged.
       {"CP437", "\x82\xc9", {"\x82", "\xc9"}},
       // Plain ASCII has no characters above 127: a UTF-8 é is still read.
@@ -212,11 +217,11 @@ TEST(KeyDecoderTest, TypedCharactersAreTheirCodesInTheChosenPage) {
     Keys want;
   } cases[] = {
       // UTF-8 А and я, and я as the keyboard protocol reports it; é is not
-      // in 866 and is dropped; ☺ keeps its PC code.
+      // in 866 and has no code; ☺ keeps its PC code.
       {"UTF-8",
        russian,
        "\xd0\x90\xd1\x8f\x1b[1103u\xc3\xa9\xe2\x98\xbax",
-       {"\x80", "\xef", "\xef", "\x01", "x"}},
+       {"\x80", "\xef", "\xef", "<no code U+00E9>", "\x01", "x"}},
       // KOI8-R's А (0xE1) and я (0xD1).
       {"KOI8-R", russian, "\xe1\xd1", {"\x80", "\xef"}},
       // Latin 1's ¤, which 437 lacks, is 850's 0xCF; é stays 0x82.
@@ -276,28 +281,28 @@ TEST(KeyDecoderTest, AGlyphTypedIsACharacterNotTheKeyOfItsCode) {
   auto d = DecoderFor("xterm-256color");
   d.Feed("\r\b\x7f\t\x01\x1b[13u\x1b[57414u\x1b[97;5u\x1b[27u", kT0);
   for (const char* key : {"\r", "\b", "\b", "\t", "\x01", "\r", "\r", "\x01", "\x1b"}) {
-    EXPECT_EQ(d.NextInput(), (Input{key, std::nullopt, false}));
+    EXPECT_EQ(d.NextInput(), (Input{key, std::nullopt, false, false}));
   }
   // Through NextInput the flag comes along.
   d.Feed("\xe2\x99\xaa", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{"\r", std::nullopt, true}));
+  EXPECT_EQ(d.NextInput(), (Input{"\r", std::nullopt, true, false}));
   // Printable characters are no glyphs of controls: é is 0x82, A is A.
   d.Feed(
       "\xc3\xa9"
       "A",
       kT0);
-  EXPECT_EQ(d.NextInput(), (Input{"\x82", std::nullopt, false}));
-  EXPECT_EQ(d.NextInput(), (Input{"A", std::nullopt, false}));
+  EXPECT_EQ(d.NextInput(), (Input{"\x82", std::nullopt, false, false}));
+  EXPECT_EQ(d.NextInput(), (Input{"A", std::nullopt, false, false}));
 }
 
 TEST(KeyDecoderTest, KeysWaitingBeforeAnEscAreNotHeldBack) {
   auto d = DecoderFor("xterm-256color");
   d.Feed("a\x1b", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{"a", std::nullopt, false}));
+  EXPECT_EQ(d.NextInput(), (Input{"a", std::nullopt, false, false}));
   EXPECT_EQ(d.SettleTime(), kT0 + kPause);
   EXPECT_EQ(d.Next(), std::nullopt);
   d.Feed("[B", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt, false}));
+  EXPECT_EQ(d.NextInput(), (Input{X(80), std::nullopt, false, false}));
   EXPECT_FALSE(d.SettleTime());
 }
 
@@ -378,9 +383,19 @@ TEST(KeyDecoderTest, StringsFromTheTerminalAreSkippedWhole) {
       {"ST split after its ESC", {"\x1b]0;t\x1b", "\\m"}, {"m"}},
       {"cut off by Enter", {"\x1b]0;abc\r"}, {"\r"}},
       {"cut off by a new sequence", {"\x1b]0;abc\x1b[A"}, {X(72)}},
-      {"too long: dropped, the rest decoded",
-       {"\x1b]" + std::string(4096, 'a') + "bc"},
-       {"b", "c"}},
+      // Past any length the body is skipped to the string's end, never
+      // typed: r would open the shell.
+      {"too long: skipped to its BEL",
+       {"\x1b]0;" + std::string(4096, 'z') + "recho PWNED > pwned\a" + "q"},
+       {"q"}},
+      {"too long: cut off by a control byte, which is a key",
+       {"\x1b]0;" + std::string(4096, 'z') + "recho PWNED > pwned\r\a"},
+       {"\r", "\a"}},
+      {"too long DCS", {"\x1bP" + std::string(5000, 'z') + "r\x1b\\k"}, {"k"}},
+      {"too long 8-bit OSC", {"\xc2\x9d" + std::string(5000, 'z') + "r\xc2\x9ck"}, {"k"}},
+      {"too long, in pieces",
+       {"\x1b]0;", std::string(3000, 'z'), std::string(3000, 'z'), "r\a", "q"},
+       {"q"}},
       // Alt+P and Alt+X send what opens a DCS and an SOS.
       {"Alt+P alone", {"\x1bP"}, {X(25)}, true},
       {"Alt+X alone", {"\x1bX"}, {X(45)}, true},
@@ -435,7 +450,7 @@ TEST(KeyDecoderTest, TerminalRepliesAreTakenApartFromTheKeys) {
   EXPECT_EQ(Decode(d, {}), (Keys{"x", "y"}));
   // Replies nobody takes are no input.
   d.Feed("\x1b[?0u\x1b[?1;2cz", kT0);
-  EXPECT_EQ(d.NextInput(), (Input{"z", std::nullopt, false}));
+  EXPECT_EQ(d.NextInput(), (Input{"z", std::nullopt, false, false}));
   EXPECT_EQ(d.NextInput(), std::nullopt);
 }
 
@@ -582,7 +597,7 @@ TEST(KeyDecoderTest, ThePauseCountsFromTheLastByteAndNoStringEndsAtOne) {
   d.Feed(";5", kT0 + 30ms);
   EXPECT_EQ(d.SettleTime(), kT0 + 30ms + kSequencePause);
   d.Feed("D\x1b]0;", kT0 + 60ms);
-  EXPECT_EQ(d.NextInput(), (Input{X(115), std::nullopt, false}));
+  EXPECT_EQ(d.NextInput(), (Input{X(115), std::nullopt, false, false}));
   EXPECT_EQ(d.SettleTime(), std::nullopt);
 }
 
@@ -649,9 +664,10 @@ TEST(KeyDecoderTest, EightBitIntroducersAreTakenAsTheSevenBitOnes) {
        {"\x90"
         "1$r0m\x9ck"},
        {"k"}},
-      // An 8-bit SS3 or DCS alone is no Alt key.
+      // An 8-bit SS3 alone is no Alt key; an 8-bit DCS alone opens its
+      // string at once.
       {"ISO-8859-1", {"\x8f"}, {}, true},
-      {"ISO-8859-1", {"\x90"}, {}, true},
+      {"ISO-8859-1", {"\x90"}, {}},
       // Where the set has a character there, it is that character: the
       // PC's own code page has the cent sign at 0x9B.
       {"CP437",
@@ -672,6 +688,23 @@ TEST(KeyDecoderTest, EightBitIntroducersAreTakenAsTheSevenBitOnes) {
     d.Feed(std::string(csi) + "5;1R", kT0);
     EXPECT_EQ(d.TakeCursorReport(), (CursorReport{5, 1})) << codeset;
     EXPECT_EQ(d.NextInput(), std::nullopt) << codeset;
+  }
+}
+
+// An 8-bit string opener that comes alone opens its string at once: no key
+// sends it, so no pause settles it, and a body that comes later (a reply
+// over a slow link) is skipped to its end, never typed (r opens the shell).
+TEST(KeyDecoderTest, AnEightBitStringOpenerAloneWaitsForItsString) {
+  for (const auto& [codeset, osc, st] :
+       {std::tuple{"UTF-8", "\xc2\x9d", "\xc2\x9c"}, {"ISO-8859-1", "\x9d", "\x9c"}}) {
+    SCOPED_TRACE(codeset);
+    auto d = DecoderFor("xterm-256color", codeset);
+    d.Feed(osc, kT0);
+    EXPECT_EQ(d.Next(), std::nullopt);
+    EXPECT_EQ(d.SettleTime(), std::nullopt);
+    // The program settles what it holds after any pause: the string stays.
+    d.Settle();
+    EXPECT_EQ(Decode(d, {std::string("11;rgb:0/0/0") + st + "x"}), Keys{"x"});
   }
 }
 

@@ -1,13 +1,15 @@
 // The terminal session on a pseudo-terminal pair in this process: raw mode
 // while it lives, the frames it sends of the screen model, leaving and
-// taking back the terminal, and the signals it acts on.
+// taking back the terminal, the bell, and the signals it acts on.
 #include "console/terminal/terminal_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
+#include "console/terminal/terminal_sound.h"
 #include "console/terminal/terminfo.h"
 #include "tests/support/pty_pair.h"
 
@@ -62,6 +64,26 @@ TEST(TerminalSessionTest, TheFirstFrameClearsAndPaintsAndAFrameWithoutChangesIsE
   const std::string change = s.pty.Output();
   EXPECT_FALSE(Has(change, "\x1b[2J")) << change;
   EXPECT_TRUE(Has(change, "J\x1b[?2026l\a")) << change;
+}
+
+TEST(TerminalSessionTest, TheBellOfABeepAndOfTheBellTonesGoesOutAfterTheScreen) {
+  // CODAVERT_SOUND=bell rings once for each pair of tones, through the
+  // session like a beep, so that it never cuts into a frame (the sound part
+  // is given no descriptor of the terminal: that is the speaker's alone).
+  SessionOnPty s;
+  TerminalSound sound(s.session, "bell", -1);
+  s.session.Flush();
+  (void)s.pty.Output();
+  s.screen.Locate(3, 5);
+  s.screen.PutText("J");
+  sound.Beep();
+  EXPECT_TRUE(Has(s.pty.Output(), "J\x1b[?2026l\a"));
+  s.screen.PutText("K");
+  for (int i = 0; i < 4; ++i) sound.Tone(523, 0.01);
+  const std::string tones = s.pty.Output();
+  EXPECT_TRUE(Has(tones, "K\x1b[?2026l")) << tones;
+  EXPECT_EQ(std::count(tones.begin(), tones.end(), '\a'), 2) << tones;
+  EXPECT_GT(tones.find('\a'), tones.find("\x1b[?2026l")) << tones;
 }
 
 TEST(TerminalSessionTest, InputModesGoOnOnceAndTheKeyboardFlagFollowsTheAnswer) {
