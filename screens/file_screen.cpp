@@ -528,9 +528,12 @@ std::string_view TypedCodes() {
 
 // N: the next match after the cursor; a beep when there is none.
 void FindNext(OnScreen& v, std::uint64_t from) {
-  WriteAt(v.con, kFrameBottom, kFrameLeft + 2, kFrameColors, "[ Searching, Esc stops ]");
+  // On the bottom line, over the hex, while the search reads.
+  constexpr std::string_view kSearching = "[ Searching, Esc stops ]";
+  const int at = v.layout.hex_sep + 2;
+  WriteAt(v.con, kFrameBottom, at, kFrameColors, kSearching);
   const std::optional<std::uint64_t> found = Search(v, from);
-  WriteAt(v.con, kFrameBottom, kFrameLeft + 1, kFrameColors, Rep(24, "═"));
+  WriteAt(v.con, kFrameBottom, at, kFrameColors, Rep(static_cast<int>(kSearching.size()), "═"));
   if (!found) {
     v.con.Beep();
     return;

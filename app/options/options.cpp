@@ -277,7 +277,7 @@ constexpr OptionSpec kOptions[] = {
     {"list-codepages", 0, "", Task::kListCodepages, "list the code pages and exit", Noted},
     {"dump", 0, "FILE", Task::kDump, "print a hex dump of FILE (-: stdin) and exit",
      StoreIn<&Options::dump, &DumpRequest::file>, nullptr, ValueKind::kFile},
-    {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
+    {"panes", 0, "PANES", Task::kAny, "text panes of --dump and --open: pc, ebcdic or pc,ebcdic",
      ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
     {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",
      ReadDumpValue<&DumpValues::skip>, FinishDumpOption},
@@ -651,6 +651,7 @@ std::string HelpText() {
       "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
       "  or:  codavert --screen=NAME [--format=FORMAT]\n"
       "  or:  codavert --dump=FILE [--panes=PANES] [--skip=N] [--length=N] [OPTION]...\n"
+      "  or:  codavert --open=FILE [--panes=PANES] [OPTION]...\n"
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
