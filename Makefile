@@ -36,7 +36,7 @@ PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock
            unicode-data nlohmann-json3-dev \
            groff-base mandoc bash-completion zsh fish $(BENCH_TOOLS) $(PACKAGING_TOOLS)
 # The yardsticks the query's benchmark figures stand beside (make bench).
-BENCH_TOOLS = ascii xxd hexyl
+BENCH_TOOLS = ascii xxd hexyl uchardet
 # What the package test needs beyond the build (devscripts for
 # hardening-check); where these cannot be installed, the rest is installed
 # without them and the package test is skipped (saying so).
