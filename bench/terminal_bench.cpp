@@ -21,6 +21,7 @@
 #include "bench/emulated_screen.h"
 #include "bench/live_figures.h"
 #include "bench/output_bytes.h"
+#include "bench/pages_figures.h"
 #include "bench/query_figures.h"
 #include "bench/session_screens.h"
 #include "console/model/code_pages.h"
@@ -289,6 +290,11 @@ int main(int argc, char** argv) {
     codavert::bench::PrintQueryFigures();
     return 0;
   }
+  // "pages": the figures across pages alone.
+  if (argc > 1 && std::string(argv[1]) == "pages") {
+    codavert::bench::PrintPagesFigures();
+    return 0;
+  }
   // "dump": the dump figures alone.
   if (argc > 1 && std::string(argv[1]) == "dump") {
     codavert::bench::PrintDumpFigures();
@@ -303,6 +309,8 @@ int main(int argc, char** argv) {
   codavert::bench::PrintLiveFigures();
   std::fflush(stdout);
   codavert::bench::PrintQueryFigures();
+  std::fflush(stdout);
+  codavert::bench::PrintPagesFigures();
   std::fflush(stdout);
   codavert::bench::PrintDumpFigures();
   return 0;
