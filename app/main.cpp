@@ -26,6 +26,7 @@
 #include "console/terminal/locale_codeset.h"
 #include "console/terminal/terminal_console.h"
 #include "core/program.h"
+#include "query/guess_query.h"
 #include "query/query.h"
 
 namespace {
@@ -147,6 +148,17 @@ int RunQueryToStdout(const codavert::Request& r) {
   return status;
 }
 
+// Ranks the pages of a file on standard output, as a query answers.
+int RunGuessToStdout(const codavert::Request& r) {
+  StdoutQueryOutput out;
+  const int status = codavert::RunGuess(r.guess, out);
+  if (const int error = out.Close(); error != 0) {
+    Complain(std::string("standard output: ") + std::strerror(error));
+    return kExitFailure;
+  }
+  return status;
+}
+
 // The full screen, and the signal that ended it raised again once the
 // terminal is back.
 int RunFullScreen(const codavert::Request& r) {
@@ -204,6 +216,8 @@ int Run(const codavert::Request& r) {
       return PrintScreen(r) ? 0 : kExitFailure;
     case Task::kQuery:
       return RunQueryToStdout(r);
+    case Task::kGuess:
+      return RunGuessToStdout(r);
     case Task::kDump:
       return RunDumpToStdout(r.dump);
     case Task::kFullScreen:

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "app/tour/screen_tour.h"
 #include "bench/process_status.h"
+#include "console/base/key_codes.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/scripted_console.h"
 #include "tests/support/terminal_harness.h"
+#include "ui/session.h"
 
 namespace codavert::bench {
 
@@ -178,6 +182,93 @@ StartupFigures MeasureStartup(int runs, bool answering, std::string_view codepag
     f.yardstick_rss_kb.values.push_back(static_cast<double>(RssKb(y.pid())));
     y.Send("q");
     y.WaitExit();
+  }
+  return f;
+}
+
+namespace {
+
+// The screen the scripted console shows after the keys with the file open.
+Screen FileScreenAfter(const std::string& path, const std::vector<std::string>& keys) {
+  ScriptedConsole con;
+  con.SetDataDir(testing::ShippedDataDir());
+  for (const std::string& k : keys) con.Key(k);
+  Session s;
+  s.file.name = path;
+  testing::RunScript(con, s);
+  return con.screen();
+}
+
+// From the start to the last byte of the screen the first key brings; the
+// update as read.
+Update StartThrough(const LaunchOptions& options, const Screen& start_screen, const Screen& first,
+                    std::unique_ptr<PtySession>& session) {
+  const auto started = Clock::now();
+  session = std::make_unique<PtySession>(options);
+  PtySession& s = *session;
+  if (!s.WaitFor([&] { return StartScreenUp(s); })) return {Outcome::kWrong, 0, s.Dump()};
+  Update start = Settle(s, start_screen);
+  if (start.outcome != Outcome::kShown) return start;
+  const double start_ms = Ms(started, s.last_byte_time());
+  Update u = TimeKey(s, " ", first);
+  u.ms += start_ms;
+  return u;
+}
+
+}  // namespace
+
+FileScreenFigures MeasureFileScreen(int runs, int mb) {
+  FileScreenFigures f;
+  testing::TempDir dir;
+  const std::string big = (dir.path() / "big.bin").string();
+  const std::string sparse = (dir.path() / "sparse.bin").string();
+  {
+    // Bytes that are not all alike, so that the screen has something to show.
+    std::string block(std::size_t{1} << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 % 251);
+    std::ofstream out(big, std::ios::binary);
+    for (int i = 0; i < mb; ++i)
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    std::ofstream hole(sparse, std::ios::binary);
+    hole.seekp(static_cast<std::streamoff>((std::uint64_t{64} << 30) - 1));
+    hole.put('\n');
+  }
+  const Screen start_screen = e2e::ScriptedScreen({});
+  const Screen main_screen = e2e::ScriptedScreen({" "});
+  const Screen big_screen = FileScreenAfter(big, {" "});
+  const Screen big_paged = FileScreenAfter(big, {" ", key::Extended(scan::kPgDn)});
+  const Screen sparse_screen = FileScreenAfter(sparse, {" "});
+  LaunchOptions plain;
+  LaunchOptions on_big;
+  on_big.args = {"--open=" + big};
+  LaunchOptions on_sparse;
+  on_sparse.args = {"--open=" + sparse};
+  while (static_cast<int>(f.main_screen.values.size()) < runs) {
+    std::unique_ptr<PtySession> s;
+    const Update main = StartThrough(plain, start_screen, main_screen, s);
+    const Update file = StartThrough(on_big, start_screen, big_screen, s);
+    const Update paged = file.outcome == Outcome::kShown ? TimeKey(*s, "\x1b[6~", big_paged) : file;
+    const Update hole = StartThrough(on_sparse, start_screen, sparse_screen, s);
+    const Update* updates[] = {&main, &file, &paged, &hole};
+    bool spoiled = false;
+    for (const Update* u : updates) {
+      if (u->outcome == Outcome::kSpoiled) spoiled = true;
+      if (u->outcome == Outcome::kWrong) {
+        f.problem = "a screen differs:\n" + u->differences;
+        return f;
+      }
+    }
+    if (spoiled) {
+      if (++f.spoiled > kSpoiledRunsAllowed) {
+        f.problem = "too many runs spoiled by the emulator";
+        return f;
+      }
+      continue;
+    }
+    f.main_screen.values.push_back(main.ms);
+    f.file_screen.values.push_back(file.ms);
+    f.page_down.values.push_back(paged.ms);
+    f.sparse_file_screen.values.push_back(hole.ms);
   }
   return f;
 }

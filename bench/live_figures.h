@@ -46,6 +46,23 @@ struct StartupFigures {
 // other than "" (the default, built in) is built from iconv at the start.
 StartupFigures MeasureStartup(int runs, bool answering = false, std::string_view codepage = "");
 
+// The file screen of --open beside the plain start, in runs taken in turn:
+// from the start to the last byte of the first main screen (start screen, a
+// key, main screen); from the start to the last byte of the first file
+// screen on a file of 1 GB, and on a sparse one of 64 GB; PgDn on the 1 GB
+// file to the last byte of its update.
+struct FileScreenFigures {
+  Samples main_screen;
+  Samples file_screen;
+  Samples sparse_file_screen;
+  Samples page_down;
+  int spoiled = 0;
+  std::string problem;  // empty when every run reached its screens
+};
+// The files are made in a temporary directory and removed afterwards; the
+// 1 GB one is written whole (mb megabytes of it), the 64 GB one is sparse.
+FileScreenFigures MeasureFileScreen(int runs, int mb = 1024);
+
 // From a key written to the terminal to the last byte of its update, for
 // Next on the main screen, X (the hex chart) and Esc out of the chart; and
 // the bytes of each update. Runs that a clock minute change falls into are

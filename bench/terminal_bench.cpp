@@ -167,6 +167,20 @@ void PrintCodePageFigures() {
   std::printf("\n");
 }
 
+// The file screen beside the main screen, in turn: a file of any size is
+// to open as fast as the main screen comes. False when a run went wrong.
+bool PrintFileScreenFigures(int runs) {
+  const FileScreenFigures file = MeasureFileScreen(runs);
+  PrintTimes("start to the first main screen", file.main_screen);
+  PrintTimes("start to the first file screen, 1 GB file", file.file_screen);
+  PrintTimes("  the same, a sparse file of 64 GB", file.sparse_file_screen);
+  PrintTimes("PgDn on the 1 GB file: to its last byte", file.page_down);
+  std::printf("  %-44s %9s\n", "file screen (1 GB) / main screen (medians)",
+              Ratio(file.file_screen.Median(), file.main_screen.Median()).c_str());
+  if (!file.problem.empty()) std::printf("  file screen: %s\n", file.problem.c_str());
+  return file.problem.empty();
+}
+
 // The live figures of the real program.
 void PrintLiveFigures() {
   const int runs = static_cast<int>(EnvNumber("CODAVERT_BENCH_RUNS", 30));
@@ -189,6 +203,7 @@ void PrintLiveFigures() {
   std::printf("  %-44s %9s\n", "  first main screen / yardstick (medians)",
               Ratio(answered.total.Median(), answered.yardstick.Median()).c_str());
   if (!answered.problem.empty()) std::printf("  start-up: %s\n", answered.problem.c_str());
+  PrintFileScreenFigures(runs);
   // Another code page is built from iconv at the start: its cost beside the
   // built-in 437, in turn with the default start so both see the same machine.
   const StartupFigures default_page = MeasureStartup(runs);
@@ -261,6 +276,14 @@ void PrintLiveFigures() {
 
 // Prints the reports.
 int main(int argc, char** argv) {
+  // "file": the file screen's figures alone.
+  if (argc > 1 && std::string(argv[1]) == "file") {
+    std::printf("  %-44s %9s %9s %6s\n", "time, ms", "median", "worst", "runs");
+    return codavert::bench::PrintFileScreenFigures(
+               static_cast<int>(codavert::bench::EnvNumber("CODAVERT_BENCH_RUNS", 30)))
+               ? 0
+               : 1;
+  }
   // "query": the query figures alone.
   if (argc > 1 && std::string(argv[1]) == "query") {
     codavert::bench::PrintQueryFigures();

@@ -109,6 +109,12 @@ void LoadCodeTable(DataFiles& files, CodeTable& table,
   if (!table.pages().AreDefault()) FillEbcdicColumn(table);
 }
 
+void CodeTable::UsePages(const Pages& pages) {
+  if (pages == pages_) return;
+  pages_ = pages;
+  FillEbcdicColumn(*this);
+}
+
 std::string ValueFileErrorReport(const DataFiles& files, int number) {
   std::string line = std::string(kValueFile) + ": error " + std::to_string(number);
   if (std::string_view meaning = ErrorMeaning(number); !meaning.empty()) {

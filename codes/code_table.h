@@ -47,6 +47,10 @@ class CodeTable {
   std::string_view ViewText(int row, View v) const;
   // Sets the text of a view of a row (1..256); the loader's.
   void SetViewText(int row, View v, std::string_view text);
+  // Puts a loaded table on other pages: when they differ, its EBCDIC column
+  // becomes that of the new pair, made from iconv as LoadCodeTable makes a
+  // pair's other than the defaults.
+  void UsePages(const Pages& pages);
   // The widths of the views' forms, in the order of the views.
   static constexpr std::array<int, kViewCount> kWidths = [] {
     std::array<int, kViewCount> widths{};

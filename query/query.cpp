@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "console/base/error.h"
 #include "console/base/locale_text.h"
 #include "console/files/data_files.h"
+#include "console/model/cp437.h"
 #include "query/query_value.h"
 #include "query/search_by_name.h"
 #include "query/unicode_database.h"
@@ -105,7 +107,29 @@ std::string NotHexBytes(const std::string& hex) {
   return "'" + hex + "' is not bytes in hex (4869c8, '48 69 C8', 48:69:c8)";
 }
 
-// One query's run: the table, the records' writer and the status.
+// A page of a query across pages: the code table on it and the facts of
+// its records. Neither moves once made (the facts hold the table).
+struct PageRun {
+  PageRun(const CodeTable& loaded, const PageName& page,
+          const std::function<std::vector<Definition>()>& read_definitions)
+      : name(page), ebcdic(IsEbcdicPage(page)), table(loaded), facts(table, read_definitions) {
+    Pages pages = loaded.pages();
+    if (ebcdic) {
+      pages.ebcdic = &page;
+    } else {
+      built.emplace(PcPage::Build(page));
+      pages.pc = &*built;
+    }
+    table.UsePages(pages);
+  }
+  const PageName& name;
+  bool ebcdic;
+  std::optional<PcPage> built;
+  CodeTable table;
+  CodeFacts facts;
+};
+
+// One query's run: the tables, the records' writer and the status.
 class Run {
  public:
   Run(const QueryRequest& request, const CodeTable& table, const CodeFacts& facts, QueryOutput& out,
@@ -116,6 +140,16 @@ class Run {
         writer_(
             facts, request.format, layout, [&out](std::string_view s) { return out.Write(s); },
             Encoder(request)) {}
+  // A query across the pages of runs.
+  Run(const QueryRequest& request, const CodeTable& table,
+      const std::vector<std::unique_ptr<PageRun>>& runs, QueryOutput& out)
+      : request_(request),
+        table_(table),
+        runs_(&runs),
+        out_(out),
+        writer_(
+            PageFactsOf(runs), request.format, [&out](std::string_view s) { return out.Write(s); },
+            Encoder(request)) {}
 
   int status() const { return status_; }
   // The output has failed: the query stops.
@@ -124,8 +158,17 @@ class Run {
     return false;
   }
   // False once the output has failed.
-  bool Add(int code) {
-    if (!writer_.Add(code)) {
+  bool Add(int code, std::size_t page = 0) {
+    if (!writer_.Add(code, page)) {
+      status_ = 1;
+      return false;
+    }
+    return true;
+  }
+  // A row saying the page has nothing for what was asked; false once the
+  // output has failed.
+  bool AddLacking(std::size_t page, const std::string& note) {
+    if (!writer_.AddLacking(page, note)) {
       status_ = 1;
       return false;
     }
@@ -140,13 +183,23 @@ class Run {
     out_.Complain(line);
   }
 
+  // A code of the table: in each page across pages.
+  bool Table(int code) {
+    if (!Across()) return Add(code);
+    for (std::size_t i = 0; i < runs_->size(); ++i) {
+      if (!Add(code, i)) return false;
+    }
+    return true;
+  }
   bool Value(const std::string& value);
+  bool ValueAcross(const std::string& value);
   bool Name(const std::string& pattern, const NamePattern& p);
   bool Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
              const std::string& input);
   bool HexInput(const std::string& hex);
   bool ByteFile(const std::string& path);
   bool Text(std::string_view text, Reports& reports);
+  bool CharacterAcross(std::string_view ch, Reports& reports);
   bool TextArgument(const std::string& text) {
     Reports reports(out_, status_, "the text of --string");
     return Text(text, reports);
@@ -156,22 +209,46 @@ class Run {
 
  private:
   static std::optional<TextEncoding> Encoder(const QueryRequest& r) {
-    if (r.format != Format::kText || CodesetIsUtf8OrAscii(r.codeset)) return std::nullopt;
-    auto writer = std::make_shared<CodesetWriter>(r.codeset);
-    return TextEncoding{[writer](std::string_view utf8) { return writer->EscapeMissing(utf8); },
-                        [writer](std::string_view utf8) { return writer->Convert(utf8); }};
+    return TextEncodingFor(r.format, r.codeset);
+  }
+  static std::vector<PageFacts> PageFactsOf(const std::vector<std::unique_ptr<PageRun>>& runs) {
+    std::vector<PageFacts> pages;
+    for (const auto& r : runs) pages.push_back({&r->facts, r->name.number});
+    return pages;
+  }
+  using EbcdicTable = std::array<std::optional<int>, 256>;
+  static void FillEbcdicCodes(const CodeTable& codes, EbcdicTable& table) {
+    for (std::uint32_t b = 0; b < 256; ++b) table[b] = CodeAt(codes, Notation::kEbcdic, b);
   }
   // The code of each EBCDIC byte, as the EBCDIC field finds it.
-  const std::array<std::optional<int>, 256>& EbcdicCodes() {
-    if (!ebcdic_) {
-      ebcdic_.emplace();
-      for (std::uint32_t b = 0; b < 256; ++b) (*ebcdic_)[b] = CodeAt(table_, Notation::kEbcdic, b);
-    }
+  const EbcdicTable& EbcdicCodes() {
+    if (!ebcdic_) FillEbcdicCodes(table_, ebcdic_.emplace());
     return *ebcdic_;
   }
+  // The same for a page of a query across pages.
+  const EbcdicTable& EbcdicCodes(std::size_t page) {
+    if (page_ebcdic_.size() < runs_->size()) page_ebcdic_.resize(runs_->size());
+    std::optional<EbcdicTable>& table = page_ebcdic_[page];
+    if (!table) FillEbcdicCodes((*runs_)[page]->table, table.emplace());
+    return *table;
+  }
+  // Whether the query runs across pages.
+  bool Across() const { return runs_ != nullptr; }
+  // The answer of one page of a query across pages for a code: the code's
+  // row, or the row of a page that lacks it. On an EBCDIC page, a code that
+  // the page has no EBCDIC code for is lacking.
+  bool AddIn(std::size_t page, int code);
+  // The rows of each page for a byte: on a PC page the code (or with
+  // --bytes-ebcdic the code of that EBCDIC byte), on an EBCDIC page the code
+  // of the byte read in that page.
+  bool AddByteAcross(std::uint8_t byte, const std::string& what);
+  // A note for a page that has no code for an EBCDIC byte of its own.
+  std::string EbcdicByteNote(std::size_t page, std::uint8_t byte);
 
   const QueryRequest& request_;
   const CodeTable& table_;
+  const std::vector<std::unique_ptr<PageRun>>* runs_ = nullptr;
+  std::vector<std::optional<EbcdicTable>> page_ebcdic_;
   QueryOutput& out_;
   RecordWriter writer_;
   int status_ = 0;
@@ -180,6 +257,7 @@ class Run {
 };
 
 bool Run::Value(const std::string& value) {
+  if (Across()) return ValueAcross(value);
   const std::optional<Reading> r = ReadValue(table_, value);
   if (r && r->code) return Add(*r->code);
   if (const std::optional<Range> range = ReadRange(table_, value)) {
@@ -213,7 +291,125 @@ bool Run::Value(const std::string& value) {
   return true;
 }
 
+// The notations that write a number that is the code itself: on an EBCDIC
+// page of a query across pages, a byte of that page.
+bool WritesByte(Notation n) {
+  return n == Notation::kDecimal || n == Notation::kHex || n == Notation::kBinary ||
+         n == Notation::kOctal || n == Notation::kByteEscape;
+}
+
+// Whether a character may be shown in a note as itself: not a control.
+bool ShowsItself(char32_t cp) {
+  return cp >= 0xA0 || (cp >= 0x20 && cp < 0x7F);
+}
+
+// What a page lacking a code point is told. The row of an EBCDIC page is a
+// record of a code of the PC page: where the PC page lacks the character,
+// that page is named.
+std::string LacksCodePoint(char32_t cp, const PageRun& page) {
+  if (page.ebcdic && !page.table.pages().pc->CodeOf(cp)) {
+    return PageLacks(*page.table.pages().pc, cp);
+  }
+  return "the page lacks " + CodePointText(cp);
+}
+
+bool Run::AddIn(std::size_t page, int code) {
+  const PageRun& r = *(*runs_)[page];
+  if (r.ebcdic && r.table.ViewText(code + 1, View::kEbcdic).find("--") != std::string::npos) {
+    const std::optional<char32_t> ch =
+        r.table.pages().pc->Character(static_cast<std::uint8_t>(code));
+    return AddLacking(page, ch ? LacksCodePoint(*ch, r) : "the page lacks it");
+  }
+  return Add(code, page);
+}
+
+std::string Run::EbcdicByteNote(std::size_t page, std::uint8_t byte) {
+  const PageRun& r = *(*runs_)[page];
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X", byte);
+  if (!r.ebcdic) return "no code has EBCDIC " + std::string(hex);
+  const char32_t ch = CharactersOf(r.name)[byte];
+  if (ch == kNoCharacter) return "the page leaves " + std::string(hex) + " undefined";
+  std::string glyph;
+  if (ShowsItself(ch)) AppendUtf8(glyph, ch);
+  return "EBCDIC " + std::string(hex) + " is " + CodePointText(ch) + (glyph.empty() ? "" : " ") +
+         glyph + ", which code page " + std::string(r.table.pages().pc->name().number) + " lacks";
+}
+
+bool Run::AddByteAcross(std::uint8_t byte, const std::string&) {
+  for (std::size_t i = 0; i < runs_->size(); ++i) {
+    const bool as_ebcdic = (*runs_)[i]->ebcdic || request_.bytes_ebcdic;
+    const std::optional<int> code = as_ebcdic ? EbcdicCodes(i)[byte] : std::optional<int>(byte);
+    if (!(code ? AddIn(i, *code) : AddLacking(i, EbcdicByteNote(i, byte)))) return false;
+  }
+  return true;
+}
+
+bool Run::ValueAcross(const std::string& value) {
+  bool read = false;   // some page reads the value
+  bool found = false;  // some page has a code for it
+  for (std::size_t i = 0; i < runs_->size(); ++i) {
+    const PageRun& pr = *(*runs_)[i];
+    // On an EBCDIC page a number is a byte of that page.
+    const auto in_page = [&](Notation n, int code) -> std::optional<int> {
+      if (pr.ebcdic && WritesByte(n)) return EbcdicCodes(i)[static_cast<std::size_t>(code)];
+      return code;
+    };
+    const std::optional<Reading> r = ReadValue(pr.table, value);
+    if (r && r->code) {
+      read = found = true;
+      const std::optional<int> code = in_page(r->notation, *r->code);
+      const auto byte = static_cast<std::uint8_t>(*r->code);
+      if (!(code ? AddIn(i, *code) : AddLacking(i, EbcdicByteNote(i, byte)))) return false;
+      continue;
+    }
+    if (const std::optional<Range> range = ReadRange(pr.table, value)) {
+      read = true;
+      const Notation n = range->from.notation;
+      const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
+      bool any = false;
+      for (std::int64_t v = range->from.value;; v += step) {
+        std::optional<int> code = CodeAt(pr.table, n, static_cast<std::uint32_t>(v));
+        if (code) code = in_page(n, *code);
+        if (code) {
+          any = found = true;
+          if (!AddIn(i, *code)) return false;
+        }
+        if (v == static_cast<std::int64_t>(range->to.value)) break;
+      }
+      if (!any && !AddLacking(i, "no code lies in the range")) return false;
+      continue;
+    }
+    if (r) {
+      read = true;
+      const bool code_point = NotationScale(r->notation) == Scale::kCodePoint;
+      if (!AddLacking(i, code_point ? LacksCodePoint(r->value, pr) : "no code has this view")) {
+        return false;
+      }
+    }
+  }
+  if (!read) {
+    Complain(ValueComplaint(value, std::nullopt, *table_.pages().pc));
+  } else if (!found) {
+    Complain("no page has a code for '" + value + "'");
+  }
+  return true;
+}
+
 bool Run::Name(const std::string& pattern, const NamePattern& p) {
+  if (Across()) {
+    bool any = false;
+    for (std::size_t i = 0; i < runs_->size(); ++i) {
+      const std::vector<int> codes = CodesMatching((*runs_)[i]->table, p);
+      any = any || !codes.empty();
+      if (codes.empty() && !AddLacking(i, "no name matches")) return false;
+      for (int code : codes) {
+        if (!AddIn(i, code)) return false;
+      }
+    }
+    if (!any) Complain("no code has a name that matches '" + pattern + "'");
+    return true;
+  }
   const std::vector<int> codes = CodesMatching(table_, p);
   if (codes.empty()) Complain("no code has a name that matches '" + pattern + "'");
   for (int code : codes) {
@@ -226,6 +422,10 @@ bool Run::Bytes(std::string_view bytes, std::int64_t offset, Reports& reports,
                 const std::string& input) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (Across()) {
+      if (!AddByteAcross(b, input)) return false;
+      continue;
+    }
     std::optional<int> code = b;
     if (request_.bytes_ebcdic) code = EbcdicCodes()[b];
     if (code) {
@@ -289,13 +489,33 @@ bool Run::Text(std::string_view text, Reports& reports) {
   while (!text.empty()) {
     const std::size_t length = CharacterLength(text, false);
     const std::string_view ch = text.substr(0, length);
-    if (const std::optional<int> code = CharacterCode(ch, *table_.pages().pc)) {
+    if (Across()) {
+      if (!CharacterAcross(ch, reports)) return false;
+    } else if (const std::optional<int> code = CharacterCode(ch, *table_.pages().pc)) {
       if (!Add(*code)) return false;
     } else {
       reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
     }
     text.remove_prefix(length);
   }
+  return true;
+}
+
+bool Run::CharacterAcross(std::string_view ch, Reports& reports) {
+  const Utf8Char decoded = DecodeUtf8(ch);
+  if (decoded.kind != Utf8Char::Kind::kCharacter || decoded.length != ch.size()) {
+    reports.Add([ch] { return "no code has the character '" + std::string(ch) + "'"; });
+    return true;
+  }
+  bool any = false;
+  for (std::size_t i = 0; i < runs_->size(); ++i) {
+    const std::optional<int> code = CharacterCode(ch, *(*runs_)[i]->table.pages().pc);
+    any = any || code;
+    if (!(code ? AddIn(i, *code) : AddLacking(i, LacksCodePoint(decoded.cp, *(*runs_)[i])))) {
+      return false;
+    }
+  }
+  if (!any) reports.Add([ch] { return "no page has the character '" + std::string(ch) + "'"; });
   return true;
 }
 
@@ -385,24 +605,37 @@ int RunQuery(const QueryRequest& request, std::string_view data_dir, QueryOutput
     out.Complain(ValueFileErrorReport(files, e.number()));
     return 1;
   }
-  const CodeFacts facts(table, [&files]() -> std::vector<Definition> {
+  // The definitions are read once, however many pages ask for them.
+  std::optional<std::vector<Definition>> definitions;
+  const std::function<std::vector<Definition>()> read_definitions =
+      [&files, &definitions]() -> std::vector<Definition> {
     // Without the definitions file the definitions are left empty: the
     // codes themselves are still all there.
-    try {
-      return ReadDefinitions(files);
-    } catch (const ConsoleError&) {
-      return {};
+    if (!definitions) {
+      try {
+        definitions = ReadDefinitions(files);
+      } catch (const ConsoleError&) {
+        definitions.emplace();
+      }
     }
-  });
-  Run run(request, table, facts, out,
-          AsksForOneCode(request, table) ? TextLayout::kBlock : TextLayout::kLines);
+    return *definitions;
+  };
+  const CodeFacts facts(table, read_definitions);
+  std::vector<std::unique_ptr<PageRun>> runs;
+  for (const PageName* page : request.across) {
+    runs.push_back(std::make_unique<PageRun>(table, *page, read_definitions));
+  }
+  Run run = runs.empty()
+                ? Run(request, table, facts, out,
+                      AsksForOneCode(request, table) ? TextLayout::kBlock : TextLayout::kLines)
+                : Run(request, table, runs, out);
   const auto finish = [&run]() {
     run.Finish();
     return run.status();
   };
   if (request.table) {
     for (int code = 0; code < 256; ++code) {
-      if (!run.Add(code)) return 1;
+      if (!run.Table(code)) return 1;
     }
   }
   for (const std::string& v : request.values) {

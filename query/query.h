@@ -43,6 +43,10 @@ struct QueryRequest {
   ByteInput* standard_input = nullptr;
   // The code pages of the glyphs and of the EBCDIC view.
   Pages pages;
+  // --pages: the pages every code is shown in, one row each: a PC page in
+  // place of pages.pc, an EBCDIC page in place of pages.ebcdic (where a
+  // number or a byte is an EBCDIC byte of that page). Empty: pages alone.
+  std::vector<const PageName*> across;
 };
 
 // Where a query's answer goes.

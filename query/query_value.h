@@ -53,11 +53,12 @@ struct Reading {
 // shape fits is the value's reading even when it names no code:
 //
 //   U+263A       the code whose glyph the code point is
+//   41h, 0FFh    hex with the assembler's suffix (a digit first; before
+//                the prefixes, so that 0B0h is hex)
 //   0x41         hex; 0b1000001 binary; 0o101 octal, one to three digits
 //   e:C1         EBCDIC
 //   m:SP         a mnemonic; c:5 a character
 //   ^[           a control key
-//   41h, 0FFh    hex with the assembler's suffix (a digit first)
 //   65, 065      decimal, as the decimal field takes it (065 finds nothing)
 //   ESC, nul     a mnemonic, any case
 //   é            one character (UTF-8)

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <span>
 
 #include "codes/unicode.h"
 #include "codes/view_format.h"
+#include "console/base/locale_text.h"
 #include "console/model/cp437.h"
 
 namespace codavert {
@@ -142,6 +145,17 @@ constexpr LineColumn kLineColumns[] = {
     {Column("mnemonic"), "Mnem", 4, false},      {Column("control_key"), "Key", 6, false},
     {Column("code_point"), "Code pt", 7, false}, {Column("name"), "Name", 0, false},
 };
+// The page table of a query across pages: the row's page first (no column
+// of the records: TSV and JSON tell the pages apart by codepage and
+// ebcdic_page), then the code in the page and its character.
+constexpr std::size_t kPageColumn = std::size(kColumns);
+constexpr LineColumn kPageLineColumns[] = {
+    {kPageColumn, "Page", 7, false},    {Column("decimal"), "Dec", 3, true},
+    {Column("hex"), "Hex", 3, false},   {Column("ebcdic"), "EBC", 3, false},
+    {Column("glyph"), "Chr", 3, false}, {Column("code_point"), "Code pt", 7, false},
+    {Column("name"), "Name", 0, false},
+};
+using LineColumns = std::span<const LineColumn>;
 
 // Width of a UTF-8 text on a terminal: its characters (every glyph here
 // takes one column).
@@ -212,12 +226,12 @@ std::string TextBlock(const CodeFacts& f, std::uint8_t code,
 // The line layout: each column's text padded to its width, and the last
 // cut to what is left of the line. An escape wider than its column pushes
 // the rest of the line to the right, as little as it can.
-std::string Line(const std::vector<std::string>& texts) {
+std::string Line(LineColumns columns, const std::vector<std::string>& texts) {
   std::string line;
   std::size_t at = 0;     // the line's width so far
   std::size_t start = 0;  // where the column starts when nothing pushes it
-  for (std::size_t i = 0; i < std::size(kLineColumns); ++i) {
-    const LineColumn& c = kLineColumns[i];
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const LineColumn& c = columns[i];
     const std::size_t left =
         std::max(start, at) < kLineWidth ? kLineWidth - std::max(start, at) : 1;
     const std::size_t width = c.width != 0 ? c.width : left;
@@ -234,23 +248,41 @@ std::string Line(const std::vector<std::string>& texts) {
   return line + '\n';
 }
 
-std::string LineHeading() {
+std::string LineHeading(LineColumns columns) {
   std::vector<std::string> headings;
-  for (const LineColumn& c : kLineColumns) headings.emplace_back(c.heading);
-  return Line(headings);
+  for (const LineColumn& c : columns) headings.emplace_back(c.heading);
+  return Line(columns, headings);
 }
 
+// A line of a code; page is the text of the page column, where the columns
+// have one.
 std::string TextLine(const CodeFacts& f, std::uint8_t code,
-                     const std::optional<TextEncoding>& encoding) {
+                     const std::optional<TextEncoding>& encoding, LineColumns columns,
+                     std::string_view page = {}) {
   std::vector<std::string> texts;
-  for (const LineColumn& c : kLineColumns) {
+  for (const LineColumn& c : columns) {
     // A column of a fixed width is cut to it before its escapes are written;
     // the last is cut to what is left of the line.
-    std::string text = Readable(f, c.column, code, std::nullopt);
+    std::string text =
+        c.column == kPageColumn ? std::string(page) : Readable(f, c.column, code, std::nullopt);
     if (c.width != 0) text = Cut(text, c.width);
     texts.push_back(encoding ? encoding->escape_missing(text) : text);
   }
-  return Line(texts);
+  return Line(columns, texts);
+}
+
+// The page table's line of a page that has no code for what was asked.
+std::string LackingLine(std::string_view page, std::string_view note,
+                        const std::optional<TextEncoding>& encoding) {
+  std::vector<std::string> texts;
+  for (const LineColumn& c : kPageLineColumns) {
+    std::string text;
+    if (c.column == kPageColumn) text = page;
+    if (c.column == Column("decimal")) text = "--";
+    if (c.width == 0) text = note;
+    texts.push_back(encoding ? encoding->escape_missing(text) : text);
+  }
+  return Line(kPageLineColumns, texts);
 }
 
 std::string TsvHeader() {
@@ -262,8 +294,9 @@ std::string TsvHeader() {
   return out + '\n';
 }
 
-std::string TsvLine(const Record& r) {
-  std::string out = std::to_string(r.code);
+// A record's line; a lacking page's record has no code.
+std::string TsvLine(const Record& r, bool has_code = true) {
+  std::string out = has_code ? std::to_string(r.code) : "";
   for (const std::string& v : r.values) {
     out += '\t';
     out += v;
@@ -293,8 +326,8 @@ std::string JsonString(std::string_view text) {
 
 namespace {
 
-std::string JsonObject(const Record& r) {
-  std::string out = "{\"code\": " + std::to_string(r.code);
+std::string JsonObject(const Record& r, bool has_code = true) {
+  std::string out = "{\"code\": " + (has_code ? std::to_string(r.code) : "null");
   for (std::size_t i = 0; i < r.values.size(); ++i) {
     out += ", " + JsonString(kColumns[i].column.key) + ": " + JsonString(r.values[i]);
   }
@@ -333,6 +366,26 @@ Record RecordOf(const CodeFacts& facts, int code) {
   return r;
 }
 
+namespace {
+
+// The record of a page that has no code for what was asked: the columns
+// that name the pages, the rest empty; it is written without its code.
+Record LackingRecord(const CodeFacts& facts) {
+  Record r{0, {}};
+  for (const ColumnSpec& c : kColumns)
+    r.values.push_back(c.machine_only ? c.value(facts, 0) : std::string());
+  return r;
+}
+
+}  // namespace
+
+std::optional<TextEncoding> TextEncodingFor(Format format, const std::string& codeset) {
+  if (format != Format::kText || CodesetIsUtf8OrAscii(codeset)) return std::nullopt;
+  auto writer = std::make_shared<CodesetWriter>(codeset);
+  return TextEncoding{[writer](std::string_view utf8) { return writer->EscapeMissing(utf8); },
+                      [writer](std::string_view utf8) { return writer->Convert(utf8); }};
+}
+
 std::optional<Format> ParseFormat(std::string_view name) {
   for (const FormatName& f : kFormatNames) {
     if (f.name == name) return f.format;
@@ -343,32 +396,53 @@ std::optional<Format> ParseFormat(std::string_view name) {
 RecordWriter::RecordWriter(const CodeFacts& facts, Format format, TextLayout layout,
                            std::function<bool(std::string_view)> write,
                            std::optional<TextEncoding> text_encoding)
-    : facts_(facts),
+    : pages_{PageFacts{&facts, {}}},
       format_(format),
       layout_(layout),
       write_(std::move(write)),
-      encoding_(std::move(text_encoding)) {}
+      encoding_(std::move(text_encoding)),
+      piece_of_(1) {}
+
+RecordWriter::RecordWriter(std::vector<PageFacts> pages, Format format,
+                           std::function<bool(std::string_view)> write,
+                           std::optional<TextEncoding> text_encoding)
+    : pages_(std::move(pages)),
+      format_(format),
+      layout_(TextLayout::kPages),
+      write_(std::move(write)),
+      encoding_(std::move(text_encoding)),
+      piece_of_(pages_.size()) {}
 
 bool RecordWriter::Put(std::string_view text) {
   if (!failed_ && !write_(text)) failed_ = true;
   return !failed_;
 }
 
-const std::string& RecordWriter::Piece(int code) {
-  std::uint16_t& at = piece_of_[static_cast<std::size_t>(code)];
+const std::string& RecordWriter::Piece(int code, std::size_t page) {
+  std::uint16_t& at = piece_of_[page][static_cast<std::size_t>(code)];
   if (at != 0) return pieces_[at - 1u];
+  const CodeFacts& facts = *pages_[page].facts;
   const auto c = static_cast<std::uint8_t>(code);
   std::string piece;
   switch (format_) {
     case Format::kTsv:
-      piece = TsvLine(RecordOf(facts_, code));
+      piece = TsvLine(RecordOf(facts, code));
       break;
     case Format::kJson:
-      piece = JsonObject(RecordOf(facts_, code));
+      piece = JsonObject(RecordOf(facts, code));
       break;
     case Format::kText:
-      piece = layout_ == TextLayout::kBlock ? TextBlock(facts_, c, encoding_)
-                                            : TextLine(facts_, c, encoding_);
+      switch (layout_) {
+        case TextLayout::kBlock:
+          piece = TextBlock(facts, c, encoding_);
+          break;
+        case TextLayout::kLines:
+          piece = TextLine(facts, c, encoding_, kLineColumns);
+          break;
+        case TextLayout::kPages:
+          piece = TextLine(facts, c, encoding_, kPageLineColumns, pages_[page].page);
+          break;
+      }
       if (encoding_) piece = encoding_->encode(piece);
       break;
   }
@@ -377,22 +451,42 @@ const std::string& RecordWriter::Piece(int code) {
   return pieces_.back();
 }
 
-bool RecordWriter::Add(int code) {
+bool RecordWriter::Begin() {
   if (failed_) return false;
   const bool first = added_++ == 0;
   switch (format_) {
     case Format::kTsv:
-      if (first && !Put(TsvHeader())) return false;
-      return Put(Piece(code));
+      return !first || Put(TsvHeader());
     case Format::kJson:
-      return Put(first ? "[\n  " : ",\n  ") && Put(Piece(code));
+      return Put(first ? "[\n  " : ",\n  ");
     case Format::kText:
-      if (first && layout_ == TextLayout::kLines) {
-        const std::string heading = LineHeading();
-        if (!Put(encoding_ ? encoding_->encode(heading) : heading)) return false;
+      if (first && layout_ != TextLayout::kBlock) {
+        const std::string heading =
+            LineHeading(layout_ == TextLayout::kPages ? LineColumns(kPageLineColumns)
+                                                      : LineColumns(kLineColumns));
+        return Put(encoding_ ? encoding_->encode(heading) : heading);
       }
-      if (!first && layout_ == TextLayout::kBlock && !Put("\n")) return false;
-      return Put(Piece(code));
+      return first || layout_ != TextLayout::kBlock || Put("\n");
+  }
+  return false;
+}
+
+bool RecordWriter::Add(int code, std::size_t page) {
+  return Begin() && Put(Piece(code, page));
+}
+
+bool RecordWriter::AddLacking(std::size_t page, std::string_view note) {
+  if (!Begin()) return false;
+  const CodeFacts& facts = *pages_[page].facts;
+  switch (format_) {
+    case Format::kTsv:
+      return Put(TsvLine(LackingRecord(facts), false));
+    case Format::kJson:
+      return Put(JsonObject(LackingRecord(facts), false));
+    case Format::kText: {
+      const std::string line = LackingLine(pages_[page].page, note, encoding_);
+      return Put(encoding_ ? encoding_->encode(line) : line);
+    }
   }
   return false;
 }

@@ -76,8 +76,16 @@ std::optional<Format> ParseFormat(std::string_view name);
 std::string JsonString(std::string_view text);
 
 // How the text format lays records out: every column of one code in a
-// block, or a line of the first columns per code, within 80 columns.
-enum class TextLayout { kBlock, kLines };
+// block, a line of the first columns per code, or a line per page of a
+// query across pages (the page first), within 80 columns.
+enum class TextLayout { kBlock, kLines, kPages };
+
+// One page of a query across pages: the facts its records are made from,
+// and the page's number as its rows name it.
+struct PageFacts {
+  const CodeFacts* facts;
+  std::string_view page;
+};
 
 // How the text format reaches a reader whose terminal is not UTF-8: each
 // value's characters that it lacks written as escapes (before the layout
@@ -87,6 +95,10 @@ struct TextEncoding {
   std::function<std::string(std::string_view utf8)> encode;
 };
 
+// The text encoding a text format needs in the code set of the locale
+// (codeset; "" for UTF-8): none for UTF-8, ASCII or another format.
+std::optional<TextEncoding> TextEncodingFor(Format format, const std::string& codeset);
+
 // Writes records in a format as they are added. write takes each piece of
 // output and says whether it could be written; the text format goes out in
 // text_encoding when it is set, else in UTF-8.
@@ -95,26 +107,38 @@ class RecordWriter {
   RecordWriter(const CodeFacts& facts, Format format, TextLayout layout,
                std::function<bool(std::string_view)> write,
                std::optional<TextEncoding> text_encoding = std::nullopt);
+  // Records of several pages, each code added with the page it is of; the
+  // text format is the page table (TextLayout::kPages).
+  RecordWriter(std::vector<PageFacts> pages, Format format,
+               std::function<bool(std::string_view)> write,
+               std::optional<TextEncoding> text_encoding = std::nullopt);
   // False once the output has failed.
-  bool Add(int code);
+  bool Add(int code, std::size_t page = 0);
+  // A row saying that a page has no code for what was asked: note (UTF-8)
+  // in the text format; in TSV and JSON a record whose columns are empty
+  // but the pages' (the JSON code null).
+  bool AddLacking(std::size_t page, std::string_view note);
   // Ends the output (the JSON array's end); false once the output has
   // failed.
   bool Finish();
 
  private:
-  // The text of a code in the format, made the first time.
-  const std::string& Piece(int code);
+  // The text of a code of a page in the format, made the first time.
+  const std::string& Piece(int code, std::size_t page);
   bool Put(std::string_view text);
+  // What goes before a record: the heading or the separator.
+  bool Begin();
 
-  const CodeFacts& facts_;
+  std::vector<PageFacts> pages_;
   Format format_;
   TextLayout layout_;
   std::function<bool(std::string_view)> write_;
   std::optional<TextEncoding> encoding_;
-  // The texts made so far, and where each code's stands in them (0: not
-  // made yet): small at start, for the one-shot query of one code.
+  // The texts made so far, and where each code's of each page stands in
+  // them (0: not made yet): small at start, for the one-shot query of one
+  // code.
   std::vector<std::string> pieces_;
-  std::array<std::uint16_t, 256> piece_of_{};
+  std::vector<std::array<std::uint16_t, 256>> piece_of_;
   std::size_t added_ = 0;
   bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 // Names looked up in the system's Unicode Character Database.
 #include "query/unicode_database.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -75,6 +76,38 @@ std::optional<char32_t> HexCodePoint(std::string_view hex) {
   return cp;
 }
 
+// The ranges of UnicodeData.txt whose characters are named by their code
+// point ("<CJK Ideograph, First>" .. "<CJK Ideograph, Last>": CJK UNIFIED
+// IDEOGRAPH-4E00); the Hangul syllables, named by their parts, and the
+// other ideographs, which Python's unicodedata does not name either, are
+// not.
+struct NamedRange {
+  std::string_view label;  // the start of the range's label
+  std::string_view name;   // the names' start, the code point in hex after it
+};
+constexpr NamedRange kNamedRanges[] = {
+    {"<CJK Ideograph", "CJK UNIFIED IDEOGRAPH-"},
+};
+
+// Calls take on each range of UnicodeData.txt whose characters are named by
+// their code point: its first and last code point and its names' start.
+bool EachNamedRange(const std::string& path,
+                    const std::function<bool(char32_t, char32_t, std::string_view)>& take) {
+  std::optional<char32_t> first;
+  return EachLine(path, [&](std::string_view line) {
+    const std::string_view label = Field(line, 1);
+    for (const NamedRange& r : kNamedRanges) {
+      if (label.rfind(r.label, 0) != 0) continue;
+      const std::optional<char32_t> cp = HexCodePoint(Field(line, 0));
+      if (label.find(", First>") != std::string_view::npos) first = cp;
+      if (label.find(", Last>") != std::string_view::npos && first && cp) {
+        return take(*first, *cp, r.name);
+      }
+    }
+    return false;
+  });
+}
+
 }  // namespace
 
 UnicodeDatabase UnicodeDatabase::Installed() {
@@ -101,6 +134,22 @@ std::optional<char32_t> CodePointNamed(std::string_view name, const UnicodeDatab
   };
   if (EachLine(db.unicode_data, in_field(1)) && found) return found;
   if (EachLine(db.name_aliases, in_field(1)) && found) return found;
+  // CJK UNIFIED IDEOGRAPH-4E00: a name made of the code point, inside a
+  // range of such names.
+  for (const NamedRange& r : kNamedRanges) {
+    if (name.size() <= r.name.size() || !SameNameNoCase(name.substr(0, r.name.size()), r.name)) {
+      continue;
+    }
+    std::string hex(name.substr(r.name.size()));
+    for (char& ch : hex) ch = ch >= 'a' && ch <= 'f' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    const std::optional<char32_t> cp = hex.size() >= 4 ? HexCodePoint(hex) : std::nullopt;
+    if (!cp) return std::nullopt;
+    EachNamedRange(db.unicode_data, [&](char32_t first, char32_t last, std::string_view start) {
+      if (start == r.name && *cp >= first && *cp <= last) found = cp;
+      return found.has_value();
+    });
+    return found;
+  }
   return std::nullopt;
 }
 
@@ -117,6 +166,16 @@ std::string NameOfCodePoint(char32_t cp, const UnicodeDatabase& db) {
     if (!name.empty() && name[0] != '<') found = name;
     return true;
   });
+  if (found.empty()) {
+    EachNamedRange(db.unicode_data,
+                   [&found, cp](char32_t first, char32_t last, std::string_view start) {
+                     if (cp < first || cp > last) return false;
+                     char hex[16];
+                     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(cp));
+                     found = std::string(start) + hex;
+                     return true;
+                   });
+  }
   return found;
 }
 

@@ -504,9 +504,10 @@ std::optional<std::uint64_t> Search(OnScreen& v, std::uint64_t from) {
 
 // The bytes of the search text in the page the first pane shows: the PC
 // page's codes as typed, or each one's EBCDIC code.
-std::optional<std::string> InFirstPane(const OnScreen& v, std::string bytes,
-                                       const EbcdicCodes& ebcdic) {
+std::optional<std::string> InFirstPane(const OnScreen& v, std::string bytes) {
   if (v.layout.panes.front() != PaneKind::kEbcdic) return bytes;
+  // Made here, not at the start: iconv's tables cost more than the screen.
+  const EbcdicCodes ebcdic = EbcdicCodesOf(*v.st.codes.pages().pc, *v.st.codes.pages().ebcdic);
   for (char& ch : bytes) {
     const std::optional<std::uint8_t> e = ebcdic[static_cast<std::uint8_t>(ch)];
     if (!e) return std::nullopt;
@@ -527,9 +528,12 @@ std::string_view TypedCodes() {
 
 // N: the next match after the cursor; a beep when there is none.
 void FindNext(OnScreen& v, std::uint64_t from) {
-  WriteAt(v.con, kFrameBottom, kFrameLeft + 2, kFrameColors, "[ Searching, Esc stops ]");
+  // On the bottom line, over the hex, while the search reads.
+  constexpr std::string_view kSearching = "[ Searching, Esc stops ]";
+  const int at = v.layout.hex_sep + 2;
+  WriteAt(v.con, kFrameBottom, at, kFrameColors, kSearching);
   const std::optional<std::uint64_t> found = Search(v, from);
-  WriteAt(v.con, kFrameBottom, kFrameLeft + 1, kFrameColors, Rep(24, "═"));
+  WriteAt(v.con, kFrameBottom, at, kFrameColors, Rep(static_cast<int>(kSearching.size()), "═"));
   if (!found) {
     v.con.Beep();
     return;
@@ -538,12 +542,12 @@ void FindNext(OnScreen& v, std::uint64_t from) {
 }
 
 // F: a text (or x: and hex bytes) to look for from the cursor on.
-void Find(OnScreen& v, const EbcdicCodes& ebcdic) {
+void Find(OnScreen& v) {
   const std::optional<std::string> typed =
       AskInField(v, "Find", {.accepted = TypedCodes(), .cancel = key::kEsc});
   if (!typed || typed->empty()) return;
   std::optional<std::string> bytes = SoughtBytes(*typed);
-  if (bytes && typed->rfind("x:", 0) != 0) bytes = InFirstPane(v, *bytes, ebcdic);
+  if (bytes && typed->rfind("x:", 0) != 0) bytes = InFirstPane(v, *bytes);
   if (!bytes) {
     v.con.Beep();
     return;
@@ -661,7 +665,6 @@ void ShowFileScreen(Console& con, Session& st) {
   OnScreen v(con, st, *f.window);
   v.size = v.SizeNow();
   v.layout = MakeLayout(v.size, f.panes);
-  const EbcdicCodes ebcdic = EbcdicCodesOf(*st.codes.pages().pc, *st.codes.pages().ebcdic);
   for (PaneKind kind : v.layout.panes) {
     const PcPage& pc = *st.codes.pages().pc;
     const PageName& page = kind == PaneKind::kPc ? pc.name() : *st.codes.pages().ebcdic;
@@ -688,7 +691,7 @@ void ShowFileScreen(Console& con, Session& st) {
     } else if (key::IsLetter(k, 'G')) {
       GoToOffset(v);
     } else if (key::IsLetter(k, 'F')) {
-      Find(v, ebcdic);
+      Find(v);
     } else if (key::IsLetter(k, 'N')) {
       if (f.sought.empty()) {
         con.Beep();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/draw.h"
@@ -67,10 +69,37 @@ void ClockFrame(Console& con, Session& s) {
   Write(con, kFrameColors, " ]═╝");
 }
 
+namespace {
+// Whether the screen shows text from row, col in the program's glyphs and
+// the current colours.
+bool Shows(const Screen& screen, int row, int col, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Cell& cell = screen.At(row, col + static_cast<int>(i));
+    if (cell.code != static_cast<std::uint8_t>(text[i]) || cell.attr != screen.CurrentAttr() ||
+        cell.glyphs != Glyphs::kProgram) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes a field where it does not show the text already: the main loop's
+// wait passes here for every key, and whatever is written is sent again.
+void WriteField(Console& con, int col, std::string_view text) {
+  if (Shows(con.screen(), kClockRow, col, text)) return;
+  con.Locate(kClockRow, col);
+  con.PutText(text);
+}
+}  // namespace
+
 void RewriteClockTimes(Console& con, Session& s) {
-  WriteTime(con, s);
-  con.Locate(kClockRow, kDateCol);
-  con.PutLine(DateText(con));
+  const std::string time = ReadTimeText(con, s);
+  const std::string date = DateText(con);
+  UseColors(con, kFrameColors);
+  WriteField(con, kTimeCol, time);
+  WriteField(con, kDateCol, date);
+  // Where the date's line end leaves the cursor.
+  con.Locate(kClockRow + 1, 1);
 }
 
 }  // namespace codavert

@@ -29,7 +29,9 @@ std::string ReadTimeText(Console& con, Session& s);
 std::string DateText(Console& con);
 // Draws row 11 from column 20 to 61: time, rules and date.
 void ClockFrame(Console& con, Session& s);
-// Rewrites the clock line's time and date fields, the date with a line end.
+// Rewrites the clock line's time and date fields where they changed (or
+// something else was written over them); the cursor ends at the start of
+// the row below, where the date's line end leaves it.
 void RewriteClockTimes(Console& con, Session& s);
 
 }  // namespace codavert

@@ -118,13 +118,39 @@ bool DumpLines::Add(std::span<const std::uint8_t> bytes) {
     rest_ = 0;
     if (!MaybeFlush()) return false;
   }
-  for (; bytes.size() - at >= width; at += width) {
+  while (bytes.size() - at >= width) {
+    if (const std::size_t run = SqueezedRun(bytes, at); run != 0) {
+      at += run;
+      row_offset_ += run;
+      continue;
+    }
     Line(bytes.data() + at, look_.width);
+    at += width;
     if (!MaybeFlush()) return false;
   }
   rest_ = bytes.size() - at;
   std::memcpy(row_.data(), bytes.data() + at, rest_);
   return true;
+}
+
+std::size_t DumpLines::SqueezedRun(std::span<const std::uint8_t> bytes, std::size_t at) const {
+  const auto width = static_cast<std::size_t>(look_.width);
+  if (!squeezed_ || bytes.size() - at < width ||
+      std::memcmp(bytes.data() + at, last_.data(), width) != 0) {
+    return 0;
+  }
+  // Bytes that each equal the byte a row before them repeat the row: a
+  // block of rows is one comparison (a file of zeros goes at memcmp's
+  // speed, not a comparison a row).
+  constexpr std::size_t kBlockRows = 256;
+  const std::size_t block = width * kBlockRows;
+  const std::uint8_t* from = bytes.data() + at;
+  std::size_t run = width;
+  while (bytes.size() - at - run >= block &&
+         std::memcmp(from + run, from + run - width, block) == 0) {
+    run += block;
+  }
+  return run;
 }
 
 bool DumpLines::Finish() {

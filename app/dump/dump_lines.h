@@ -78,6 +78,9 @@ class DumpLines {
   void Line(const std::uint8_t* bytes, int n);
   void TextLine(const std::uint8_t* bytes, int n);
   void RecordLine(const std::uint8_t* bytes, int n);
+  // The bytes from at that only repeat the row already squeezed, a whole
+  // number of rows; 0 when the row at at is not that row.
+  std::size_t SqueezedRun(std::span<const std::uint8_t> bytes, std::size_t at) const;
   // Puts a string's bytes at the end of the output.
   void Put(std::string_view text);
   // Writes the output out when it is nearly full.

@@ -54,6 +54,13 @@ std::vector<std::string_view> PcPageNumbers() {
 std::vector<std::string_view> EbcdicPageNumbers() {
   return NumbersOf(kEbcdicPages);
 }
+// The words of --pages: the groups, then every page.
+std::vector<std::string_view> PageListWords() {
+  std::vector<std::string_view> words = {"pc", "ebcdic", "all"};
+  for (std::string_view n : PcPageNumbers()) words.push_back(n);
+  for (std::string_view n : EbcdicPageNumbers()) words.push_back(n);
+  return words;
+}
 
 // The words of --panes and --color.
 template <const auto& kNames>
@@ -150,6 +157,12 @@ std::string FinishFormat(const Options& o, Request& r) {
     r.query.format = *f;
     return "";
   }
+  if (r.task == Task::kGuess) {
+    const std::optional<Format> f = ParseFormat(o.format);
+    if (!f) return UnknownFormat(o.format, kFormatNames);
+    r.guess.format = *f;
+    return "";
+  }
   if (r.task == Task::kPrintScreen) {
     for (const ScreenFormatName& f : kScreenFormats) {
       if (f.name == o.format) {
@@ -174,6 +187,21 @@ std::string FinishTable(const Options& o, Request&) {
   return "";
 }
 
+std::string FinishPages(const Options& o, Request& r) {
+  if (r.task != Task::kQuery && r.task != Task::kFullScreen) {
+    return "--pages shapes a query or the full screen: give it values, or nothing else";
+  }
+  ListedPages list = ReadPageList(o.pages);
+  if (!list.error.empty()) return "--pages: " + list.error;
+  (r.task == Task::kQuery ? r.query.across : r.row_below_pages) = std::move(list.pages);
+  return "";
+}
+
+std::string FinishGuess(const Options& o, Request& r) {
+  r.guess.file = o.guess;
+  return "";
+}
+
 // The finish of an option of the dump: it needs --dump.
 std::string FinishDumpOption(const Options& o, Request& r) {
   if (r.task == Task::kDump) return "";
@@ -184,8 +212,8 @@ std::string FinishDumpOption(const Options& o, Request& r) {
   return "";
 }
 
-// The finish of --panes: the dump's, and the file screen's (which reads
-// them from the request's dump).
+// The finish of --panes: the dump's, and the file screen's, which takes
+// them from the request's dump.
 std::string FinishPanes(const Options& o, Request& r) {
   if (r.task == Task::kDump || o.open) return "";
   return "--panes needs --dump or --open";
@@ -214,83 +242,82 @@ std::string Noted(Options&, std::string_view) {
   return "";
 }
 
+// The value of an option as given, into its field: a text is set, a list
+// gains it, a flag is set (the option takes no value then).
+void Put(std::string& field, std::string_view v) {
+  field = v;
+}
+void Put(std::optional<std::string>& field, std::string_view v) {
+  field = std::string(v);
+}
+void Put(std::vector<std::string>& field, std::string_view v) {
+  field.emplace_back(v);
+}
+void Put(bool& field, std::string_view) {
+  field = true;
+}
+
+// Applies that keep the value as given: in a field of the options, or in a
+// field of a part of them (kPart: &Options::query for a query's).
+template <auto kField>
+std::string Store(Options& o, std::string_view v) {
+  Put(o.*kField, v);
+  return "";
+}
+template <auto kPart, auto kField>
+std::string StoreIn(Options& o, std::string_view v) {
+  Put((o.*kPart).*kField, v);
+  return "";
+}
+
 // The options. To add one: a line here, with the task it asks for (or
 // Task::kAny for one that shapes every task), an apply that reads its
-// value into Options (for a query option: straight into o.query), and a
-// finish when the value can only be checked or used once the whole line is
-// read (the task known). An option of a new task also needs that task in
-// Task and its case in main's dispatch. Nothing else lists the options:
+// value into Options (Store, StoreIn for a value kept as given: a query
+// option goes straight into o.query), and a finish when the value can only
+// be checked or used once the whole line is read (the task known). An option of a new task also
+// needs that task in Task and its case in main's dispatch. Nothing else lists the options:
 // --help, the completions, getopt_long and the checks come from this table.
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', "", Task::kHelp, "show this help and exit", Noted},
     {"version", 'V', "", Task::kVersion, "show the version and exit", Noted},
     {"screen", 0, "NAME", Task::kPrintScreen,
-     "print a screen of the program (see codavert(1)) and exit",
-     [](Options& o, std::string_view v) {
-       o.screen = v;
-       return std::string();
-     },
+     "print a screen of the program (see codavert(1)) and exit", Store<&Options::screen>,
      FinishScreen, ValueKind::kWord, ScreenNames},
     {"string", 's', "TEXT", Task::kQuery, "print the code of each character of TEXT (-: stdin)",
-     [](Options& o, std::string_view v) {
-       o.query.texts.emplace_back(v);
-       return std::string();
-     }},
+     StoreIn<&Options::query, &QueryRequest::texts>},
     {"name", 'n', "PATTERN", Task::kQuery,
      "print the codes with a name or mnemonic matching PATTERN",
-     [](Options& o, std::string_view v) {
-       o.query.names.emplace_back(v);
-       return std::string();
-     }},
+     StoreIn<&Options::query, &QueryRequest::names>},
     {"bytes-hex", 'x', "HEX", Task::kQuery, "print the code of each byte in hex (4869c8, 48:69:c8)",
-     [](Options& o, std::string_view v) {
-       o.query.hex_bytes.emplace_back(v);
-       return std::string();
-     }},
+     StoreIn<&Options::query, &QueryRequest::hex_bytes>},
     {"bytes", 0, "FILE", Task::kQuery, "print the code of each byte of FILE (-: stdin)",
-     [](Options& o, std::string_view v) {
-       o.query.byte_files.emplace_back(v);
-       return std::string();
-     },
-     nullptr, ValueKind::kFile},
+     StoreIn<&Options::query, &QueryRequest::byte_files>, nullptr, ValueKind::kFile},
     {"bytes-ebcdic", 0, "", Task::kQuery, "read the bytes of -x and --bytes as EBCDIC",
-     [](Options& o, std::string_view) {
-       o.query.bytes_ebcdic = true;
-       return std::string();
-     },
-     FinishBytesEbcdic},
+     StoreIn<&Options::query, &QueryRequest::bytes_ebcdic>, FinishBytesEbcdic},
     {"table", 0, "", Task::kQuery, "print all 256 codes",
-     [](Options& o, std::string_view) {
-       o.query.table = true;
-       return std::string();
-     },
-     FinishTable},
-    {"format", 0, "FORMAT", Task::kAny, kFormatHelp.view(),
-     [](Options& o, std::string_view v) {
-       o.format = v;
-       return std::string();
-     },
-     FinishFormat, ValueKind::kWord, FormatNames},
-    {"codepage", 0, "PAGE", Task::kAny, kCodepageHelp.view(),
-     [](Options& o, std::string_view v) {
-       o.codepage = v;
-       return std::string();
-     },
-     nullptr, ValueKind::kWord, PcPageNumbers},
-    {"ebcdic", 0, "PAGE", Task::kAny, kEbcdicHelp.view(),
-     [](Options& o, std::string_view v) {
-       o.ebcdic = v;
-       return std::string();
-     },
-     nullptr, ValueKind::kWord, EbcdicPageNumbers},
+     StoreIn<&Options::query, &QueryRequest::table>, FinishTable},
+    {"format", 0, "FORMAT", Task::kAny, kFormatHelp.view(), Store<&Options::format>, FinishFormat,
+     ValueKind::kWord, FormatNames},
+    {"codepage", 0, "PAGE", Task::kAny, kCodepageHelp.view(), Store<&Options::codepage>, nullptr,
+     ValueKind::kWord, PcPageNumbers},
+    {"ebcdic", 0, "PAGE", Task::kAny, kEbcdicHelp.view(), Store<&Options::ebcdic>, nullptr,
+     ValueKind::kWord, EbcdicPageNumbers},
     {"list-codepages", 0, "", Task::kListCodepages, "list the code pages and exit", Noted},
-    {"dump", 0, "FILE", Task::kDump, "print a hex dump of FILE (-: stdin) and exit",
+    {"pages", 0, "LIST", Task::kAny, "answer in each page of LIST (pc, ebcdic, all, 866,1047)",
      [](Options& o, std::string_view v) {
-       o.dump.file = v;
+       o.pages = v;
        return std::string();
      },
-     nullptr, ValueKind::kFile},
-    {"panes", 0, "PANES", Task::kAny, "the dump's text panes: pc (default), ebcdic or pc,ebcdic",
+     FinishPages, ValueKind::kWord, PageListWords},
+    {"guess", 0, "FILE", Task::kGuess, "rank the code pages FILE is most likely in (-: stdin)",
+     [](Options& o, std::string_view v) {
+       o.guess = v;
+       return std::string();
+     },
+     FinishGuess, ValueKind::kFile},
+    {"dump", 0, "FILE", Task::kDump, "print a hex dump of FILE (-: stdin) and exit",
+     StoreIn<&Options::dump, &DumpRequest::file>, nullptr, ValueKind::kFile},
+    {"panes", 0, "PANES", Task::kAny, "text panes of --dump and --open: pc, ebcdic or pc,ebcdic",
      ReadDumpValue<&DumpValues::panes>, FinishPanes, ValueKind::kWord, WordsOf<kPanesNames>},
     {"skip", 0, "N", Task::kAny, "dump from byte N (100, 0x64, 4k, 1M, 2G)",
      ReadDumpValue<&DumpValues::skip>, FinishDumpOption},
@@ -390,6 +417,15 @@ std::string ChooseTask(const Options& o, Task& task) {
                std::string(spec->long_name);
       }
     }
+    return "";
+  }
+  if (o.Asks(Task::kGuess)) {
+    task = Task::kGuess;
+    if (query || o.Asks(Task::kPrintScreen)) {
+      return "--guess ranks the pages of one file: give it no values, --string, --table or "
+             "--screen";
+    }
+    if (o.Asks(Task::kDump)) return "--guess ranks the pages of one file: give it no --dump";
     return "";
   }
   if (o.Asks(Task::kDump)) {
@@ -581,6 +617,17 @@ CheckedRequest Check(int argc, char* const argv[]) {
                                e.what() + ")");
     }
   }
+  if (r.task == Task::kGuess) {
+    r.guess.codeset = QueryCodeset();
+    if (r.guess.format == Format::kText) {
+      try {
+        if (!CodesetIsUtf8OrAscii(r.guess.codeset)) CodesetWriter(r.guess.codeset).Convert("");
+      } catch (const std::runtime_error& e) {
+        throw std::runtime_error("iconv lacks the locale's code set " + r.guess.codeset + " (" +
+                                 e.what() + ")");
+      }
+    }
+  }
   return checked;
 }
 
@@ -662,19 +709,24 @@ std::string HelpText() {
       "  or:  codavert [--format=FORMAT] VALUE...\n"
       "  or:  codavert [--format=FORMAT] -s TEXT | -n PATTERN | -x HEX | --table\n"
       "  or:  codavert [--format=FORMAT] [--bytes-ebcdic] --bytes FILE\n"
+      "  or:  codavert [--format=FORMAT] --guess FILE\n"
       "  or:  codavert --screen=NAME [--format=FORMAT]\n"
       "  or:  codavert --dump=FILE [--panes=PANES] [--skip=N] [--length=N] [OPTION]...\n"
+      "  or:  codavert --open=FILE [--panes=PANES] [OPTION]...\n"
       "Show one code of the IBM PC character set (code page 437) at a time as\n"
       "decimal, hex, binary, EBCDIC, the character, its control mnemonic and its\n"
       "control key. Press the red letters of the menu bars; L shows the help pages.\n"
-      "--codepage and --ebcdic show the codes in other DOS and mainframe pages.\n"
+      "--codepage and --ebcdic show the codes in other DOS and mainframe pages;\n"
+      "--pages shows a query's codes in several pages at once, and the current\n"
+      "code's glyph in each below a screen of more than 25 rows.\n"
       "\n"
       "Given values, a text, names, bytes or --table, print those codes and exit\n"
       "instead. A VALUE is decimal (65), hex (0x41, 41h), binary (0b1000001), octal\n"
       "(0o101), EBCDIC (e:C1), a character (A, c:5), a mnemonic (ESC, m:SP), a\n"
       "control key (^[, Alt130), a code point (U+263A), a C escape (\\n, \\x1b,\n"
       "\\u263A), an HTML reference (&amp;, &#65;), a Unicode name or alias (ESCAPE,\n"
-      "NL), or a range of two of one form (0x41..0x45, A..Z).\n"
+      "NL), or a range of two of one form (0x41..0x45, A..Z). --guess FILE ranks\n"
+      "the pages FILE's bytes read best in, each with a score and a sample line.\n"
       "\n"
       "Given --dump, print a hex dump of a file with its text in the pages.\n"
       "\n"

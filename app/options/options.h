@@ -15,6 +15,7 @@
 #include "app/tour/screen_tour.h"
 #include "codes/code_table.h"
 #include "console/model/code_pages.h"
+#include "query/guess_query.h"
 #include "query/query.h"
 
 namespace codavert {
@@ -29,6 +30,7 @@ enum class Task {
   kQuery,          // print the codes named and exit
   kPrintScreen,    // --screen
   kListCodepages,  // --list-codepages
+  kGuess,          // --guess
   kDump,           // --dump
   kVersion,        // --version: wins over every task but --help
   kHelp,           // --help: wins over every task
@@ -52,6 +54,8 @@ struct Options {
   std::string format;
   std::optional<std::string> codepage;
   std::optional<std::string> ebcdic;
+  std::string pages;
+  std::string guess;
   std::optional<std::string> open;
 
   // Whether an option given asks for the task.
@@ -71,6 +75,11 @@ struct Request {
   QueryRequest query;
   // Task::kPrintScreen: the screen and its form.
   ScreenPrint screen;
+  // Task::kGuess: the file and the form of the answer.
+  GuessRequest guess;
+  // Task::kFullScreen: the pages of --pages, in which the row below the
+  // screen shows the current code (none: the Unicode line).
+  std::vector<const PageName*> row_below_pages;
   // Task::kDump: the dump, complete (its pages and code set too).
   DumpRequest dump;
   // The code pages every task shows; built_pc holds the PC page when it is

@@ -5,8 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 #include "console/base/current_directory.h"
 #include "console/base/error.h"
@@ -72,15 +71,29 @@ void DiskFiles::ChangeDirectory(std::string_view dir) {
 }
 
 std::string DirectoryBesideProgram(std::string_view relative, std::string_view marker) {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || !program.is_absolute()) return "";
-  const std::filesystem::path dir = (program.parent_path() / relative).lexically_normal();
+  // Plain text steps, not std::filesystem: this runs at every start, a
+  // query's included, and a path of a few components needs no more.
+  char program[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", program, sizeof program);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof program || program[0] != '/') return "";
+  std::string dir(program, static_cast<std::size_t>(n));
+  dir.erase(dir.rfind('/'));
+  while (!relative.empty()) {
+    const std::string_view step = relative.substr(0, relative.find('/'));
+    relative.remove_prefix(std::min(relative.size(), step.size() + 1));
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      dir.erase(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+    } else {
+      dir += '/';
+      dir += step;
+    }
+  }
+  if (dir.empty()) dir = "/";
   struct stat st {};
-  if (::stat((dir / marker).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
-  std::string text = dir.string();
-  if (text.size() > 1 && text.ends_with('/')) text.pop_back();
-  return text;
+  const std::string path = dir + (dir.ends_with('/') ? "" : "/") + std::string(marker);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return dir;
 }
 
 }  // namespace codavert

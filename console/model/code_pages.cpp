@@ -2,6 +2,7 @@
 #include "console/model/code_pages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -11,9 +12,6 @@
 namespace codavert {
 
 namespace {
-
-// Stands for "the page has no character here"; no code point is this large.
-constexpr char32_t kUndefined = 0xFFFFFFFF;
 
 // The controls whose codes keep the PC's glyphs on every page.
 bool IsPcControlCode(std::uint8_t code) {
@@ -27,8 +25,8 @@ bool IsControlCharacter(char32_t cp) {
 
 // The characters of page 437: the control characters below 32 and at 127,
 // the glyph table above.
-std::array<char32_t, 256> Cp437Characters() {
-  std::array<char32_t, 256> chars{};
+PageCharacters Cp437Characters() {
+  PageCharacters chars{};
   for (int c = 0; c < 256; ++c) {
     const auto code = static_cast<std::uint8_t>(c);
     chars[c] = IsPcControlCode(code) ? char32_t(c) : kCp437Glyphs[c];
@@ -90,7 +88,58 @@ std::string PageNumbers(std::span<const PageName> pages) {
   return out;
 }
 
-PcPage::PcPage(const PageName& name, const std::array<char32_t, 256>& characters)
+bool IsEbcdicPage(const PageName& page) {
+  return &page >= std::begin(kEbcdicPages) && &page < std::end(kEbcdicPages);
+}
+
+ListedPages ReadPageList(std::string_view list) {
+  ListedPages out;
+  const auto add = [&out](const PageName& p) {
+    if (std::find(out.pages.begin(), out.pages.end(), &p) == out.pages.end()) {
+      out.pages.push_back(&p);
+    }
+  };
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    const std::string_view word = list.substr(0, comma);
+    const bool all = word == "all";
+    if (all || word == "pc") {
+      for (const PageName& p : kPcPages) add(p);
+    }
+    if (all || word == "ebcdic") {
+      for (const PageName& p : kEbcdicPages) add(p);
+    }
+    if (!all && word != "pc" && word != "ebcdic") {
+      const PageName* p = FindPage(kPcPages, word);
+      if (p == nullptr) p = FindPage(kEbcdicPages, word);
+      if (p == nullptr) {
+        out.pages.clear();
+        out.error = "unknown code page '" + std::string(word) + "' (the pages: pc, ebcdic, all, " +
+                    PageNumbers(kPcPages) + " " + PageNumbers(kEbcdicPages) + ")";
+        return out;
+      }
+      add(*p);
+    }
+    if (comma == std::string_view::npos) return out;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+PageCharacters CharactersOf(const PageName& page) {
+  if (&page == &kDefaultPcPage) return Cp437Characters();
+  const Iconv to_unicode("UTF-32LE", std::string(page.iconv));
+  PageCharacters chars{};
+  for (int c = 0; c < 256; ++c) {
+    const std::optional<std::string> out = ConvertByte(to_unicode, static_cast<std::uint8_t>(c));
+    chars[c] = kNoCharacter;
+    if (!out || out->size() != 4) continue;
+    const auto b = [&](int i) { return char32_t(static_cast<unsigned char>((*out)[i])); };
+    chars[c] = b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+  }
+  return chars;
+}
+
+PcPage::PcPage(const PageName& name, const PageCharacters& characters)
     : name_(&name), characters_(characters) {
   if (IsDefault()) return;
   // Which code a code point finds, where several could: a page's own
@@ -130,27 +179,18 @@ const PcPage& PcPage::Default() {
 
 PcPage PcPage::Build(const PageName& name) {
   if (&name == &kDefaultPcPage) return Default();
-  const Iconv to_unicode("UTF-32LE", std::string(name.iconv));
-  std::array<char32_t, 256> chars{};
-  for (int c = 0; c < 256; ++c) {
-    const std::optional<std::string> out = ConvertByte(to_unicode, static_cast<std::uint8_t>(c));
-    chars[c] = kUndefined;
-    if (!out || out->size() != 4) continue;
-    const auto b = [&](int i) { return char32_t(static_cast<unsigned char>((*out)[i])); };
-    chars[c] = b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
-  }
-  return PcPage(name, chars);
+  return PcPage(name, CharactersOf(name));
 }
 
 std::optional<char32_t> PcPage::Character(std::uint8_t code) const {
-  if (characters_[code] == kUndefined) return std::nullopt;
+  if (characters_[code] == kNoCharacter) return std::nullopt;
   return characters_[code];
 }
 
 std::optional<char32_t> PcPage::Glyph(std::uint8_t code) const {
   if (IsPcControlCode(code)) return CodePoint(code);
   const char32_t cp = characters_[code];
-  if (cp == kUndefined || IsControlCharacter(cp)) return std::nullopt;
+  if (cp == kNoCharacter || IsControlCharacter(cp)) return std::nullopt;
   return cp;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace codavert {
 
@@ -80,6 +81,30 @@ const PageName* FindPage(std::span<const PageName> pages, std::string_view name)
 // error that names the valid ones.
 std::string PageNumbers(std::span<const PageName> pages);
 
+// Whether the page is one of kEbcdicPages (else one of kPcPages).
+bool IsEbcdicPage(const PageName& page);
+
+// The pages a list names: page numbers of either kind and the words "pc"
+// (every PC page), "ebcdic" (every EBCDIC page) and "all", separated by
+// commas, each page once in the order first named. What names no page is
+// the error ("" when the list is good).
+struct ListedPages {
+  std::vector<const PageName*> pages;
+  std::string error;
+};
+ListedPages ReadPageList(std::string_view list);
+
+// Stands for "the page has no character for this byte"; no code point is
+// this large.
+inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// The character iconv reads each byte 0..255 as in a page, PC or EBCDIC:
+// the control characters too, kNoCharacter where the page leaves the byte
+// undefined. Page 437 is the built-in table. Throws std::runtime_error when
+// iconv does not know the page.
+using PageCharacters = std::array<char32_t, 256>;
+PageCharacters CharactersOf(const PageName& page);
+
 // A PC page: the character of each code 0..255 and the glyph the screen
 // shows for it.
 class PcPage {
@@ -112,11 +137,11 @@ class PcPage {
   std::optional<std::uint8_t> CodeOf(char32_t cp) const;
 
  private:
-  PcPage(const PageName& name, const std::array<char32_t, 256>& characters);
+  PcPage(const PageName& name, const PageCharacters& characters);
 
   const PageName* name_;
-  // kUndefined where the page has no character.
-  std::array<char32_t, 256> characters_;
+  // kNoCharacter where the page has no character.
+  PageCharacters characters_;
   // CodeOf's answers for code points from 128 up, in code point order, made
   // once: a lookup of a code point costs a binary search, not a pass over
   // the page (a range of every code point asks 1.1 million of them).

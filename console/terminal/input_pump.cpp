@@ -70,7 +70,7 @@ bool InputPump::Poll(int timeout_ms, bool with_timer) {
   const int n = ::poll(fds, with_timer ? 3 : 2, timeout_ms);
   if (n <= 0) return false;  // timeout, or a signal whose byte waits in the pipe
   if (with_timer && fds[2].revents != 0) minute_.Acknowledge();
-  if (fds[1].revents != 0) session_.HandleSignals();
+  if (fds[1].revents != 0) session_.HandleSignals(SignalWatch::Polled::kReadable);
   if (fds[0].revents & (POLLERR | POLLNVAL)) session_.Lost();
   if (fds[0].revents & (POLLIN | POLLHUP)) {
     ReadOrLose();

@@ -1,21 +1,12 @@
 // The local clock.
 #include "console/terminal/local_clock.h"
 
-#include <ctime>
-
 namespace codavert {
 
 namespace {
 
-// Formats the local time with a strftime pattern. The clock is read as
-// the minute timer reads it: time() may run a few milliseconds behind, and
-// the wake-up at a new minute would still find the old one.
-std::string LocalTime(const char* format) {
-  timespec real{};
-  ::clock_gettime(CLOCK_REALTIME, &real);
-  const std::time_t now = real.tv_sec;
-  std::tm local{};
-  ::localtime_r(&now, &local);
+// The local time formatted with a strftime pattern.
+std::string Formatted(const std::tm& local, const char* format) {
   char buf[32];
   const std::size_t n = std::strftime(buf, sizeof buf, format, &local);
   return std::string(buf, n);
@@ -23,12 +14,28 @@ std::string LocalTime(const char* format) {
 
 }  // namespace
 
+// The clock is read as the minute timer reads it: time() may run a few
+// milliseconds behind, and the wake-up at a new minute would still find the
+// old one.
+void LocalClock::Read() {
+  timespec real{};
+  ::clock_gettime(CLOCK_REALTIME, &real);
+  if (real.tv_sec == second_) return;
+  second_ = real.tv_sec;
+  std::tm local{};
+  ::localtime_r(&second_, &local);
+  time_ = Formatted(local, "%H:%M:%S");
+  date_ = Formatted(local, "%m-%d-%Y");
+}
+
 std::string LocalClock::Time() {
-  return LocalTime("%H:%M:%S");
+  Read();
+  return time_;
 }
 
 std::string LocalClock::Date() {
-  return LocalTime("%m-%d-%Y");
+  Read();
+  return date_;
 }
 
 }  // namespace codavert

@@ -28,6 +28,9 @@ struct Rescue {
   volatile sig_atomic_t extra_length = 0;
   // The pipe's writing end (-1: no watch installed).
   volatile sig_atomic_t pipe_fd = -1;
+  // Set after a signal's byte went into the pipe, cleared before the pipe is
+  // read: the pipe is read only when something came, not for every key.
+  volatile sig_atomic_t arrived = 0;
 };
 Rescue rescue;
 
@@ -43,6 +46,7 @@ void OnPipedSignal(int sig) {
   if (fd >= 0) {
     const auto byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+    rescue.arrived = 1;
   }
   errno = saved_errno;
 }
@@ -147,9 +151,12 @@ void SignalWatch::SetCrashResetExtra(std::string_view bytes) {
   rescue.extra_length = static_cast<sig_atomic_t>(n);
 }
 
-std::vector<int> SignalWatch::Take() {
+std::vector<int> SignalWatch::Take(Polled polled) {
   std::vector<int> signals;
-  if (read_fd_ < 0) return signals;
+  if (read_fd_ < 0 || (rescue.arrived == 0 && polled == Polled::kNo)) return signals;
+  // Cleared first: a signal that comes during the reads sets it again, and
+  // its byte is read now or by the next call.
+  rescue.arrived = 0;
   unsigned char buf[64];
   for (;;) {
     ssize_t n = ::read(read_fd_, buf, sizeof buf);

@@ -55,8 +55,14 @@ class SignalWatch {
   // Bytes the crash handler writes after its reset (the input modes the
   // program turned on, off again); at most 63 bytes, the rest is dropped.
   void SetCrashResetExtra(std::string_view bytes);
-  // The signals that arrived since the last call, oldest first.
-  std::vector<int> Take();
+  // Whether poll found the pipe readable: then it is read whatever the
+  // handlers' mark says (a handler on another thread may not have set it
+  // yet).
+  enum class Polled : bool { kNo, kReadable };
+  // The signals that arrived since the last call, oldest first; the pipe is
+  // read only when a handler has marked it written since, or poll found it
+  // readable.
+  std::vector<int> Take(Polled polled = Polled::kNo);
   // Stops the process the way SIGTSTP does by default; returns once it is
   // continued.
   void StopSelf();

@@ -178,7 +178,9 @@ void TerminalSession::QuitTooSmall() {
 }
 
 bool TerminalSession::EndAsked() noexcept {
-  for (int sig : signals_.Take()) held_signals_.push_back(sig);
+  // Asked when the descriptor turned readable (or from a printer's
+  // callback, seldom): it is drained whatever the handlers' mark says.
+  for (int sig : signals_.Take(SignalWatch::Polled::kReadable)) held_signals_.push_back(sig);
   return std::any_of(held_signals_.begin(), held_signals_.end(), EndsProgram);
 }
 
@@ -196,10 +198,10 @@ void TerminalSession::EndOn(int sig) {
   throw Terminated(sig);
 }
 
-void TerminalSession::HandleSignals() {
+void TerminalSession::HandleSignals(SignalWatch::Polled polled) {
   std::vector<int> pending = std::move(held_signals_);
   held_signals_.clear();
-  for (int sig : signals_.Take()) pending.push_back(sig);
+  for (int sig : signals_.Take(polled)) pending.push_back(sig);
   for (std::size_t i = 0; i < pending.size(); ++i) {
     switch (pending[i]) {
       case SIGHUP:

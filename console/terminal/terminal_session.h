@@ -89,8 +89,9 @@ class TerminalSession final : public EndWatch {
   void ShowMessageAgain() { message_shown_ = false; }
 
   // Acts on the signals that came in: a stop, a continue, a resize; a
-  // hang-up, SIGTERM or SIGINT ends the program.
-  void HandleSignals();
+  // hang-up, SIGTERM or SIGINT ends the program. Polled: poll found the
+  // signal pipe readable.
+  void HandleSignals(SignalWatch::Polled polled = SignalWatch::Polled::kNo);
   // The signals' descriptor, to poll beside the input.
   int signal_fd() const { return signals_.fd(); }
 

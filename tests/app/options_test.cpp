@@ -17,12 +17,18 @@
 namespace codavert {
 namespace {
 
-ParsedArguments Parse(std::vector<std::string> args) {
+// Calls read(argc, argv) on a command line of codavert and the arguments.
+template <typename Read>
+auto OnLine(std::vector<std::string> args, Read read) {
   args.insert(args.begin(), "codavert");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return ParseArguments(static_cast<int>(args.size()), argv.data());
+  return read(static_cast<int>(args.size()), argv.data());
+}
+
+ParsedArguments Parse(std::vector<std::string> args) {
+  return OnLine(std::move(args), ParseArguments);
 }
 
 TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
@@ -103,11 +109,7 @@ TEST(OptionsTest, QueryOptionsGiveTheirValues) {
 }
 
 CheckedRequest Read(std::vector<std::string> args) {
-  args.insert(args.begin(), "codavert");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return ReadRequest(static_cast<int>(args.size()), argv.data());
+  return OnLine(std::move(args), ReadRequest);
 }
 
 // A line gives one task, with what that task needs already in the request:

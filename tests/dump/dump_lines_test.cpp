@@ -51,6 +51,27 @@ TEST(DumpLinesTest, TheLinesAreTheSameHoweverTheBytesCome) {
   }
 }
 
+TEST(DumpLinesTest, ALongRunIsSqueezedUpToTheByteThatBreaksIt) {
+  // A run of repeated rows is passed over many rows at a time; a byte that
+  // differs anywhere near the ends of those blocks still ends the run
+  // where it is, as the rows one by one (bytes given one at a time) say.
+  for (const int width : {1, 7, 16, 33}) {
+    DumpRequest r;
+    r.width = width;
+    const auto w = static_cast<std::size_t>(width);
+    const std::size_t block = 256 * w;
+    std::vector<std::size_t> breaks;
+    for (std::size_t b = 1; b <= 3; ++b) {
+      for (std::size_t d = 0; d < 4 * w; ++d) breaks.push_back(b * block + d);
+    }
+    for (const std::size_t at : breaks) {
+      std::string bytes(4 * block, 'y');
+      bytes[at] = 'z';
+      EXPECT_EQ(Dump(r, bytes), Dump(r, bytes, 1)) << width << " " << at;
+    }
+  }
+}
+
 TEST(DumpLinesTest, ALineHasItsOffsetHexAndPanesAndTheLastTheEndOffset) {
   DumpRequest r;
   r.panes = {PaneKind::kPc, PaneKind::kEbcdic};

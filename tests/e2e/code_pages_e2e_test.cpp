@@ -144,7 +144,11 @@ TEST(CodePagesE2eTest, APageIconvLacksFailsBeforeTheTerminalIsTouched) {
     LaunchOptions o;
     o.args = c.args;
     o.answer_queries = true;
-    o.env = {{"LD_PRELOAD", NO_GCONV}};
+    // A sanitized build's runtime is to come first; the preload comes first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env = {
+        {"LD_PRELOAD", NO_GCONV},
+        {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}};
     PtySession s(o);
     auto st = s.WaitExit();
     ASSERT_TRUE(st) << "still running\n" << s.Dump();

@@ -23,10 +23,11 @@ std::time_t Now() {
   return real.tv_sec;
 }
 
-// The clock line's time field for a moment: " 9:07 pm", "12:30 am".
+// The clock line's time field for a moment in UTC (a program run with
+// TZ=UTC): " 9:07 pm", "12:30 am".
 std::string TimeField(std::time_t t) {
   std::tm local{};
-  ::localtime_r(&t, &local);
+  ::gmtime_r(&t, &local);
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%2d:%02d %s", hour, local.tm_min,
@@ -50,18 +51,30 @@ std::string ShownTime(const PtySession& s) {
 }
 
 TEST(KeyWaitE2eTest, IdleClockLineTurnsToTheNewMinute) {
-  PtySession s;
+  // The program's clock (and its minute timer) moved to five seconds before
+  // a minute at the start; it waits for that minute, then a little: a
+  // program that slept through the minute, or woke before its clock showed
+  // it, fails.
+  using namespace std::chrono_literals;
+  const std::time_t start = Now();
+  const std::time_t shift = start - start % 60 + 55 - start;
+  const auto shown_now = [&] { return Now() + shift; };
+  LaunchOptions o;
+  o.env = {{"LD_PRELOAD", SHIFTED_CLOCK},
+           {"CODAVERT_TEST_CLOCK_SHIFT", std::to_string(shift)},
+           {"TZ", "UTC"},
+           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  PtySession s(o);
   ASSERT_EQ(StartToMainScreen(s), "");
-  // Waits for the next minute (at most one), then a little: a program that
-  // slept through the minute, or woke before its clock showed it, fails.
-  const std::time_t now = Now();
-  const std::time_t next = now - now % 60 + 60;
+  const std::time_t next = start - start % 60 + 60;
+  if (shown_now() > next - 2) GTEST_SKIP() << "the start took too long to wait for the minute";
   const std::string before = ShownTime(s);
+  EXPECT_EQ(before, TimeField(shown_now()));
   ASSERT_TRUE(s.WaitFor([&] { return ShownTime(s) != before; },
-                        std::chrono::seconds(next - now) + std::chrono::seconds(5)))
+                        std::chrono::seconds(next - shown_now()) + 5s))
       << "still " << before << "\n"
       << s.Dump();
-  EXPECT_EQ(ShownTime(s), TimeField(Now()));
+  EXPECT_EQ(ShownTime(s), TimeField(shown_now()));
   EXPECT_EQ(ClockFieldProblems(s), "");
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -188,6 +189,30 @@ TEST(QueryProgramTest, AnswersWithoutATerminalWithTheirExitStatus) {
        2,
        "",
        "codavert: standard input (-) can be read only once\n" + hint},
+      {{"--pages=866,1047", "0x80"}, 0, "\n866     128 80  --  А   U+0410  CYRILLIC CAPITAL", ""},
+      {{"--pages=866,cp999", "0x80"},
+       2,
+       "",
+       "codavert: --pages: unknown code page 'cp999' (the pages: pc, ebcdic, all, 437 850 852 "
+       "855 857 858 860 861 862 863 865 866 869 1252 8859-1 8859-15 037 273 277 278 280 284 "
+       "285 297 500 871 1047 1140 1141 1142 1143 1144 1145 1146 1147 1148 1149)\n" +
+           hint},
+      {{"--guess", std::string(CODAVERT_SOURCE_DIR) + "/docs/samples/bericht-850.txt",
+        "--format=tsv"},
+       0,
+       "codepage\tscore\tsample\n437,850,852,857,858,861,865\t",
+       ""},
+      {{"--guess=-", "65"},
+       2,
+       "",
+       "codavert: --guess ranks the pages of one file: give it no values, --string, --table or "
+       "--screen\n" +
+           hint},
+      {{"--guess=-", "--pages=pc"},
+       2,
+       "",
+       "codavert: --pages shapes a query or the full screen: give it values, or nothing else\n" +
+           hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -395,7 +420,12 @@ TEST(QueryProgramTest, ALocaleOrAPageIconvLacksFailsWithOneLine) {
   const std::string data = testing::ShippedDataDir();
   const std::string hint = "Try 'codavert --help' for more information.\n";
   const std::vector<std::string> bogus = {"LC_ALL=", "LC_CTYPE=", "LANG=en_US.BOGUS"};
-  const std::vector<std::string> no_gconv = {"LD_PRELOAD=" NO_GCONV, "LC_ALL=en_US.ISO-8859-1"};
+  // A sanitized build's runtime is to come first; the preload comes first.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::vector<std::string> no_gconv = {
+      "LD_PRELOAD=" NO_GCONV,
+      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
+      "LC_ALL=en_US.ISO-8859-1"};
   const std::string no_bogus =
       "codavert: iconv lacks the locale's code set BOGUS (no conversion from BOGUS to UTF-8)\n";
   const std::string no_latin1 =

@@ -177,10 +177,18 @@ TEST(QueryReaderTest, EveryHtmlNameOfACharacterIsRead) {
 // point that is, as the code point itself does; Python's unicodedata gives
 // the code point and its name.
 TEST(QueryReaderTest, ANameOfACharacterThePageLacksSaysItsCodePoint) {
-  const std::vector<std::string> values = {
-      "EURO SIGN",     "BOM",         "GRINNING FACE",
-      "grinning face", "\\U0001F600", "&euro;",
-      "U+1F600",       "NEXT LINE",   "ZERO WIDTH NO-BREAK SPACE"};
+  const std::vector<std::string> values = {"EURO SIGN",
+                                           "BOM",
+                                           "GRINNING FACE",
+                                           "grinning face",
+                                           "\\U0001F600",
+                                           "&euro;",
+                                           "U+1F600",
+                                           "NEXT LINE",
+                                           "ZERO WIDTH NO-BREAK SPACE",
+                                           "CJK UNIFIED IDEOGRAPH-4E00",
+                                           "CJK UNIFIED IDEOGRAPH-9FA5",
+                                           "U+3400"};
   std::string input;
   for (const std::string& v : values) input += v + "\n";
   const std::string want = testing::RunPython(
@@ -215,6 +223,11 @@ TEST(QueryReaderTest, ANameOfACharacterThePageLacksSaysItsCodePoint) {
   // Only what could be a name is looked up.
   EXPECT_EQ(CodePointNamed("GRINNING FACE;So"), std::nullopt);
   EXPECT_EQ(CodePointNamed(""), std::nullopt);
+  // A name made of a code point names it only inside its range.
+  EXPECT_EQ(CodePointNamed("cjk unified ideograph-9fa5"), U'\u9FA5');  // any case, as names
+  EXPECT_EQ(CodePointNamed("CJK UNIFIED IDEOGRAPH-0041"), std::nullopt);
+  EXPECT_EQ(CodePointNamed("CJK UNIFIED IDEOGRAPH-"), std::nullopt);
+  EXPECT_EQ(CodePointNamed("CJK UNIFIED IDEOGRAPH-4E00", none), std::nullopt);
 }
 
 TEST(QueryReaderTest, TheC1ControlsOfAPageAreFoundByTheirCodePoints) {

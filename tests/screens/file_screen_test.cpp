@@ -40,6 +40,12 @@ std::string Ext(int scan) {
   return key::Extended(scan);
 }
 
+std::string Repeated(std::string_view text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
 // A run of the program on the file, after the start screen's key.
 struct FileRun {
   TempDir dir;
@@ -193,6 +199,8 @@ TEST(FileScreenTest, FindLooksForATextOrHexBytesAndNextFindsAgain) {
     r.Run();
     EXPECT_EQ(r.CursorOffset(), c.offset);
     EXPECT_EQ(r.con.beeps, c.beeps);
+    // The search's note on the bottom line is gone, the line whole again.
+    EXPECT_EQ(r.con.RowText(24), "╚════════╧" + Repeated("═", 50) + "╧════════════════╝▒▒");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,44 @@ TEST(ClockTest, DateTextHasTwoDigitYears) {
     con.date = c.clock;
     EXPECT_EQ(DateText(con), c.text) << c.clock;
   }
+}
+
+// The wait rewrites the clock line for every key: a field is written only
+// when its text changed, or something was written over it; the cursor and
+// the colours end as the date's line end leaves them either way.
+TEST(ClockTest, TheClockLineIsWrittenOnlyWhereItChanged) {
+  ScriptedConsole con;
+  Session st;
+  con.time = "09:41:05";
+  con.date = "07-04-2003";
+  RewriteClockTimes(con, st);
+  EXPECT_EQ(con.RowText(kClockRow).substr(kTimeCol - 1, 8), " 9:41 am");
+  // The same minute: nothing written.
+  std::uint64_t written = con.screen().Generation();
+  con.time = "09:41:59";
+  RewriteClockTimes(con, st);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_LE(con.screen().WrittenIn(kClockRow, kTimeCol + i), written);
+    EXPECT_LE(con.screen().WrittenIn(kClockRow, kDateCol + i), written);
+  }
+  EXPECT_EQ(con.screen().CursorRow(), kClockRow + 1);
+  EXPECT_EQ(con.screen().CursorCol(), 1);
+  EXPECT_EQ(con.screen().CurrentAttr(), (Attr{15, 0, false}));
+  // A new minute: the time field only.
+  con.time = "09:42:00";
+  RewriteClockTimes(con, st);
+  EXPECT_GT(con.screen().WrittenIn(kClockRow, kTimeCol), written);
+  EXPECT_LE(con.screen().WrittenIn(kClockRow, kDateCol), written);
+  EXPECT_EQ(con.RowText(kClockRow).substr(kTimeCol - 1, 8), " 9:42 am");
+  // Something written over the date (in other colours): written again.
+  con.SetColor(14, 1);
+  con.Locate(kClockRow, kDateCol);
+  con.PutText("07/04/03");
+  written = con.screen().Generation();
+  RewriteClockTimes(con, st);
+  EXPECT_GT(con.screen().WrittenIn(kClockRow, kDateCol), written);
+  EXPECT_EQ(con.screen().At(kClockRow, kDateCol).attr, (Attr{15, 0, false}));
+  EXPECT_EQ(con.RowText(kClockRow).substr(kDateCol - 1, 8), "07/04/03");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/pty_pair.h"
 
@@ -62,6 +63,41 @@ TEST(TtyTest, SignalsArriveOnThePipeAndTheOldHandlersComeBack) {
   struct sigaction after {};
   ::sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// The pipe's other end, found by the pipe both ends name.
+int WritingEndOf(int read_fd) {
+  const auto link = [](int fd) {
+    char target[64] = {};
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return ::readlink(path.c_str(), target, sizeof target - 1) > 0 ? std::string(target) : "";
+  };
+  const std::string pipe = link(read_fd);
+  for (int fd = 0; fd < 1024; ++fd) {
+    if (fd != read_fd && link(fd) == pipe && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// The pipe is read only after a handler wrote to it, or when poll found it
+// readable: every key asks for the signals, and a read that finds nothing
+// is a system call per key. A byte that no handler wrote (put in here by
+// hand, as a handler on another thread leaves it before its mark) waits
+// for the next signal or the poll.
+TEST(TtyTest, ThePipeIsReadOnlyAfterASignalCame) {
+  SignalWatch watch(-1);
+  const int write_fd = WritingEndOf(watch.fd());
+  ASSERT_GE(write_fd, 0);
+  const auto byte = static_cast<unsigned char>(SIGWINCH);
+  ASSERT_EQ(::write(write_fd, &byte, 1), 1);
+  EXPECT_TRUE(watch.Take().empty());
+  ::raise(SIGTERM);
+  EXPECT_EQ(watch.Take(), (std::vector<int>{SIGWINCH, SIGTERM}));
+  EXPECT_TRUE(watch.Take().empty());
+  ASSERT_EQ(::write(write_fd, &byte, 1), 1);
+  EXPECT_EQ(watch.Take(SignalWatch::Polled::kReadable), (std::vector<int>{SIGWINCH}));
 }
 
 TEST(TtyTest, AHangUpIgnoredAtTheStartStaysIgnored) {

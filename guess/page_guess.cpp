@@ -1,0 +1,245 @@
+// The counts, the scores of each page's reading and the ranking.
+#include "guess/page_guess.h"
+
+#include <algorithm>
+#include <map>
+
+#include "console/model/cp437.h"
+#include "guess/letters.h"
+
+namespace codavert {
+
+namespace {
+
+// How many of the first bytes are kept for the sample lines.
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
+// What a character of each class is worth in a text: letters, spaces and
+// line ends make it, digits and punctuation are fine in moderation, the rest
+// marks a reading that is not the text's.
+double Points(const CharKind& k, char32_t cp) {
+  switch (k.cls) {
+    case CharClass::kLetter:
+    case CharClass::kSpace:
+      return 1;
+    case CharClass::kLineEnd:
+      // A next line (EBCDIC's new line) is a line end a shade less common
+      // than a line feed: a file that reads the same but for which of the
+      // two its line ends are counts as the page that makes them line feeds.
+      return cp == 0x85 ? 0.95 : 1;
+    case CharClass::kDigit:
+    case CharClass::kPunctuation:
+      return 0.5;
+    case CharClass::kRareAscii:
+      return -1;
+    case CharClass::kSymbol:
+      return -3;
+    case CharClass::kControl:
+      return -4;
+    case CharClass::kUndefined:
+      return -8;
+  }
+  return 0;
+}
+
+// What a pair of neighbours costs beyond its two characters: two letters of
+// different scripts, a capital right after a small letter, two Latin letters
+// beyond ASCII in a row.
+double PairPoints(const CharKind& a, const CharKind& b) {
+  if (a.cls != CharClass::kLetter || b.cls != CharClass::kLetter) return 0;
+  if (a.script != b.script) return -3;
+  double points = 0;
+  if (!a.upper && b.upper) points -= 1.5;
+  if (a.script == Script::kLatin && a.accented && b.accented) points -= 0.5;
+  return points;
+}
+
+// What a small letter costs where a sentence begins: after a full stop, a
+// question or an exclamation mark and a space.
+constexpr double kSmallAfterStopPoints = -1.5;
+
+bool EndsSentence(char32_t cp) {
+  return cp == '.' || cp == '!' || cp == '?';
+}
+
+// What each letter beyond ASCII that the best-fitting alphabet lacks costs.
+constexpr double kMisfitPoints = -2;
+
+// The score of one page's reading of the counted bytes.
+double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
+  std::array<CharKind, 256> kinds;
+  for (int b = 0; b < 256; ++b) kinds[b] = KindOf(page[b]);
+  double total = 0;
+  // The letters beyond ASCII, by code point, with their counts.
+  std::vector<std::pair<char32_t, std::uint64_t>> accented;
+  for (int b = 0; b < 256; ++b) {
+    const std::uint64_t n = counts.Count(static_cast<std::uint8_t>(b));
+    if (n == 0) continue;
+    total += static_cast<double>(n) * Points(kinds[b], page[b]);
+    if (kinds[b].cls == CharClass::kLetter && kinds[b].accented) accented.emplace_back(page[b], n);
+  }
+  const std::vector<std::uint64_t>& pairs = counts.Pairs();
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    if (pairs[p] == 0) continue;
+    total += static_cast<double>(pairs[p]) * PairPoints(kinds[p >> 8], kinds[p & 0xFF]);
+  }
+  for (std::size_t s = 0; s < ByteCounts::kSpaces.size(); ++s) {
+    if (page[ByteCounts::kSpaces[s]] != ' ') continue;
+    const std::vector<std::uint64_t>& around = counts.AroundSpace(s);
+    for (std::size_t p = 0; p < around.size(); ++p) {
+      const CharKind& after = kinds[p & 0xFF];
+      if (around[p] != 0 && EndsSentence(page[p >> 8]) && after.cls == CharClass::kLetter &&
+          !after.upper && after.script != Script::kHebrew) {
+        total += kSmallAfterStopPoints * static_cast<double>(around[p]);
+      }
+    }
+  }
+  if (!accented.empty()) {
+    std::uint64_t best = ~std::uint64_t{0};
+    for (const Alphabet& a : Alphabets()) {
+      std::uint64_t misfit = 0;
+      for (const auto& [cp, n] : accented) misfit += a.Has(cp) ? 0 : n;
+      best = std::min(best, misfit);
+    }
+    total += kMisfitPoints * static_cast<double>(best);
+  }
+  const double score = 100 * total / static_cast<double>(counts.Total());
+  return std::clamp(score, 0.0, 100.0);
+}
+
+bool IsLineEnd(char32_t cp) {
+  return cp == '\n' || cp == '\r' || cp == '\f' || cp == 0x85;
+}
+
+}  // namespace
+
+ByteCounts::ByteCounts()
+    : pairs_(256 * 256),
+      around_{std::vector<std::uint64_t>(256 * 256), std::vector<std::uint64_t>(256 * 256)} {}
+
+void ByteCounts::Add(std::string_view bytes) {
+  if (head_.size() < kHeadBytes) head_.append(bytes.substr(0, kHeadBytes - head_.size()));
+  std::size_t i = 0;
+  // The two bytes before the next, as in the last piece: the pairs and the
+  // bytes around a space run on across pieces.
+  int prev2 = before_last_;
+  int prev = last_;
+  for (; i < bytes.size() && prev < 0; ++i) {
+    prev = static_cast<unsigned char>(bytes[i]);
+    ++bytes_[static_cast<unsigned>(prev)];
+  }
+  auto p = static_cast<unsigned>(prev);
+  auto p2 = static_cast<unsigned>(prev2 < 0 ? 0 : prev2);
+  bool p2_valid = prev2 >= 0;
+  for (; i < bytes.size(); ++i) {
+    const unsigned b = static_cast<unsigned char>(bytes[i]);
+    ++bytes_[b];
+    ++pairs_[p << 8 | b];
+    if (p2_valid && (p == kSpaces[0] || p == kSpaces[1])) {
+      ++around_[p == kSpaces[0] ? 0 : 1][p2 << 8 | b];
+    }
+    p2 = p;
+    p2_valid = true;
+    p = b;
+  }
+  if (prev >= 0) {
+    before_last_ = p2_valid ? static_cast<int>(p2) : -1;
+    last_ = static_cast<int>(p);
+  }
+  total_ += bytes.size();
+}
+
+bool ByteCounts::SevenBit() const {
+  return std::all_of(bytes_.begin() + 0x80, bytes_.end(), [](std::uint64_t n) { return n == 0; });
+}
+
+std::vector<PageReading> ReadAllPages() {
+  std::vector<PageReading> pages;
+  for (const std::span<const PageName> table :
+       {std::span<const PageName>(kPcPages), std::span<const PageName>(kEbcdicPages)}) {
+    for (const PageName& p : table) pages.push_back({&p, CharactersOf(p)});
+  }
+  return pages;
+}
+
+std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::size_t width) {
+  // The lines as the page reads them; the first with a byte above 0x7F.
+  std::string_view chosen;
+  std::size_t start = 0;
+  bool found = false;
+  for (std::size_t i = 0; i <= bytes.size() && !found; ++i) {
+    if (i < bytes.size() && !IsLineEnd(page[static_cast<unsigned char>(bytes[i])])) continue;
+    const std::string_view line = bytes.substr(start, i - start);
+    if (chosen.empty()) chosen = line;
+    if (std::any_of(line.begin(), line.end(), [](char ch) { return (ch & 0x80) != 0; })) {
+      chosen = line;
+      found = true;
+    }
+    start = i + 1;
+  }
+  // A long line is shown from a little before its first byte above 0x7F.
+  std::string out;
+  std::size_t from = 0;
+  const std::size_t high = static_cast<std::size_t>(
+      std::find_if(chosen.begin(), chosen.end(), [](char ch) { return (ch & 0x80) != 0; }) -
+      chosen.begin());
+  if (high != chosen.size() && high + 1 > width / 2 && chosen.size() > width) {
+    from = high - width / 4;
+    out = "…";
+  }
+  std::size_t shown = from == 0 ? 0 : 1;
+  for (std::size_t i = from; i < chosen.size() && shown < width; ++i, ++shown) {
+    if (shown + 1 == width && i + 1 < chosen.size()) {
+      out += "…";
+      break;
+    }
+    char32_t cp = page[static_cast<unsigned char>(chosen[i])];
+    const CharClass cls = KindOf(cp).cls;
+    if (cp == '\t') cp = ' ';
+    if (cls == CharClass::kUndefined || cls == CharClass::kControl || cls == CharClass::kLineEnd) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
+  Guess guess;
+  if (counts.Total() == 0) return guess;
+  // The pages that read every byte present alike, in the order of pages.
+  std::vector<std::vector<std::size_t>> groups;
+  const auto alike = [&](const PageReading& a, const PageReading& b) {
+    for (int byte = 0; byte < 256; ++byte) {
+      if (counts.Count(static_cast<std::uint8_t>(byte)) != 0 &&
+          a.characters[byte] != b.characters[byte]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return alike(pages[g.front()], pages[i]); });
+    if (group == groups.end()) {
+      groups.push_back({i});
+    } else {
+      group->push_back(i);
+    }
+  }
+  for (const std::vector<std::size_t>& g : groups) {
+    Candidate c;
+    for (std::size_t i : g) c.pages.push_back(pages[i].page);
+    c.score = ScoreOf(counts, pages[g.front()].characters);
+    c.sample = SampleLine(counts.Head(), pages[g.front()].characters, 72);
+    guess.candidates.push_back(std::move(c));
+  }
+  std::stable_sort(guess.candidates.begin(), guess.candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+  const Candidate& best = guess.candidates.front();
+  guess.fits = best.score >= kFitScore;
+  guess.ascii = guess.fits && counts.SevenBit() && !IsEbcdicPage(*best.pages.front());
+  return guess;
+}
+
+}  // namespace codavert

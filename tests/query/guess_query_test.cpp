@@ -1,0 +1,111 @@
+// --guess as the query writes it: the three formats of the ranking, the
+// file read from standard input, a file that cannot be read, and the sample
+// file of the README as its generator makes it.
+#include "query/guess_query.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_harness.h"
+
+namespace codavert {
+namespace {
+
+using testing::SplitOn;
+
+struct Answer {
+  int status;
+  std::string out;
+  std::vector<std::string> complaints;
+};
+
+class Collected final : public QueryOutput {
+ public:
+  explicit Collected(Answer& a) : a_(a) {}
+  bool Write(std::string_view bytes) override {
+    a_.out += bytes;
+    return true;
+  }
+  bool Flush() override { return true; }
+  void Complain(std::string_view line) override { a_.complaints.emplace_back(line); }
+
+ private:
+  Answer& a_;
+};
+
+Answer Guess(const std::string& file, Format format, ByteInput* in = nullptr) {
+  Answer a{};
+  Collected out(a);
+  GuessRequest g;
+  g.file = file;
+  g.format = format;
+  g.standard_input = in;
+  a.status = RunGuess(g, out);
+  return a;
+}
+
+const std::string kSample = std::string(CODAVERT_SOURCE_DIR) + "/docs/samples/bericht-850.txt";
+
+TEST(GuessQueryTest, TheFormatsRankTheSameAnswers) {
+  const Answer text = Guess(kSample, Format::kText);
+  const Answer tsv = Guess(kSample, Format::kTsv);
+  const Answer json = Guess(kSample, Format::kJson);
+  for (const Answer* a : {&text, &tsv, &json}) {
+    EXPECT_EQ(a->status, 0);
+    EXPECT_TRUE(a->complaints.empty());
+  }
+  EXPECT_EQ(text.out.substr(0, text.out.find("\n\n")),
+            "Most likely code page 437 (or 850, 852, 857, 858, 861, 865, which read it the\n"
+            "same)");
+  for (const std::string& line : SplitOn(text.out, '\n')) {
+    std::size_t width = 0;
+    for (char ch : line) width += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    EXPECT_LE(width, 80U) << line;
+  }
+  const std::vector<std::string> lines = SplitOn(tsv.out, '\n');
+  EXPECT_EQ(lines[0], "codepage\tscore\tsample");
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  ASSERT_EQ(j.size() + 1, lines.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::vector<std::string> f = SplitOn(lines[i + 1], '\t');
+    EXPECT_EQ(j[i]["codepage"], f[0]);
+    EXPECT_DOUBLE_EQ(j[i]["score"].get<double>(), std::stod(f[1]));
+    EXPECT_EQ(j[i]["sample"], f[2]);
+    if (i > 0) {
+      EXPECT_LE(j[i]["score"].get<double>(), j[i - 1]["score"].get<double>());
+    }
+  }
+  EXPECT_EQ(j[0]["codepage"], "437,850,852,857,858,861,865");
+  EXPECT_EQ(j[0]["sample"],
+            "Die Prüfstände in Halle 2 laufen wieder. Für die große Presse fehlen no…");
+}
+
+TEST(GuessQueryTest, StandardInputAndFilesThatCannotBeRead) {
+  StringInput in("plain words, nothing more\n", 3);
+  const Answer a = Guess("-", Format::kText, &in);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out.substr(0, a.out.find('\n')), "ASCII: every page reads it the same");
+
+  StringInput empty("");
+  EXPECT_EQ(Guess("-", Format::kJson, &empty).out, "[]\n");
+
+  const Answer missing = Guess("/nonexistent/file", Format::kText);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  ASSERT_EQ(missing.complaints.size(), 1U);
+  EXPECT_NE(missing.complaints[0].find("/nonexistent/file"), std::string::npos);
+}
+
+TEST(GuessQueryTest, TheSampleFileIsWhatItsGeneratorMakes) {
+  testing::TempDir dir;
+  const std::string made = (dir.path() / "sample").string();
+  testing::CommandOutput(std::string("'") + PYTHON3 + "' '" + CODAVERT_SOURCE_DIR +
+                         "/tools/make_guess_sample.py' '" + made + "'");
+  EXPECT_EQ(testing::ReadFile(made), testing::ReadFile(kSample));
+}
+
+}  // namespace
+}  // namespace codavert
