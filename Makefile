@@ -36,14 +36,14 @@ PACKAGES = build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock
            unicode-data nlohmann-json3-dev \
            groff-base mandoc bash-completion zsh fish $(BENCH_TOOLS) $(PACKAGING_TOOLS)
 # The yardsticks the query's benchmark figures stand beside (make bench).
-BENCH_TOOLS = ascii xxd hexyl
+BENCH_TOOLS = ascii xxd hexyl uchardet
 # What the package test needs beyond the build (devscripts for
 # hardening-check); where these cannot be installed, the rest is installed
 # without them and the package test is skipped (saying so).
 PACKAGING_TOOLS = debhelper dpkg-dev fakeroot lintian devscripts
 
 FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line \
-               fuzz_query
+               fuzz_query fuzz_dump
 
 .PHONY: run test fuzz deps build clean deb package-test pictures
 

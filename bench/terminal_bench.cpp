@@ -21,6 +21,7 @@
 #include "bench/emulated_screen.h"
 #include "bench/live_figures.h"
 #include "bench/output_bytes.h"
+#include "bench/pages_figures.h"
 #include "bench/query_figures.h"
 #include "bench/session_screens.h"
 #include "console/model/code_pages.h"
@@ -196,6 +197,9 @@ void PrintLiveFigures() {
   PrintTimes("yardstick: start to its screen's last byte", start.yardstick);
   std::printf("  %-44s %9s\n", "first main screen / yardstick (medians)",
               Ratio(start.total.Median(), start.yardstick.Median()).c_str());
+  PrintTimes("replay: a static program, the same bytes", start.replay);
+  std::printf("  %-44s %9s\n", "first main screen / replay (medians)",
+              Ratio(start.total.Median(), start.replay.Median()).c_str());
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
   const StartupFigures answered = MeasureStartup(runs, true);
   PrintTimes("  the same, the terminal answering its queries", answered.total);
@@ -289,6 +293,11 @@ int main(int argc, char** argv) {
     codavert::bench::PrintQueryFigures();
     return 0;
   }
+  // "pages": the figures across pages alone.
+  if (argc > 1 && std::string(argv[1]) == "pages") {
+    codavert::bench::PrintPagesFigures();
+    return 0;
+  }
   // "dump": the dump figures alone.
   if (argc > 1 && std::string(argv[1]) == "dump") {
     codavert::bench::PrintDumpFigures();
@@ -303,6 +312,8 @@ int main(int argc, char** argv) {
   codavert::bench::PrintLiveFigures();
   std::fflush(stdout);
   codavert::bench::PrintQueryFigures();
+  std::fflush(stdout);
+  codavert::bench::PrintPagesFigures();
   std::fflush(stdout);
   codavert::bench::PrintDumpFigures();
   return 0;

@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "codes/code_table.h"
+#include "codes/search.h"
 #include "codes/unicode.h"
+#include "codes/view_format.h"
 #include "console/base/error.h"
 #include "console/base/locale_text.h"
 #include "console/files/data_files.h"
@@ -217,8 +219,22 @@ class Run {
     return pages;
   }
   using EbcdicTable = std::array<std::optional<int>, 256>;
+  // The code of each EBCDIC byte as the EBCDIC field finds it (the last
+  // code whose view is the byte's two hex digits in the view's form), made
+  // in one pass over the column instead of a search of it per byte.
   static void FillEbcdicCodes(const CodeTable& codes, EbcdicTable& table) {
-    for (std::uint32_t b = 0; b < 256; ++b) table[b] = CodeAt(codes, Notation::kEbcdic, b);
+    table.fill(std::nullopt);
+    for (int code = 0; code < 256; ++code) {
+      const std::string_view view = codes.ViewText(code + 1, View::kEbcdic);
+      const std::size_t at = view.find_first_not_of(' ');
+      if (at == std::string_view::npos || at + 2 > view.size()) continue;
+      const std::string_view hex = view.substr(at, 2);
+      const std::size_t high = kHexDigits.find(hex[0]);
+      const std::size_t low = kHexDigits.find(hex[1]);
+      if (high == std::string_view::npos || low == std::string_view::npos) continue;
+      if (FormatView(View::kEbcdic, hex) != view) continue;
+      table[high * 16 + low] = code;
+    }
   }
   // The code of each EBCDIC byte, as the EBCDIC field finds it.
   const EbcdicTable& EbcdicCodes() {
