@@ -33,10 +33,21 @@ constexpr std::string_view kShippedValueFile(kShippedValueFileBytes, sizeof kShi
 static_assert(kShippedValueFile.size() < kFieldReadSize,
               "the field reader's buffer holds the shipped value file whole (RestIs)");
 
-// The rows of the shipped value file, side by side as SetRow takes them:
-// every record of it is seven quoted fields of their views' widths, with a
-// comma between them and CR LF after, which the field reader takes whole
-// (NextFixedFields). A shipped file of any other shape fails the build.
+// The character view of a code: the code's own character in the view's
+// form; blank for the codes the screen would act on instead of showing them.
+// The value file's texts of this view are not used.
+constexpr std::string CharacterView(int code) {
+  const char c = static_cast<char>(code);
+  return FormatView(View::kCharacter, ActsOnScreen(static_cast<std::uint8_t>(code))
+                                          ? std::string_view()
+                                          : std::string_view(&c, 1));
+}
+
+// The rows of the shipped value file, side by side as SetRow takes them,
+// with their character views: every record of it is seven quoted fields of
+// their views' widths, with a comma between them and CR LF after, which the
+// field reader takes whole (NextFixedFields). A shipped file of any other
+// shape fails the build.
 struct ShippedRows {
   std::array<char, kLastCodeRow * CodeTable::kRowWidth> places{};
   bool in_forms = true;
@@ -69,6 +80,21 @@ constexpr ShippedRows kShippedRows = [] {
     take('\n');
   }
   if (at != file.size()) rows.in_forms = false;
+  std::size_t character_at = 0;
+  for (std::size_t v = 0; v + 1 < static_cast<std::size_t>(View::kCharacter); ++v) {
+    character_at += static_cast<std::size_t>(CodeTable::kWidths[v]);
+  }
+  for (int code = 0; code < kLastCodeRow; ++code) {
+    const std::string character = CharacterView(code);
+    if (character.size() != static_cast<std::size_t>(FormatOf(View::kCharacter).width)) {
+      rows.in_forms = false;
+      break;
+    }
+    for (std::size_t i = 0; i < character.size(); ++i) {
+      rows.places[static_cast<std::size_t>(code) * CodeTable::kRowWidth + character_at + i] =
+          character[i];
+    }
+  }
   return rows;
 }();
 static_assert(kShippedRows.in_forms,
@@ -155,25 +181,15 @@ void CodeTable::SetViewText(int row, View v, std::string_view text) {
 
 void LoadCodeTable(DataFiles& files, CodeTable& table,
                    const std::function<void(int row)>& on_code) {
-  // The character view: the code's own character in the view's form, made
-  // once and given each code's character; blank for the codes the screen
-  // would act on instead of showing them.
-  std::string character = FormatView(View::kCharacter, "\1");
-  const std::size_t character_at = character.find('\1');
-  const std::string blank = FormatView(View::kCharacter, "");
   const std::unique_ptr<FieldReader> file = files.Open(kValueFile);
   // The file as shipped is the common case: its rows were made when the
   // program was built, and reading it again would give the same.
   const bool shipped = file->RestIs(kShippedValueFile);
   if (shipped) table.SetRows(kShippedRows.places);
   for (int row = 1; row <= kLastCodeRow; ++row) {
-    const int code = row - 1;
-    if (!shipped) ReadRow(*file, table, row);
-    if (ActsOnScreen(static_cast<std::uint8_t>(code))) {
-      table.SetViewText(row, View::kCharacter, blank);
-    } else {
-      character[character_at] = static_cast<char>(code);
-      table.SetViewText(row, View::kCharacter, character);
+    if (!shipped) {
+      ReadRow(*file, table, row);
+      table.SetViewText(row, View::kCharacter, CharacterView(row - 1));
     }
     if (on_code) on_code(row);
   }
