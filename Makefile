@@ -43,7 +43,7 @@ BENCH_TOOLS = ascii xxd hexyl uchardet
 PACKAGING_TOOLS = debhelper dpkg-dev fakeroot lintian devscripts
 
 FUZZ_TARGETS = fuzz_value_file fuzz_definitions_file fuzz_key_decoder fuzz_printer_line \
-               fuzz_query
+               fuzz_query fuzz_dump
 
 .PHONY: run test fuzz deps build clean deb package-test pictures
 

@@ -3,8 +3,13 @@
 // console's.
 #include "bench/live_figures.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -54,6 +59,22 @@ LaunchOptions YardstickLaunch() {
   LaunchOptions o;
   o.program = NCURSES_YARDSTICK;
   return o;
+}
+
+// The replay yardstick on the terminal, writing the bytes of the two files.
+LaunchOptions ReplayLaunch(const std::string& start_file, const std::string& main_file) {
+  LaunchOptions o;
+  o.program = REPLAY_YARDSTICK;
+  o.args = {start_file, main_file};
+  return o;
+}
+
+// Writes bytes to a file; false when it cannot.
+bool WriteBytes(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
 }
 
 // True when the start screen's last line is up.
@@ -148,6 +169,19 @@ StartupFigures MeasureStartup(int runs, bool answering, std::string_view codepag
   e2e::LaunchOptions options;
   options.answer_queries = answering;
   options.args = TourArguments(on_page);
+  // Where the replay's two files go: a directory of the run's own.
+  char dir_template[] = "/tmp/codavert-bench-XXXXXX";
+  if (::mkdtemp(dir_template) == nullptr) {
+    f.problem = "no directory for the replay's bytes";
+    return f;
+  }
+  const std::string bytes_dir = dir_template;
+  struct RemovedAtEnd {
+    std::string dir;
+    ~RemovedAtEnd() { std::filesystem::remove_all(dir); }
+  } removed{bytes_dir};
+  std::string replay_start, replay_main;
+  std::array<std::uint64_t, 2> replay_sizes{};
   while (static_cast<int>(f.total.values.size()) < runs) {
     const auto started = Clock::now();
     PtySession s(options);
@@ -169,6 +203,40 @@ StartupFigures MeasureStartup(int runs, bool answering, std::string_view codepag
     f.main_screen.values.push_back(main.ms);
     f.total.values.push_back(start.ms + main.ms);
     f.rss_kb.values.push_back(static_cast<double>(RssKb(s.pid())));
+
+    // The first run's bytes, for the replay: up to the start screen's last
+    // one, and the main screen's after the key.
+    if (replay_start.empty()) {
+      replay_start = bytes_dir + "/start";
+      replay_main = bytes_dir + "/main";
+      const std::string& out = s.output();
+      replay_sizes = {start_bytes, out.size() - start_bytes};
+      if (!WriteBytes(replay_start, std::string_view(out).substr(0, start_bytes)) ||
+          !WriteBytes(replay_main, std::string_view(out).substr(start_bytes))) {
+        f.problem = "the bytes for the replay could not be written in " + bytes_dir;
+        return f;
+      }
+    }
+    {
+      const auto replay_started = Clock::now();
+      PtySession r(ReplayLaunch(replay_start, replay_main));
+      if (!r.WaitFor([&] { return r.bytes_read() >= replay_sizes[0]; })) {
+        f.problem = "the replay's start screen did not come:\n" + r.Dump();
+        return f;
+      }
+      r.WaitQuiet(kSettle);
+      const double to_start = Ms(replay_started, r.last_byte_time());
+      const auto sent = Clock::now();
+      r.Send(" ");
+      if (!r.WaitFor([&] { return r.bytes_read() >= replay_sizes[0] + replay_sizes[1]; })) {
+        f.problem = "the replay's main screen did not come:\n" + r.Dump();
+        return f;
+      }
+      r.WaitQuiet(kSettle);
+      f.replay.values.push_back(to_start + Ms(sent, r.last_byte_time()));
+      r.Send("q");
+      r.WaitExit();
+    }
 
     // The yardstick, in turn with the program, so both see the same machine.
     const auto yard_started = Clock::now();

@@ -30,6 +30,9 @@ struct StartupFigures {
   Samples main_screen;
   Samples total;
   Samples yardstick;
+  // A static program writing the bytes the program sent, the start screen's
+  // and after a key the main screen's: from its start to their last byte.
+  Samples replay;
   Samples rss_kb;
   Samples yardstick_rss_kb;
   // Bytes the program sent up to the start screen's last one: its frame,

@@ -197,6 +197,9 @@ void PrintLiveFigures() {
   PrintTimes("yardstick: start to its screen's last byte", start.yardstick);
   std::printf("  %-44s %9s\n", "first main screen / yardstick (medians)",
               Ratio(start.total.Median(), start.yardstick.Median()).c_str());
+  PrintTimes("replay: a static program, the same bytes", start.replay);
+  std::printf("  %-44s %9s\n", "first main screen / replay (medians)",
+              Ratio(start.total.Median(), start.replay.Median()).c_str());
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
   const StartupFigures answered = MeasureStartup(runs, true);
   PrintTimes("  the same, the terminal answering its queries", answered.total);

@@ -67,8 +67,7 @@ struct DumpRequest {
 // past 2^64 - 1.
 std::optional<std::uint64_t> ParseByteCount(std::string_view text);
 
-// Reads the values of the options, each none when not given, into the
-// request; a usage error naming the option when one is bad.
+// The values of the dump's options as given; none when not given.
 struct DumpValues {
   std::optional<std::string> panes = std::nullopt;
   std::optional<std::string> skip = std::nullopt;
@@ -76,6 +75,8 @@ struct DumpValues {
   std::optional<std::string> width = std::nullopt;
   std::optional<std::string> color = std::nullopt;
 };
+// Reads the values given into the request; a usage error naming the option
+// when one is bad ("" when all are good).
 std::string ReadDumpValues(const DumpValues& given, DumpRequest& r);
 
 }  // namespace codavert

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,6 +117,27 @@ TEST(CommandShell, OnlyExactlyExitOrLowerCaseExitLeaves) {
   }
 }
 
+// What a line typed at the first prompt, then Enter, became: the commands
+// handed on, the line as it showed before Enter (trailing spaces cut), and
+// the beeps.
+struct TypedLine {
+  std::vector<std::string> commands;
+  std::string shown;
+  int beeps = 0;
+};
+TypedLine TypeLine(const std::function<void(ScriptedConsole&)>& type) {
+  TempDir dir;
+  ScriptedConsole con;
+  Session st;
+  type(con);
+  std::string field;
+  const int col = static_cast<int>(dir.path().string().size()) + 2;
+  con.Then([&] { field = CellsText(con, 3, col, 40); });
+  con.Key("\r");
+  RunShell(con, st);
+  return {con.commands, field.substr(0, field.find_last_not_of(' ') + 1), con.beeps};
+}
+
 TEST(CommandShell, CommandLineTakesKeysAsTyped) {
   struct Case {
     std::vector<std::string> keys;  // before Enter
@@ -136,18 +158,11 @@ TEST(CommandShell, CommandLineTakesKeysAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    TempDir dir;
-    ScriptedConsole con;
-    Session st;
-    for (const auto& k : c.keys) con.Key(k);
-    std::string field;
-    const int col = static_cast<int>(dir.path().string().size()) + 2;
-    con.Then([&] { field = CellsText(con, 3, col, 40); });
-    con.Key("\r");
-    RunShell(con, st);
-    ASSERT_EQ(con.commands.size(), 1u);
-    EXPECT_EQ(con.commands[0], c.command);
-    EXPECT_EQ(field.substr(0, field.find_last_not_of(' ') + 1), c.shown);
+    const TypedLine got = TypeLine([&](ScriptedConsole& con) {
+      for (const auto& k : c.keys) con.Key(k);
+    });
+    EXPECT_EQ(got.commands, std::vector<std::string>{c.command});
+    EXPECT_EQ(got.shown, c.shown);
   }
 }
 
@@ -177,21 +192,14 @@ TEST(CommandShell, AGlyphTypedIsACharacterOfTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    TempDir dir;
-    ScriptedConsole con;
-    Session st;
-    for (char ch : c.before) con.Key(std::string(1, ch));
-    con.Glyph(std::string(1, c.code));
-    for (char ch : c.after) con.Key(std::string(1, ch));
-    std::string field;
-    const int col = static_cast<int>(dir.path().string().size()) + 2;
-    con.Then([&] { field = CellsText(con, 3, col, 40); });
-    con.Key("\r");
-    RunShell(con, st);
-    ASSERT_EQ(con.commands.size(), 1u);
-    EXPECT_EQ(con.commands[0], c.shown);
-    EXPECT_EQ(field.substr(0, field.find_last_not_of(' ') + 1), c.shown);
-    EXPECT_EQ(con.beeps, 0);
+    const TypedLine got = TypeLine([&](ScriptedConsole& con) {
+      for (char ch : c.before) con.Key(std::string(1, ch));
+      con.Glyph(std::string(1, c.code));
+      for (char ch : c.after) con.Key(std::string(1, ch));
+    });
+    EXPECT_EQ(got.commands, std::vector<std::string>{c.shown});
+    EXPECT_EQ(got.shown, c.shown);
+    EXPECT_EQ(got.beeps, 0);
   }
 }
 

@@ -50,6 +50,17 @@ std::string ShownTime(const PtySession& s) {
   return ShownField(s, kTimeCol);
 }
 
+// A program whose clock (and minute timer) runs shift seconds ahead, in
+// UTC.
+LaunchOptions ShiftedClock(std::time_t shift) {
+  LaunchOptions o;
+  o.env = {{"LD_PRELOAD", SHIFTED_CLOCK},
+           {"CODAVERT_TEST_CLOCK_SHIFT", std::to_string(shift)},
+           {"TZ", "UTC"},
+           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  return o;
+}
+
 TEST(KeyWaitE2eTest, IdleClockLineTurnsToTheNewMinute) {
   // The program's clock (and its minute timer) moved to five seconds before
   // a minute at the start; it waits for that minute, then a little: a
@@ -59,12 +70,7 @@ TEST(KeyWaitE2eTest, IdleClockLineTurnsToTheNewMinute) {
   const std::time_t start = Now();
   const std::time_t shift = start - start % 60 + 55 - start;
   const auto shown_now = [&] { return Now() + shift; };
-  LaunchOptions o;
-  o.env = {{"LD_PRELOAD", SHIFTED_CLOCK},
-           {"CODAVERT_TEST_CLOCK_SHIFT", std::to_string(shift)},
-           {"TZ", "UTC"},
-           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
-  PtySession s(o);
+  PtySession s(ShiftedClock(shift));
   ASSERT_EQ(StartToMainScreen(s), "");
   const std::time_t next = start - start % 60 + 60;
   if (shown_now() > next - 2) GTEST_SKIP() << "the start took too long to wait for the minute";
@@ -85,12 +91,7 @@ TEST(KeyWaitE2eTest, AnEntryThatCrossesMidnightShowsTheNewTimeAndDateAtOnce) {
   const std::time_t start = Now();
   const std::time_t shift = start - start % 86400 + 86393 - start;
   const auto shown_now = [&] { return Now() + shift; };
-  LaunchOptions o;
-  o.env = {{"LD_PRELOAD", SHIFTED_CLOCK},
-           {"CODAVERT_TEST_CLOCK_SHIFT", std::to_string(shift)},
-           {"TZ", "UTC"},
-           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
-  PtySession s(o);
+  PtySession s(ShiftedClock(shift));
   ASSERT_EQ(StartToMainScreen(s), "");
   const std::time_t midnight = start - start % 86400 + 86400;
   if (shown_now() > midnight - 3)

@@ -78,6 +78,41 @@ TEST(QueryReaderTest, ValuesReadAsTheyAreWritten) {
   EXPECT_EQ(CodesOf(r), want);
 }
 
+// The README's table of forms holds true: every value its first column
+// shows names a code on page 437, and so do the escapes and references its
+// second column gives as further examples.
+TEST(QueryReaderTest, TheReadmesExamplesOfTheFormsNameCodes) {
+  const std::string readme = testing::ReadFile(std::string(CODAVERT_SOURCE_DIR) + "/README.md");
+  const std::size_t start = readme.find("| value | form |\n|---|---|\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("\n\n", start);
+  std::vector<std::string> values;
+  std::istringstream rows(readme.substr(start, end - start));
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  while (std::getline(rows, row)) {
+    // "| `65`, `5` | decimal ... |": the backticked values of the first cell.
+    const std::string first = row.substr(1, row.find(" | ", 1));
+    for (std::size_t at = first.find('`'); at != std::string::npos;) {
+      const std::size_t close = first.find('`', at + 1);
+      values.push_back(first.substr(at + 1, close - at - 1));
+      at = first.find('`', close + 1);
+    }
+  }
+  for (const char* more :
+       {"U+000A", "&ohm;", "&bullet;", "&NonBreakingSpace;", "&AMP;", "&#00065;", "NEW LINE", "EOL",
+        "TAB", "SP", "NBSP", "\\a", "\\e", "\\\\", "\\'", "\\\"", "\\?"}) {
+    values.emplace_back(more);
+  }
+  ASSERT_GT(values.size(), 40u);
+  for (const std::string& v : values) {
+    const QueryResult r = AskOn("437", {v});
+    EXPECT_EQ(r.complaints, std::vector<std::string>{}) << v;
+    EXPECT_FALSE(CodesOf(r).empty()) << v;
+  }
+}
+
 TEST(QueryReaderTest, ComplaintsSayWhatIsWrongAsTyped) {
   struct Case {
     std::string value;

@@ -37,8 +37,15 @@ err=$(CODAVERT_DATADIR="$tmp/nowhere" "$program" 65 2>&1 >/dev/null) &&
   fail "CODAVERT_DATADIR=$tmp/nowhere found data"
 case "$err" in *"then $tmp/nowhere/ascii.val"*) ;; *) fail "CODAVERT_DATADIR did not win: $err" ;; esac
 
-# Without ascii.val beside it the configured directory is the one named.
+# Without ascii.val beside it the configured directory is the one named;
+# where this machine has an install there (the package test installs one
+# under /usr), its ascii.val is the one found.
 rm "$prefix/share/codavert/ascii.val"
-err=$(env -u CODAVERT_DATADIR "$program" 65 2>&1 >/dev/null) && fail "found a removed ascii.val"
-case "$err" in *"then $configured/ascii.val"*) ;; *) fail "the configured directory is not named: $err" ;; esac
+if [ -e "$configured/ascii.val" ]; then
+  env -u CODAVERT_DATADIR "$program" 65 >/dev/null 2>&1 ||
+    fail "the configured directory's $configured/ascii.val was not found"
+else
+  err=$(env -u CODAVERT_DATADIR "$program" 65 2>&1 >/dev/null) && fail "found a removed ascii.val"
+  case "$err" in *"then $configured/ascii.val"*) ;; *) fail "the configured directory is not named: $err" ;; esac
+fi
 echo "the moved install finds its data"

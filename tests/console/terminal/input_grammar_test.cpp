@@ -104,6 +104,21 @@ TEST(InputGrammarTest, CutsTheBytesIntoTokensOfEachForm) {
   });
 }
 
+TEST(InputGrammarTest, BytesNoCharacterBeginsWithAreSkippedNotWaitedOn) {
+  // A surrogate, an overlong form, past U+10FFFF: known at the second byte.
+  for (const std::string bytes : {"\xed\xa0", "\xe0\x80", "\xf4\x90", "\xf0\x80"}) {
+    InputGrammar g(kLiterals, InputCodeset("UTF-8"));
+    g.Feed(bytes);
+    EXPECT_FALSE(g.Next());
+    EXPECT_EQ(g.Held(), InputGrammar::Unfinished::kNothing) << ::testing::PrintToString(bytes);
+  }
+  // The start of a character is waited on.
+  InputGrammar g(kLiterals, InputCodeset("UTF-8"));
+  g.Feed("\xe2\x98");
+  EXPECT_FALSE(g.Next());
+  EXPECT_EQ(g.Held(), InputGrammar::Unfinished::kPause);
+}
+
 TEST(InputGrammarTest, StringsAreSkippedToTheirEnds) {
   ExpectCases({
       {"OSC ended by BEL", {"\x1b]11;rgb:0/0/0\az"}, {"'z'"}},
