@@ -276,7 +276,11 @@ void DrawNameRow(OnScreen& v) {
   text.resize(static_cast<std::size_t>(l.HexEnd() - l.hex_sep), ' ');
   WriteAt(v.con, kNameRow, l.hex_sep, kFrameColors, "│");
   UseColors(v.con, kHeadingColors);
-  v.con.PutText(" " + text.substr(0, text.size() - 1));
+  // Built in place: " " + a temporary string gets GCC 12's false
+  // -Wrestrict alarm at -O3.
+  if (!text.empty()) text.pop_back();
+  text.insert(text.begin(), ' ');
+  v.con.PutText(text);
   for (std::size_t p = 0; p < l.panes.size(); ++p) {
     WriteAt(v.con, kNameRow, l.pane_seps[p], kFrameColors, "│");
     std::string name = v.pane_names[p];

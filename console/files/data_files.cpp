@@ -89,7 +89,9 @@ std::string DirectoryBesideProgram(std::string_view relative, std::string_view m
       dir += step;
     }
   }
-  if (dir.empty()) dir = "/";
+  // The root (push_back, not = "/": GCC 12 warns on that at -O3, a false
+  // -Wrestrict alarm).
+  if (dir.empty()) dir.push_back('/');
   struct stat st {};
   const std::string path = dir + (dir.ends_with('/') ? "" : "/") + std::string(marker);
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
