@@ -100,8 +100,6 @@ std::string TextAnswer(const Guess& g, const std::optional<TextEncoding>& encodi
     out += std::string(kIndent) + readable(c.sample) + "\n";
   }
   if (g.candidates.size() > kShownCandidates) {
-    // Appended in steps: "(" + a temporary string gets GCC 12's false
-    // -Wrestrict alarm at -O3.
     out += '(';
     out += std::to_string(g.candidates.size() - kShownCandidates);
     out += " more below; --format=tsv lists every one)\n";

@@ -276,11 +276,11 @@ void DrawNameRow(OnScreen& v) {
   text.resize(static_cast<std::size_t>(l.HexEnd() - l.hex_sep), ' ');
   WriteAt(v.con, kNameRow, l.hex_sep, kFrameColors, "│");
   UseColors(v.con, kHeadingColors);
-  // Built in place: " " + a temporary string gets GCC 12's false
-  // -Wrestrict alarm at -O3.
-  if (!text.empty()) text.pop_back();
-  text.insert(text.begin(), ' ');
-  v.con.PutText(text);
+  // Built by appending: GCC 12's -Wrestrict misreads " " + text.substr(...)
+  // in an optimised build.
+  std::string shown(1, ' ');
+  shown.append(text, 0, text.size() - 1);
+  v.con.PutText(shown);
   for (std::size_t p = 0; p < l.panes.size(); ++p) {
     WriteAt(v.con, kNameRow, l.pane_seps[p], kFrameColors, "│");
     std::string name = v.pane_names[p];

@@ -89,8 +89,6 @@ std::string DirectoryBesideProgram(std::string_view relative, std::string_view m
       dir += step;
     }
   }
-  // The root (push_back, not = "/": GCC 12 warns on that at -O3, a false
-  // -Wrestrict alarm).
   if (dir.empty()) dir.push_back('/');
   struct stat st {};
   const std::string path = dir + (dir.ends_with('/') ? "" : "/") + std::string(marker);
