@@ -571,21 +571,6 @@ bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
   return FindQueryCode(table, q.values[0]).has_value();
 }
 
-// Collects a query's answer.
-class GatheredOutput final : public QueryOutput {
- public:
-  explicit GatheredOutput(QueryResult& r) : r_(r) {}
-  bool Write(std::string_view bytes) override {
-    r_.output += bytes;
-    return true;
-  }
-  bool Flush() override { return true; }
-  void Complain(std::string_view line) override { r_.complaints.emplace_back(line); }
-
- private:
-  QueryResult& r_;
-};
-
 }  // namespace
 
 // The request's -n patterns compiled, each once: a usage error when one
