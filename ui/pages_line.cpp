@@ -37,7 +37,11 @@ RowBelowPages ReadRowBelowPages(std::span<const PageName* const> pages) {
 std::vector<Cell> PagesLine(const RowBelowPages& pages, std::uint8_t code) {
   std::vector<Cell> cells;
   for (std::size_t i = 0; i < pages.numbers.size(); ++i) {
-    const std::string label = (i == 0 ? "" : " ") + std::string(pages.numbers[i]) + ":";
+    // Appended in steps: a literal + a temporary string gets GCC 12's
+    // false -Wrestrict alarm at -O3.
+    std::string label(i == 0 ? "" : " ");
+    label += pages.numbers[i];
+    label += ':';
     if (cells.size() + label.size() + 1 > static_cast<std::size_t>(kCols)) break;
     for (const Cell& c : ProgramCells(label)) cells.push_back(c);
     cells.push_back(Cell{code, Attr{}, Glyphs::kListedPage, static_cast<std::uint8_t>(i)});
