@@ -65,6 +65,84 @@ bool EndsSentence(char32_t cp) {
 // What each letter beyond ASCII that the best-fitting alphabet lacks costs.
 constexpr double kMisfitPoints = -2;
 
+// What a sign in its usual place is worth: as much as punctuation. A sign
+// rare in prose is common in its place, and there it tells the page that
+// reads it so from one that reads the same byte as a stray letter: a
+// mainframe file's [A] and {B} against ÞAæ, its 12.50 ¢ against 12.50 þ.
+constexpr double kPlacedPoints = 1;
+
+// The brackets, each opener with its closer. A closer counts as placed
+// unless a letter follows it (a word never goes on after a bracket shuts:
+// "gr}n" is German's ü read in the wrong page), an opener as far as there
+// are such closers to pair with.
+constexpr std::array<std::pair<char32_t, char32_t>, 2> kBrackets = {{{'[', ']'}, {'{', '}'}}};
+
+// A currency sign beside a digit, or with a space between them (12.50 ¢,
+// $5, € 20), and the not sign before a comparison (¬= ¬< ¬>) are in their
+// usual places.
+bool IsCurrency(char32_t cp) {
+  return cp == '$' || cp == 0x00A2 || cp == 0x00A3 || cp == 0x00A5 || cp == 0x20AC || cp == 0x20A7;
+}
+
+bool Placed(char32_t before, char32_t after, bool spaced) {
+  const auto digit = [](char32_t cp) { return cp >= '0' && cp <= '9'; };
+  if ((IsCurrency(before) && digit(after)) || (digit(before) && IsCurrency(after))) return true;
+  return !spaced && before == 0x00AC && (after == '=' || after == '<' || after == '>');
+}
+
+// The points the signs in their usual places gain over their own class's.
+double PlacementPoints(const ByteCounts& counts, const PageCharacters& page,
+                       const std::array<CharKind, 256>& kinds) {
+  // How often each byte stands in its usual place (at most its count).
+  std::array<std::uint64_t, 256> placed{};
+  // How often each byte stands right before a letter.
+  std::array<std::uint64_t, 256> before_letter{};
+  const auto mark = [&](const std::vector<std::uint64_t>& counted, bool spaced) {
+    for (std::size_t p = 0; p < counted.size(); ++p) {
+      if (counted[p] == 0) continue;
+      const std::size_t a = p >> 8;
+      const std::size_t b = p & 0xFF;
+      if (Placed(page[a], page[b], spaced)) {
+        placed[IsCurrency(page[b]) ? b : a] += counted[p];
+      }
+      if (!spaced && kinds[b].cls == CharClass::kLetter) before_letter[a] += counted[p];
+    }
+  };
+  mark(counts.Pairs(), false);
+  for (std::size_t s = 0; s < ByteCounts::kSpaces.size(); ++s) {
+    if (page[ByteCounts::kSpaces[s]] == ' ') mark(counts.AroundSpace(s), true);
+  }
+  // The brackets: the closers that no letter follows, and as many openers.
+  for (const auto& [open, close] : kBrackets) {
+    const auto free = [&](int b) {
+      const std::uint64_t n = counts.Count(static_cast<std::uint8_t>(b));
+      return page[b] == open ? n : page[b] == close ? n - before_letter[b] : 0;
+    };
+    std::uint64_t openers = 0;
+    std::uint64_t closers = 0;
+    for (int b = 0; b < 256; ++b) (page[b] == open ? openers : closers) += free(b);
+    std::uint64_t left_open = std::min(openers, closers);
+    std::uint64_t left_close = left_open;
+    for (int b = 0; b < 256; ++b) {
+      std::uint64_t& left = page[b] == open ? left_open : left_close;
+      const std::uint64_t take = std::min(left, free(b));
+      placed[b] += take;
+      left -= take;
+    }
+  }
+  double points = 0;
+  for (int b = 0; b < 256; ++b) {
+    const std::uint64_t n = std::min(placed[b], counts.Count(static_cast<std::uint8_t>(b)));
+    if (n != 0) points += static_cast<double>(n) * (kPlacedPoints - Points(kinds[b], page[b]));
+  }
+  return points;
+}
+
+// The pages most files are in, PC and EBCDIC: of two readings about as
+// good, the one of a page among these comes first.
+constexpr std::array<std::string_view, 5> kCommonPages = {"437", "850", "037", "500", "1047"};
+constexpr double kCommonPoints = 0.25;
+
 // The score of one page's reading of the counted bytes.
 double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
   std::array<CharKind, 256> kinds;
@@ -103,6 +181,7 @@ double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
     }
     total += kMisfitPoints * static_cast<double>(best);
   }
+  total += PlacementPoints(counts, page, kinds);
   const double score = 100 * total / static_cast<double>(counts.Total());
   return std::clamp(score, 0.0, 100.0);
 }
@@ -231,6 +310,12 @@ Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
     Candidate c;
     for (std::size_t i : g) c.pages.push_back(pages[i].page);
     c.score = ScoreOf(counts, pages[g.front()].characters);
+    if (std::any_of(c.pages.begin(), c.pages.end(), [](const PageName* p) {
+          return std::find(kCommonPages.begin(), kCommonPages.end(), p->number) !=
+                 kCommonPages.end();
+        })) {
+      c.score = std::min(c.score + kCommonPoints, 100.0);
+    }
     c.sample = SampleLine(counts.Head(), pages[g.front()].characters, 72);
     guess.candidates.push_back(std::move(c));
   }

@@ -89,6 +89,26 @@ TEST(PageGuessTest, EveryParagraphOfTheCorpusPutsItsPageFirst) {
   }
 }
 
+// A mainframe file's brackets, braces, cent and not signs, which other
+// EBCDIC pages read as letters (871: [A] is ¬A|, {B} is ÞBæ, ¢ is þ): the
+// page that reads them as signs in their places comes first.
+TEST(PageGuessTest, MainframeSignsInTheirPlacesTellTheirPage) {
+  const std::string fixture = std::string(CODAVERT_SOURCE_DIR) + "/tests/guess/mainframe.txt";
+  for (const auto& [iconv_name, page] :
+       {std::pair{"IBM037", "037"}, std::pair{"IBM500", "500"}, std::pair{"IBM1047", "1047"}}) {
+    const std::string bytes = testing::CommandOutput(std::string("iconv -f UTF-8 -t ") +
+                                                     iconv_name + " '" + fixture + "'");
+    ASSERT_FALSE(bytes.empty()) << iconv_name;
+    const Guess g = GuessOf(bytes);
+    EXPECT_TRUE(Holds(g.candidates.front(), page))
+        << iconv_name << ": first " << Numbers(g.candidates.front());
+  }
+  // The repository's own sample, iconv's IBM037 of orders.txt.
+  const Guess orders =
+      GuessOf(ReadWhole(fs::path(CODAVERT_SOURCE_DIR) / "docs/samples/orders.ebcdic"));
+  EXPECT_TRUE(Holds(orders.candidates.front(), "037")) << Numbers(orders.candidates.front());
+}
+
 TEST(PageGuessTest, PagesThatReadTheFileAlikeAreOneAnswer) {
   const std::string german = ReadWhole(CorpusDir() / "German.850");
   const Guess g = GuessOf(german);
