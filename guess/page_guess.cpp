@@ -13,6 +13,8 @@ namespace {
 
 // How many of the first bytes are kept for the sample lines.
 constexpr std::size_t kHeadBytes = 64 * 1024;
+// The sample lines' width, in characters.
+constexpr std::size_t kSampleWidth = 72;
 
 // What a character of each class is worth in a text: letters, spaces and
 // line ends make it, digits and punctuation are fine in moderation, the rest
@@ -226,6 +228,43 @@ void ByteCounts::Add(std::string_view bytes) {
     last_ = static_cast<int>(p);
   }
   total_ += bytes.size();
+  CheckUtf8(bytes);
+}
+
+void ByteCounts::CheckUtf8(std::string_view bytes) {
+  if (!utf8_valid_) return;
+  std::size_t i = 0;
+  if (!utf8_cut_.empty()) {
+    // The cut character, finished from this piece (its 4 bytes at most).
+    const std::size_t had = utf8_cut_.size();
+    utf8_cut_.append(bytes.substr(0, 4 - had));
+    const Utf8Char ch = DecodeUtf8(utf8_cut_);
+    if (ch.kind == Utf8Char::Kind::kInvalid) {
+      utf8_valid_ = false;
+      return;
+    }
+    if (ch.kind == Utf8Char::Kind::kIncomplete) return;  // the piece was shorter still
+    utf8_multibyte_ = true;
+    i = ch.length - had;
+    utf8_cut_.clear();
+  }
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Char ch = DecodeUtf8(bytes.substr(i));
+    if (ch.kind == Utf8Char::Kind::kInvalid) {
+      utf8_valid_ = false;
+      return;
+    }
+    if (ch.kind == Utf8Char::Kind::kIncomplete) {
+      utf8_cut_ = bytes.substr(i);
+      return;
+    }
+    utf8_multibyte_ = true;
+    i += ch.length;
+  }
 }
 
 bool ByteCounts::SevenBit() const {
@@ -241,26 +280,39 @@ std::vector<PageReading> ReadAllPages() {
   return pages;
 }
 
-std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::size_t width) {
-  // The lines as the page reads them; the first with a byte above 0x7F.
-  std::string_view chosen;
-  std::size_t start = 0;
-  bool found = false;
-  for (std::size_t i = 0; i <= bytes.size() && !found; ++i) {
-    if (i < bytes.size() && !IsLineEnd(page[static_cast<unsigned char>(bytes[i])])) continue;
-    const std::string_view line = bytes.substr(start, i - start);
-    if (chosen.empty()) chosen = line;
-    if (std::any_of(line.begin(), line.end(), [](char ch) { return (ch & 0x80) != 0; })) {
-      chosen = line;
-      found = true;
+namespace {
+
+// The sample line of bytes, read a character at a time by read (the
+// character at the start of some bytes, and its length in bytes).
+template <typename Read>
+std::string SampleOf(std::string_view bytes, Read read, std::size_t width) {
+  // The lines as read; the first with a byte above 0x7F, as characters
+  // with whether each has such a byte.
+  std::vector<std::pair<char32_t, bool>> chosen;
+  std::vector<std::pair<char32_t, bool>> line;
+  bool first = true;
+  for (std::size_t i = 0; i <= bytes.size();) {
+    const auto [cp, length] =
+        i < bytes.size() ? read(bytes.substr(i)) : std::pair<char32_t, std::size_t>{'\n', 1};
+    if (!IsLineEnd(cp)) {
+      line.emplace_back(cp, (bytes[i] & 0x80) != 0);
+      i += length;
+      continue;
     }
-    start = i + 1;
+    if (first) chosen = line;
+    first = false;
+    if (std::any_of(line.begin(), line.end(), [](const auto& c) { return c.second; })) {
+      chosen = std::move(line);
+      break;
+    }
+    line.clear();
+    i += length;
   }
   // A long line is shown from a little before its first byte above 0x7F.
   std::string out;
   std::size_t from = 0;
   const std::size_t high = static_cast<std::size_t>(
-      std::find_if(chosen.begin(), chosen.end(), [](char ch) { return (ch & 0x80) != 0; }) -
+      std::find_if(chosen.begin(), chosen.end(), [](const auto& c) { return c.second; }) -
       chosen.begin());
   if (high != chosen.size() && high + 1 > width / 2 && chosen.size() > width) {
     from = high - width / 4;
@@ -272,7 +324,7 @@ std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::
       out += "…";
       break;
     }
-    char32_t cp = page[static_cast<unsigned char>(chosen[i])];
+    char32_t cp = chosen[i].first;
     const CharClass cls = KindOf(cp).cls;
     if (cp == '\t') cp = ' ';
     if (cls == CharClass::kUndefined || cls == CharClass::kControl || cls == CharClass::kLineEnd) {
@@ -281,6 +333,30 @@ std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::
     AppendUtf8(out, cp);
   }
   return out;
+}
+
+// The sample line of bytes as UTF-8 reads them; a character the bytes cut
+// off is U+FFFD.
+std::string Utf8SampleLine(std::string_view bytes, std::size_t width) {
+  return SampleOf(
+      bytes,
+      [](std::string_view rest) {
+        const Utf8Char ch = DecodeUtf8(rest);
+        return std::pair<char32_t, std::size_t>{
+            ch.kind == Utf8Char::Kind::kCharacter ? ch.cp : kNoCharacter, ch.length};
+      },
+      width);
+}
+
+}  // namespace
+
+std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::size_t width) {
+  return SampleOf(
+      bytes,
+      [&](std::string_view rest) {
+        return std::pair<char32_t, std::size_t>{page[static_cast<unsigned char>(rest[0])], 1};
+      },
+      width);
 }
 
 Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
@@ -316,7 +392,7 @@ Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
         })) {
       c.score = std::min(c.score + kCommonPoints, 100.0);
     }
-    c.sample = SampleLine(counts.Head(), pages[g.front()].characters, 72);
+    c.sample = SampleLine(counts.Head(), pages[g.front()].characters, kSampleWidth);
     guess.candidates.push_back(std::move(c));
   }
   std::stable_sort(guess.candidates.begin(), guess.candidates.end(),
@@ -324,6 +400,8 @@ Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
   const Candidate& best = guess.candidates.front();
   guess.fits = best.score >= kFitScore;
   guess.ascii = guess.fits && counts.SevenBit() && !IsEbcdicPage(*best.pages.front());
+  guess.utf8 = counts.Utf8();
+  if (guess.utf8) guess.utf8_sample = Utf8SampleLine(counts.Head(), kSampleWidth);
   return guess;
 }
 
