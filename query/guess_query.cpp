@@ -165,4 +165,11 @@ int RunGuess(const GuessRequest& request, QueryOutput& out) {
   return out.Write(answer) && out.Flush() ? 0 : 1;
 }
 
+QueryResult RunGuess(const GuessRequest& request) {
+  QueryResult r;
+  GatheredOutput out(r);
+  r.status = RunGuess(request, out);
+  return r;
+}
+
 }  // namespace codavert

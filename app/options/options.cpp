@@ -145,22 +145,15 @@ std::string FinishScreen(const Options& o, Request& r) {
 }
 
 std::string FinishFormat(const Options& o, Request& r) {
-  if (r.task == Task::kDump) {
+  // The tasks that write records take the query's formats.
+  Format* records = r.task == Task::kDump    ? &r.dump.format
+                    : r.task == Task::kQuery ? &r.query.format
+                    : r.task == Task::kGuess ? &r.guess.format
+                                             : nullptr;
+  if (records != nullptr) {
     const std::optional<Format> f = ParseFormat(o.format);
     if (!f) return UnknownFormat(o.format, kFormatNames);
-    r.dump.format = *f;
-    return "";
-  }
-  if (r.task == Task::kQuery) {
-    const std::optional<Format> f = ParseFormat(o.format);
-    if (!f) return UnknownFormat(o.format, kFormatNames);
-    r.query.format = *f;
-    return "";
-  }
-  if (r.task == Task::kGuess) {
-    const std::optional<Format> f = ParseFormat(o.format);
-    if (!f) return UnknownFormat(o.format, kFormatNames);
-    r.guess.format = *f;
+    *records = *f;
     return "";
   }
   if (r.task == Task::kPrintScreen) {
