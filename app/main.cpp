@@ -91,6 +91,7 @@ Outcome RunOnTerminal(const codavert::Request& r) {
       codavert::OpenPrinterPort(codavert::EnvSetting("CODAVERT_PRINTER"), &con.end_watch()));
   codavert::Session session(codavert::CodeTable{r.pages});
   session.file.name = r.open;
+  session.row_below = codavert::ReadRowBelowPages(r.row_below_pages);
   // --panes chooses the file screen's text panes as it chooses the dump's.
   const auto shows = [&r](codavert::PaneKind kind) {
     return std::find(r.dump.panes.begin(), r.dump.panes.end(), kind) != r.dump.panes.end();

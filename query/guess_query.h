@@ -28,4 +28,7 @@ inline constexpr std::size_t kShownCandidates = 5;
 // holds), 1 when it could not be or the output failed.
 int RunGuess(const GuessRequest& request, QueryOutput& out);
 
+// The whole answer of a guess, gathered (for tests).
+QueryResult RunGuess(const GuessRequest& request);
+
 }  // namespace codavert

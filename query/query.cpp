@@ -272,23 +272,30 @@ class Run {
   std::unique_ptr<ByteInput> standard_input_;
 };
 
+// What a range that cannot be run is told ("" when it can): its two ends
+// of different forms, or an end past its scale's span.
+std::string RangeProblem(const std::string& value, const Range& range) {
+  const std::string head = "no code matches '" + value + "': ";
+  if (range.from.notation != range.to.notation) {
+    return head + "the two ends of a range must be of one form";
+  }
+  // Both ends are held to one rule, their scale's span.
+  for (const auto& [end, which] : {std::pair(range.from, "first"), std::pair(range.to, "second")}) {
+    if (const std::string_view past = PastItsScale(end); !past.empty()) {
+      return head + "its " + which + " end is out of range (" + std::string(past) + ")";
+    }
+  }
+  return "";
+}
+
 bool Run::Value(const std::string& value) {
   if (Across()) return ValueAcross(value);
   const std::optional<Reading> r = ReadValue(table_, value);
   if (r && r->code) return Add(*r->code);
   if (const std::optional<Range> range = ReadRange(table_, value)) {
-    const std::string head = "no code matches '" + value + "': ";
-    if (range->from.notation != range->to.notation) {
-      Complain(head + "the two ends of a range must be of one form");
+    if (const std::string problem = RangeProblem(value, *range); !problem.empty()) {
+      Complain(problem);
       return true;
-    }
-    // Both ends are held to one rule, their scale's span.
-    for (const auto& [end, which] :
-         {std::pair(range->from, "first"), std::pair(range->to, "second")}) {
-      if (const std::string_view past = PastItsScale(end); !past.empty()) {
-        Complain(head + "its " + which + " end is out of range (" + std::string(past) + ")");
-        return true;
-      }
     }
     const Notation n = range->from.notation;
     const std::int64_t step = range->from.value <= range->to.value ? 1 : -1;
@@ -362,6 +369,15 @@ bool Run::AddByteAcross(std::uint8_t byte, const std::string&) {
 }
 
 bool Run::ValueAcross(const std::string& value) {
+  // A range that cannot be run is so on every page.
+  if (const std::optional<Reading> r = ReadValue(table_, value); !r || !r->code) {
+    if (const std::optional<Range> range = ReadRange(table_, value)) {
+      if (const std::string problem = RangeProblem(value, *range); !problem.empty()) {
+        Complain(problem);
+        return true;
+      }
+    }
+  }
   bool read = false;   // some page reads the value
   bool found = false;  // some page has a code for it
   for (std::size_t i = 0; i < runs_->size(); ++i) {
@@ -570,21 +586,6 @@ bool AsksForOneCode(const QueryRequest& q, const CodeTable& table) {
   }
   return FindQueryCode(table, q.values[0]).has_value();
 }
-
-// Collects a query's answer.
-class GatheredOutput final : public QueryOutput {
- public:
-  explicit GatheredOutput(QueryResult& r) : r_(r) {}
-  bool Write(std::string_view bytes) override {
-    r_.output += bytes;
-    return true;
-  }
-  bool Flush() override { return true; }
-  void Complain(std::string_view line) override { r_.complaints.emplace_back(line); }
-
- private:
-  QueryResult& r_;
-};
 
 }  // namespace
 

@@ -83,4 +83,19 @@ struct QueryResult {
 };
 QueryResult RunQuery(const QueryRequest& request, std::string_view data_dir);
 
+// Gathers an answer into a QueryResult (its output and complaints).
+class GatheredOutput final : public QueryOutput {
+ public:
+  explicit GatheredOutput(QueryResult& r) : r_(r) {}
+  bool Write(std::string_view bytes) override {
+    r_.output += bytes;
+    return true;
+  }
+  bool Flush() override { return true; }
+  void Complain(std::string_view line) override { r_.complaints.emplace_back(line); }
+
+ private:
+  QueryResult& r_;
+};
+
 }  // namespace codavert

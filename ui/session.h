@@ -10,6 +10,7 @@
 
 #include "codes/code_table.h"
 #include "console/base/file_window.h"
+#include "ui/pages_line.h"
 
 namespace codavert {
 
@@ -55,6 +56,9 @@ struct Session {
   std::string hour_text;
   // The file of --open.
   ShownFile file;
+  // The pages of --pages the row below shows the current code in; none: the
+  // row below is the Unicode line.
+  RowBelowPages row_below;
 };
 
 }  // namespace codavert

@@ -22,8 +22,13 @@ void ShowValuePanel(Console& con, const Session& s) {
     Write(con, kBarColors, "▄ ");
   }
   Write(con, kFrameColors, "║");
-  con.screen().SetRowBelow(
-      UnicodeLine(*s.codes.pages().pc, static_cast<std::uint8_t>(s.current_code - 1)));
+  const auto code = static_cast<std::uint8_t>(s.current_code - 1);
+  if (s.row_below.Empty()) {
+    con.screen().SetRowBelow(UnicodeLine(*s.codes.pages().pc, code));
+  } else {
+    con.screen().SetListedPages(s.row_below.shown);
+    con.screen().SetRowBelow(PagesLine(s.row_below, code));
+  }
 }
 
 }  // namespace codavert

@@ -79,7 +79,17 @@ void Screen::SetPage(const PcPage& page) {
   ++generation_;
 }
 
+void Screen::SetListedPages(std::shared_ptr<const std::vector<ShownPage>> pages) {
+  if (pages == listed_) return;
+  listed_ = std::move(pages);
+  ++generation_;
+}
+
 char32_t Screen::ShownCodePoint(const Cell& cell) const {
+  if (cell.glyphs == Glyphs::kListedPage) {
+    if (!listed_ || cell.page >= listed_->size()) return U' ';
+    return (*listed_)[cell.page][cell.code];
+  }
   return (cell.glyphs == Glyphs::kProgram ? PcPage::Default() : *page_).ShownGlyph(cell.code);
 }
 

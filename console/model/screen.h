@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,15 +60,22 @@ std::string ShownUtf8(std::string_view codes, const PcPage& page);
 enum class Glyphs : std::uint8_t {
   kProgram,     // code page 437
   kChosenPage,  // the screen's PC page (SetPage)
+  kListedPage,  // one of the pages of the row below (SetListedPages), by the cell's page
 };
 
-// One character cell: a code, the glyphs it is shown in, and its attribute.
+// One character cell: a code, the glyphs it is shown in, and its attribute;
+// for Glyphs::kListedPage, which of the listed pages.
 struct Cell {
   std::uint8_t code = ' ';
   Attr attr{};
   Glyphs glyphs = Glyphs::kProgram;
+  std::uint8_t page = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// What each code shows as in a page of the row below: a code point, a space
+// where the page has nothing to show.
+using ShownPage = std::array<char32_t, 256>;
 
 // CP437 text as cells of the program's glyphs, in the default attribute.
 std::vector<Cell> ProgramCells(std::string_view cp437);
@@ -99,10 +107,13 @@ class Screen {
   // set); the page must outlive the screen and its copies.
   void SetPage(const PcPage& page);
   const PcPage& Page() const { return *page_; }
-  // The code point a cell shows: its code's glyph in code page 437 or in the
-  // chosen page; a space where the code has no glyph (code 0, a code the
-  // page leaves undefined or gives to a C1 control) and for the no-break
-  // space.
+  // The pages the row below may show codes in (Glyphs::kListedPage cells),
+  // shared so that copies of the screen cost nothing; none: no such page.
+  void SetListedPages(std::shared_ptr<const std::vector<ShownPage>> pages);
+  // The code point a cell shows: its code's glyph in code page 437, in the
+  // chosen page or in its listed page; a space where the code has no glyph
+  // (code 0, a code the page leaves undefined or gives to a C1 control) and
+  // for the no-break space.
   char32_t ShownCodePoint(const Cell& cell) const;
   // Sets one cell directly; the cursor does not move.
   void SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs = Glyphs::kProgram);
@@ -147,6 +158,7 @@ class Screen {
   std::array<std::array<std::uint64_t, kCols>, kRows> written_{};
   std::vector<Cell> below_;
   const PcPage* page_ = &PcPage::Default();
+  std::shared_ptr<const std::vector<ShownPage>> listed_;
   // The glyphs PutChar writes its cells in.
   Glyphs glyphs_ = Glyphs::kProgram;
   int row_ = 1;

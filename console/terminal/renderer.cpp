@@ -365,7 +365,10 @@ std::string Renderer::Update(const Screen& screen) {
     out += "\x1b[0m";
     attr_.reset();
     for (const Cell& cell : screen.RowBelow()) {
-      const GlyphBytes& g = BytesOf(cell);
+      // A cell of a listed page (only the row below has them) is its code
+      // point's bytes, made here: the row is sent only when it changes.
+      const GlyphBytes g =
+          cell.glyphs == Glyphs::kListedPage ? BytesOf(screen.ShownCodePoint(cell)) : BytesOf(cell);
       SetCharset(out, g.alt);
       out += g.bytes;
     }

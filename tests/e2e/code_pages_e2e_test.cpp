@@ -40,6 +40,34 @@ std::string RowText(const PtySession& s, int row, int col = 1, int count = 80) {
   return text;
 }
 
+// A cell as the terminal is to show it.
+struct ShownCell {
+  int row;
+  int col;
+  std::string glyph;
+};
+
+// Reads output until every cell shows its glyph; "" when they all do, else
+// the cells that do not and a dump, when the timeout passed first.
+std::string WaitForCells(PtySession& s, const std::vector<ShownCell>& cells) {
+  const auto all_shown = [&] {
+    for (const ShownCell& c : cells) {
+      if (s.Cell(c.row, c.col).glyph != c.glyph) return false;
+    }
+    return true;
+  };
+  if (s.WaitFor(all_shown)) return "";
+  std::string wrong;
+  for (const ShownCell& c : cells) {
+    const std::string shown = s.Cell(c.row, c.col).glyph;
+    if (shown != c.glyph) {
+      wrong += "row " + std::to_string(c.row) + " col " + std::to_string(c.col) + ": \"" + shown +
+               "\", expected \"" + c.glyph + "\"\n";
+    }
+  }
+  return wrong + s.Dump();
+}
+
 TEST(CodePagesE2eTest, TheMainScreenAndBothChartsOn866And1047) {
   const TourStop main{"main", "", {" ", "d", "1", "2", "8", "\r"}, true, "866", "1047"};
   {
@@ -49,8 +77,11 @@ TEST(CodePagesE2eTest, TheMainScreenAndBothChartsOn866And1047) {
     EXPECT_EQ(RowText(s, 20, 37, 20), "║    --   ▄ ║   А  ▄");
     // E with AD: 1047's [.
     s.Send("eAD\r");
-    ASSERT_TRUE(s.WaitFor([&] { return RowText(s, 20, 1, 11) == "║    91  ▄ "; })) << s.Dump();
-    EXPECT_EQ(RowText(s, 20, 37, 20), "║    AD   ▄ ║   [  ▄");
+    // The row is drawn in more than one write: both parts are waited for.
+    ASSERT_TRUE(s.WaitFor([&] {
+      return RowText(s, 20, 1, 11) == "║    91  ▄ " &&
+             RowText(s, 20, 37, 20) == "║    AD   ▄ ║   [  ▄";
+    })) << s.Dump();
   }
   const TourStop hex{"hex", "", {" ", "x"}, true, "866", "1047"};
   {
@@ -108,22 +139,21 @@ TEST(CodePagesE2eTest, ASingleByteLocaleGetsItsOwnByteWhereItsSetHasTheGlyph) {
   PtySession s(launch);
   ASSERT_TRUE(WaitForStartScreen(s)) << s.Dump();
   s.Send(" x");
-  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("HEX CHART") != std::string::npos; }))
-      << s.Dump();
   // Code 130 as Latin 1's é, 0xE9; ½ (171) and ± (241) likewise; the frames
   // from the line-drawing set; Γ (226), which Latin 1 lacks, a look-alike.
-  EXPECT_EQ(s.Cell(16, 22).glyph, "é") << s.Dump();
-  EXPECT_EQ(s.Cell(18, 58).glyph, "½");
-  EXPECT_EQ(s.Cell(23, 18).glyph, "±");
-  EXPECT_EQ(s.Cell(22, 22).glyph, "r");
-  EXPECT_EQ(s.Cell(3, 3).glyph, "┌");
+  // The chart comes in more than one write: its title can show before these
+  // cells, so the wait is for the cells themselves.
+  EXPECT_EQ(
+      WaitForCells(s, {{16, 22, "é"}, {18, 58, "½"}, {23, 18, "±"}, {22, 22, "r"}, {3, 3, "┌"}}),
+      "");
   // A typed é (its Latin 1 byte) selects code 130.
   s.Send("\x1b");
   ASSERT_TRUE(s.WaitFor([&] { return s.RowText(1).find("HeLp") != std::string::npos; }))
       << s.Dump();
   s.Send("c\xe9");
-  ASSERT_TRUE(s.WaitFor([&] { return RowText(s, 20, 5, 3) == "130"; })) << s.Dump();
-  EXPECT_EQ(s.Cell(20, 53).glyph, "é");
+  ASSERT_TRUE(s.WaitFor([&] {
+    return RowText(s, 20, 5, 3) == "130" && s.Cell(20, 53).glyph == "é";
+  })) << s.Dump();
 }
 
 // A page iconv cannot make (here: no gconv modules at all) fails before the

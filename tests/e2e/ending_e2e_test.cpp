@@ -187,8 +187,11 @@ TEST(EndingE2eTest, ARequestToEndWhileACommandRunsEndsTheCommandAndTheProgram) {
       const std::optional<int> group = WaitForNumber(s, s.workdir() / "group");
       ASSERT_TRUE(group) << s.Dump();
       ASSERT_FALSE(testing::LiveGroupMembers(*group).empty());
-      EXPECT_TRUE(EndWithin(s, request, std::chrono::seconds(2))) << s.Dump();
-      EXPECT_TRUE(GroupGoneWithin(*group, std::chrono::seconds(1)))
+      // The command would sleep for 30 seconds: the waits, far shorter, are
+      // for the ends themselves, however slow a loaded machine makes them
+      // (the ignored hang-up alone takes the program's grace of a second).
+      EXPECT_TRUE(EndWithin(s, request, kTimeout)) << s.Dump();
+      EXPECT_TRUE(GroupGoneWithin(*group, kTimeout))
           << testing::LiveGroupMembers(*group).size() << " processes of the command left";
       if (request.signal != 0) {
         EXPECT_EQ(LeftChanged(s), "") << s.Dump();

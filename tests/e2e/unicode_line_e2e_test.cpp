@@ -1,6 +1,7 @@
 // The Unicode line below the screen in the real program: on a terminal of
 // 30 rows it follows Next, Previous and an entry and is blank on the charts,
-// in the terminal's own colours; a terminal of 25 rows never gets it.
+// in the terminal's own colours; with --pages it is the code in each page;
+// a terminal of 25 rows never gets it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,21 @@ TEST(UnicodeLineE2eTest, FollowsTheCurrentCodeOnTheMainScreenOfATallTerminal) {
   s.Send("Q");
   ASSERT_TRUE(s.WaitExit()) << s.Dump();
   EXPECT_EQ(Below(s), "");
+}
+
+TEST(UnicodeLineE2eTest, WithPagesTheRowBelowShowsTheCodeInEachOfThem) {
+  LaunchOptions o;
+  o.rows = 26;
+  o.args = {"--pages=437,866,1252,037"};
+  PtySession s(o);
+  ASSERT_EQ(StartToMainScreen(s), "");
+  // D 128: Ç in 437, А in 866, the euro sign in 1252, Ø as EBCDIC 80 in 037.
+  for (const char* k : {"D", "1", "2", "8", "\r"}) s.Send(k);
+  EXPECT_TRUE(s.WaitFor([&] { return Below(s) == "437:Ç 866:А 1252:€ 037:Ø"; })) << s.Dump();
+  // The screen itself is the default one.
+  EXPECT_EQ(WaitForScreen(s, ScriptedScreen({" ", "D", "1", "2", "8", "\r"})), "");
+  s.Send("Q");
+  ASSERT_TRUE(s.WaitExit()) << s.Dump();
 }
 
 TEST(UnicodeLineE2eTest, TerminalOf25RowsNeverGetsIt) {

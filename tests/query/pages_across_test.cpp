@@ -166,8 +166,17 @@ TEST(PagesAcrossTest, TheRecordsKeepTheirColumnsAndALackingPageHasOnlyItsPages) 
       EXPECT_EQ(lacking[key], "") << key;
     }
   }
-  // A value no page holds is the one failure.
+  // A value no page holds is the one failure, and a range that cannot be
+  // run is told once, as without --pages.
   EXPECT_EQ(Across({"U+4E00"}, Format::kJson).status, 1);
+  const QueryResult mixed = Across({"0x41..U+0045"}, Format::kJson);
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_EQ(mixed.output, "[]\n");
+  ASSERT_EQ(mixed.complaints.size(), 1U);
+  EXPECT_NE(mixed.complaints[0].find("one form"), std::string::npos) << mixed.complaints[0];
+  // A range across pages: each page its own codes of it.
+  const nlohmann::json range = nlohmann::json::parse(Across({"0x41..0x42"}, Format::kJson).output);
+  EXPECT_EQ(range.size(), 2 * AllPages().size());
 }
 
 TEST(PagesAcrossTest, TheTextIsOneTableWithinEightyColumns) {
