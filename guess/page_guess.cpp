@@ -13,6 +13,8 @@ namespace {
 
 // How many of the first bytes are kept for the sample lines.
 constexpr std::size_t kHeadBytes = 64 * 1024;
+// The sample lines' width, in characters.
+constexpr std::size_t kSampleWidth = 72;
 
 // What a character of each class is worth in a text: letters, spaces and
 // line ends make it, digits and punctuation are fine in moderation, the rest
@@ -65,6 +67,84 @@ bool EndsSentence(char32_t cp) {
 // What each letter beyond ASCII that the best-fitting alphabet lacks costs.
 constexpr double kMisfitPoints = -2;
 
+// What a sign in its usual place is worth: as much as punctuation. A sign
+// rare in prose is common in its place, and there it tells the page that
+// reads it so from one that reads the same byte as a stray letter: a
+// mainframe file's [A] and {B} against ÞAæ, its 12.50 ¢ against 12.50 þ.
+constexpr double kPlacedPoints = 1;
+
+// The brackets, each opener with its closer. A closer counts as placed
+// unless a letter follows it (a word never goes on after a bracket shuts:
+// "gr}n" is German's ü read in the wrong page), an opener as far as there
+// are such closers to pair with.
+constexpr std::array<std::pair<char32_t, char32_t>, 2> kBrackets = {{{'[', ']'}, {'{', '}'}}};
+
+// A currency sign beside a digit, or with a space between them (12.50 ¢,
+// $5, € 20), and the not sign before a comparison (¬= ¬< ¬>) are in their
+// usual places.
+bool IsCurrency(char32_t cp) {
+  return cp == '$' || cp == 0x00A2 || cp == 0x00A3 || cp == 0x00A5 || cp == 0x20AC || cp == 0x20A7;
+}
+
+bool Placed(char32_t before, char32_t after, bool spaced) {
+  const auto digit = [](char32_t cp) { return cp >= '0' && cp <= '9'; };
+  if ((IsCurrency(before) && digit(after)) || (digit(before) && IsCurrency(after))) return true;
+  return !spaced && before == 0x00AC && (after == '=' || after == '<' || after == '>');
+}
+
+// The points the signs in their usual places gain over their own class's.
+double PlacementPoints(const ByteCounts& counts, const PageCharacters& page,
+                       const std::array<CharKind, 256>& kinds) {
+  // How often each byte stands in its usual place (at most its count).
+  std::array<std::uint64_t, 256> placed{};
+  // How often each byte stands right before a letter.
+  std::array<std::uint64_t, 256> before_letter{};
+  const auto mark = [&](const std::vector<std::uint64_t>& counted, bool spaced) {
+    for (std::size_t p = 0; p < counted.size(); ++p) {
+      if (counted[p] == 0) continue;
+      const std::size_t a = p >> 8;
+      const std::size_t b = p & 0xFF;
+      if (Placed(page[a], page[b], spaced)) {
+        placed[IsCurrency(page[b]) ? b : a] += counted[p];
+      }
+      if (!spaced && kinds[b].cls == CharClass::kLetter) before_letter[a] += counted[p];
+    }
+  };
+  mark(counts.Pairs(), false);
+  for (std::size_t s = 0; s < ByteCounts::kSpaces.size(); ++s) {
+    if (page[ByteCounts::kSpaces[s]] == ' ') mark(counts.AroundSpace(s), true);
+  }
+  // The brackets: the closers that no letter follows, and as many openers.
+  for (const auto& [open, close] : kBrackets) {
+    const auto free = [&](int b) {
+      const std::uint64_t n = counts.Count(static_cast<std::uint8_t>(b));
+      return page[b] == open ? n : page[b] == close ? n - before_letter[b] : 0;
+    };
+    std::uint64_t openers = 0;
+    std::uint64_t closers = 0;
+    for (int b = 0; b < 256; ++b) (page[b] == open ? openers : closers) += free(b);
+    std::uint64_t left_open = std::min(openers, closers);
+    std::uint64_t left_close = left_open;
+    for (int b = 0; b < 256; ++b) {
+      std::uint64_t& left = page[b] == open ? left_open : left_close;
+      const std::uint64_t take = std::min(left, free(b));
+      placed[b] += take;
+      left -= take;
+    }
+  }
+  double points = 0;
+  for (int b = 0; b < 256; ++b) {
+    const std::uint64_t n = std::min(placed[b], counts.Count(static_cast<std::uint8_t>(b)));
+    if (n != 0) points += static_cast<double>(n) * (kPlacedPoints - Points(kinds[b], page[b]));
+  }
+  return points;
+}
+
+// The pages most files are in, PC and EBCDIC: of two readings about as
+// good, the one of a page among these comes first.
+constexpr std::array<std::string_view, 5> kCommonPages = {"437", "850", "037", "500", "1047"};
+constexpr double kCommonPoints = 0.25;
+
 // The score of one page's reading of the counted bytes.
 double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
   std::array<CharKind, 256> kinds;
@@ -103,6 +183,7 @@ double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
     }
     total += kMisfitPoints * static_cast<double>(best);
   }
+  total += PlacementPoints(counts, page, kinds);
   const double score = 100 * total / static_cast<double>(counts.Total());
   return std::clamp(score, 0.0, 100.0);
 }
@@ -147,6 +228,43 @@ void ByteCounts::Add(std::string_view bytes) {
     last_ = static_cast<int>(p);
   }
   total_ += bytes.size();
+  CheckUtf8(bytes);
+}
+
+void ByteCounts::CheckUtf8(std::string_view bytes) {
+  if (!utf8_valid_) return;
+  std::size_t i = 0;
+  if (!utf8_cut_.empty()) {
+    // The cut character, finished from this piece (its 4 bytes at most).
+    const std::size_t had = utf8_cut_.size();
+    utf8_cut_.append(bytes.substr(0, 4 - had));
+    const Utf8Char ch = DecodeUtf8(utf8_cut_);
+    if (ch.kind == Utf8Char::Kind::kInvalid) {
+      utf8_valid_ = false;
+      return;
+    }
+    if (ch.kind == Utf8Char::Kind::kIncomplete) return;  // the piece was shorter still
+    utf8_multibyte_ = true;
+    i = ch.length - had;
+    utf8_cut_.clear();
+  }
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Char ch = DecodeUtf8(bytes.substr(i));
+    if (ch.kind == Utf8Char::Kind::kInvalid) {
+      utf8_valid_ = false;
+      return;
+    }
+    if (ch.kind == Utf8Char::Kind::kIncomplete) {
+      utf8_cut_ = bytes.substr(i);
+      return;
+    }
+    utf8_multibyte_ = true;
+    i += ch.length;
+  }
 }
 
 bool ByteCounts::SevenBit() const {
@@ -162,26 +280,39 @@ std::vector<PageReading> ReadAllPages() {
   return pages;
 }
 
-std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::size_t width) {
-  // The lines as the page reads them; the first with a byte above 0x7F.
-  std::string_view chosen;
-  std::size_t start = 0;
-  bool found = false;
-  for (std::size_t i = 0; i <= bytes.size() && !found; ++i) {
-    if (i < bytes.size() && !IsLineEnd(page[static_cast<unsigned char>(bytes[i])])) continue;
-    const std::string_view line = bytes.substr(start, i - start);
-    if (chosen.empty()) chosen = line;
-    if (std::any_of(line.begin(), line.end(), [](char ch) { return (ch & 0x80) != 0; })) {
-      chosen = line;
-      found = true;
+namespace {
+
+// The sample line of bytes, read a character at a time by read (the
+// character at the start of some bytes, and its length in bytes).
+template <typename Read>
+std::string SampleOf(std::string_view bytes, Read read, std::size_t width) {
+  // The lines as read; the first with a byte above 0x7F, as characters
+  // with whether each has such a byte.
+  std::vector<std::pair<char32_t, bool>> chosen;
+  std::vector<std::pair<char32_t, bool>> line;
+  bool first = true;
+  for (std::size_t i = 0; i <= bytes.size();) {
+    const auto [cp, length] =
+        i < bytes.size() ? read(bytes.substr(i)) : std::pair<char32_t, std::size_t>{'\n', 1};
+    if (!IsLineEnd(cp)) {
+      line.emplace_back(cp, (bytes[i] & 0x80) != 0);
+      i += length;
+      continue;
     }
-    start = i + 1;
+    if (first) chosen = line;
+    first = false;
+    if (std::any_of(line.begin(), line.end(), [](const auto& c) { return c.second; })) {
+      chosen = std::move(line);
+      break;
+    }
+    line.clear();
+    i += length;
   }
   // A long line is shown from a little before its first byte above 0x7F.
   std::string out;
   std::size_t from = 0;
   const std::size_t high = static_cast<std::size_t>(
-      std::find_if(chosen.begin(), chosen.end(), [](char ch) { return (ch & 0x80) != 0; }) -
+      std::find_if(chosen.begin(), chosen.end(), [](const auto& c) { return c.second; }) -
       chosen.begin());
   if (high != chosen.size() && high + 1 > width / 2 && chosen.size() > width) {
     from = high - width / 4;
@@ -193,7 +324,7 @@ std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::
       out += "…";
       break;
     }
-    char32_t cp = page[static_cast<unsigned char>(chosen[i])];
+    char32_t cp = chosen[i].first;
     const CharClass cls = KindOf(cp).cls;
     if (cp == '\t') cp = ' ';
     if (cls == CharClass::kUndefined || cls == CharClass::kControl || cls == CharClass::kLineEnd) {
@@ -202,6 +333,30 @@ std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::
     AppendUtf8(out, cp);
   }
   return out;
+}
+
+// The sample line of bytes as UTF-8 reads them; a character the bytes cut
+// off is U+FFFD.
+std::string Utf8SampleLine(std::string_view bytes, std::size_t width) {
+  return SampleOf(
+      bytes,
+      [](std::string_view rest) {
+        const Utf8Char ch = DecodeUtf8(rest);
+        return std::pair<char32_t, std::size_t>{
+            ch.kind == Utf8Char::Kind::kCharacter ? ch.cp : kNoCharacter, ch.length};
+      },
+      width);
+}
+
+}  // namespace
+
+std::string SampleLine(std::string_view bytes, const PageCharacters& page, std::size_t width) {
+  return SampleOf(
+      bytes,
+      [&](std::string_view rest) {
+        return std::pair<char32_t, std::size_t>{page[static_cast<unsigned char>(rest[0])], 1};
+      },
+      width);
 }
 
 Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
@@ -231,7 +386,13 @@ Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
     Candidate c;
     for (std::size_t i : g) c.pages.push_back(pages[i].page);
     c.score = ScoreOf(counts, pages[g.front()].characters);
-    c.sample = SampleLine(counts.Head(), pages[g.front()].characters, 72);
+    if (std::any_of(c.pages.begin(), c.pages.end(), [](const PageName* p) {
+          return std::find(kCommonPages.begin(), kCommonPages.end(), p->number) !=
+                 kCommonPages.end();
+        })) {
+      c.score = std::min(c.score + kCommonPoints, 100.0);
+    }
+    c.sample = SampleLine(counts.Head(), pages[g.front()].characters, kSampleWidth);
     guess.candidates.push_back(std::move(c));
   }
   std::stable_sort(guess.candidates.begin(), guess.candidates.end(),
@@ -239,6 +400,8 @@ Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
   const Candidate& best = guess.candidates.front();
   guess.fits = best.score >= kFitScore;
   guess.ascii = guess.fits && counts.SevenBit() && !IsEbcdicPage(*best.pages.front());
+  guess.utf8 = counts.Utf8();
+  if (guess.utf8) guess.utf8_sample = Utf8SampleLine(counts.Head(), kSampleWidth);
   return guess;
 }
 

@@ -38,6 +38,10 @@ class ByteCounts {
   static constexpr std::array<std::uint8_t, 2> kSpaces = {0x20, 0x40};
   const std::vector<std::uint64_t>& AroundSpace(std::size_t i) const { return around_[i]; }
   std::string_view Head() const { return head_; }
+  // Every byte so far is well-formed UTF-8 (a character cut off by the end
+  // of the bytes counts as well-formed) and holds a character of two bytes
+  // or more.
+  bool Utf8() const { return utf8_valid_ && utf8_multibyte_; }
 
  private:
   std::array<std::uint64_t, 256> bytes_{};
@@ -45,6 +49,13 @@ class ByteCounts {
   std::array<std::vector<std::uint64_t>, 2> around_;
   std::string head_;
   std::uint64_t total_ = 0;
+  // The UTF-8 check: whether it still holds, whether a character of more
+  // than one byte was seen, and the start of a character that the last
+  // piece cut off.
+  bool utf8_valid_ = true;
+  bool utf8_multibyte_ = false;
+  std::string utf8_cut_;
+  void CheckUtf8(std::string_view bytes);
   // The last two bytes counted, -1 before there are any.
   int last_ = -1;
   int before_last_ = -1;
@@ -82,6 +93,11 @@ struct Guess {
   bool ascii = false;
   // The best candidate scores at least kFitScore.
   bool fits = false;
+  // The bytes are UTF-8 with characters beyond ASCII: no single-byte page
+  // is the file's, whatever the candidates score; utf8_sample is its line
+  // as UTF-8 reads it, chosen and cut as a candidate's.
+  bool utf8 = false;
+  std::string utf8_sample;
 };
 
 // Ranks the pages by their reading of the counted bytes; an empty file has

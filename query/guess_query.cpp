@@ -16,6 +16,10 @@ constexpr std::size_t kPiece = 65536;
 // The text format's lines: the score's width and the indent of the rest.
 constexpr std::size_t kLineWidth = 80;
 constexpr std::string_view kIndent = "       ";
+// The record of a file that is UTF-8, before the pages': a certainty, so the
+// highest score.
+constexpr std::string_view kUtf8Name = "utf-8";
+constexpr double kUtf8Score = 100;
 
 std::string ScoreText(double score) {
   char buf[16];
@@ -74,6 +78,7 @@ std::string Wrapped(std::string_view text) {
 std::string Verdict(const Guess& g) {
   if (g.candidates.empty()) return "The file is empty: there is nothing to read.\n";
   if (g.ascii) return "ASCII: every page reads it the same\n";
+
   const Candidate& best = g.candidates.front();
   if (!g.fits) {
     return "No page fits well: the bytes read as text in none of them (the best scores " +
@@ -91,7 +96,10 @@ std::string TextAnswer(const Guess& g, const std::optional<TextEncoding>& encodi
   const auto readable = [&](const std::string& s) {
     return encoding ? encoding->escape_missing(s) : s;
   };
-  std::string out = Verdict(g);
+  // UTF-8 is said first, with its line, and the pages' readings follow.
+  std::string out = g.utf8 ? "UTF-8: the file is UTF-8 text, not in a single-byte page\n" +
+                                 std::string(kIndent) + readable(g.utf8_sample) + "\n"
+                           : Verdict(g);
   if (g.candidates.empty()) return out;
   out += "\nScore  Pages, and a line of the file as they read it\n";
   for (std::size_t i = 0; i < g.candidates.size() && i < kShownCandidates; ++i) {
@@ -109,6 +117,8 @@ std::string TextAnswer(const Guess& g, const std::optional<TextEncoding>& encodi
 
 std::string TsvAnswer(const Guess& g) {
   std::string out = "codepage\tscore\tsample\n";
+  if (g.utf8)
+    out += std::string(kUtf8Name) + "\t" + ScoreText(kUtf8Score) + "\t" + g.utf8_sample + "\n";
   for (const Candidate& c : g.candidates) {
     out += Joined(c.pages, ",") + "\t" + ScoreText(c.score) + "\t" + c.sample + "\n";
   }
@@ -118,6 +128,10 @@ std::string TsvAnswer(const Guess& g) {
 std::string JsonAnswer(const Guess& g) {
   if (g.candidates.empty()) return "[]\n";
   std::string out = "[\n";
+  if (g.utf8) {
+    out += "  {\"codepage\": " + JsonString(kUtf8Name) + ", \"score\": " + ScoreText(kUtf8Score) +
+           ", \"sample\": " + JsonString(g.utf8_sample) + "},\n";
+  }
   for (std::size_t i = 0; i < g.candidates.size(); ++i) {
     const Candidate& c = g.candidates[i];
     out += "  {\"codepage\": " + JsonString(Joined(c.pages, ",")) +

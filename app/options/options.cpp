@@ -225,7 +225,6 @@ std::string FinishOpen(const Options& o, Request& r) {
     return "--open shows a file on the full screen: give it no values, no --format and no "
            "--screen";
   }
-  if (o.open->empty()) return "--open needs the name of a file";
   r.open = *o.open;
   return "";
 }
@@ -662,7 +661,14 @@ ParsedArguments ParseArguments(int argc, char* const argv[]) {
     if (code == -1) break;
     if (const OptionSpec* spec = FindByCode(code)) {
       parsed.options.given.push_back(spec);
-      parsed.error = spec->apply(parsed.options, optarg != nullptr ? optarg : "");
+      const std::string_view value = optarg != nullptr ? optarg : "";
+      // An empty name would reach open() and come back as a missing file
+      // (status 1, a line naming nothing); it is a usage error.
+      if (spec->value_kind == ValueKind::kFile && value.empty()) {
+        parsed.error = "option " + Names(*spec) + " needs the name of a file";
+        return parsed;
+      }
+      parsed.error = spec->apply(parsed.options, value);
       if (!parsed.error.empty()) return parsed;
       continue;
     }

@@ -65,6 +65,12 @@ TEST(OptionsTest, EachFormGivesItsOptionsOrNamesTheFault) {
        {},
        "ambiguous option '--bytes-' (could be --bytes-hex or --bytes-ebcdic)"},
       {{"--bytes-e=1"}, false, false, {}, "option --bytes-ebcdic takes no value"},
+      // An empty file name is a usage error, not a file that is missing.
+      {{"--dump="}, false, false, {}, "option --dump needs the name of a file"},
+      {{"--guess", ""}, false, false, {}, "option --guess needs the name of a file"},
+      {{"--bytes="}, false, false, {}, "option --bytes needs the name of a file"},
+      {{"--open="}, false, false, {}, "option --open needs the name of a file"},
+      {{"--dump=-"}, false, false, {}, ""},
   };
   for (const Case& c : cases) {
     std::string line;

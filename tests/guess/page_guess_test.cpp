@@ -74,6 +74,7 @@ TEST(PageGuessTest, EveryParagraphOfTheCorpusPutsItsPageFirst) {
     ASSERT_FALSE(g.candidates.empty()) << name;
     EXPECT_TRUE(g.fits) << name;
     EXPECT_FALSE(g.ascii) << name;
+    EXPECT_FALSE(g.utf8) << name;
     EXPECT_TRUE(Holds(g.candidates.front(), page))
         << name << ": first " << Numbers(g.candidates.front()) << " (" << g.candidates.front().score
         << ")";
@@ -87,6 +88,26 @@ TEST(PageGuessTest, EveryParagraphOfTheCorpusPutsItsPageFirst) {
         "French.297", "French.863", "Portuguese.860", "Portuguese.1047", "German.8859-15"}) {
     EXPECT_TRUE(std::binary_search(seen.begin(), seen.end(), must)) << must;
   }
+}
+
+// A mainframe file's brackets, braces, cent and not signs, which other
+// EBCDIC pages read as letters (871: [A] is ¬A|, {B} is ÞBæ, ¢ is þ): the
+// page that reads them as signs in their places comes first.
+TEST(PageGuessTest, MainframeSignsInTheirPlacesTellTheirPage) {
+  const std::string fixture = std::string(CODAVERT_SOURCE_DIR) + "/tests/guess/mainframe.txt";
+  for (const auto& [iconv_name, page] :
+       {std::pair{"IBM037", "037"}, std::pair{"IBM500", "500"}, std::pair{"IBM1047", "1047"}}) {
+    const std::string bytes = testing::CommandOutput(std::string("iconv -f UTF-8 -t ") +
+                                                     iconv_name + " '" + fixture + "'");
+    ASSERT_FALSE(bytes.empty()) << iconv_name;
+    const Guess g = GuessOf(bytes);
+    EXPECT_TRUE(Holds(g.candidates.front(), page))
+        << iconv_name << ": first " << Numbers(g.candidates.front());
+  }
+  // The repository's own sample, iconv's IBM037 of orders.txt.
+  const Guess orders =
+      GuessOf(ReadWhole(fs::path(CODAVERT_SOURCE_DIR) / "docs/samples/orders.ebcdic"));
+  EXPECT_TRUE(Holds(orders.candidates.front(), "037")) << Numbers(orders.candidates.front());
 }
 
 TEST(PageGuessTest, PagesThatReadTheFileAlikeAreOneAnswer) {
@@ -128,6 +149,52 @@ TEST(PageGuessTest, PlainAsciiIsEveryPcPageAlikeAndRandomBytesFitNone) {
   EXPECT_FALSE(GuessOf(low).ascii);
 
   EXPECT_TRUE(GuessOf("").candidates.empty());
+}
+
+// UTF-8 with characters beyond ASCII is told, in any pieces, whatever the
+// pages score; bytes that are no UTF-8, or only ASCII, are not.
+TEST(PageGuessTest, Utf8TextIsToldAsSuch) {
+  // The paragraphs of the corpus, in the UTF-8 they are written in.
+  const std::string text = ReadWhole(fs::path(CODAVERT_SOURCE_DIR) / "tests/guess/paragraphs.txt");
+  for (std::size_t piece :
+       {std::string_view::npos, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+    const Guess g = GuessOf(text, piece);
+    EXPECT_TRUE(g.utf8) << piece;
+    EXPECT_FALSE(g.ascii) << piece;
+    EXPECT_FALSE(g.candidates.empty()) << piece;
+  }
+  const Guess orders =
+      GuessOf(ReadWhole(fs::path(CODAVERT_SOURCE_DIR) / "docs/samples/orders.txt"));
+  EXPECT_TRUE(orders.utf8);
+  EXPECT_EQ(orders.utf8_sample, "ORDERS 2026-12-24 PLANT ZÜRICH");
+
+  const struct {
+    std::string_view bytes;
+    bool utf8;
+  } kCases[] = {
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e aus Z\xC3\xBC"
+       "rich\n",
+       true},
+      {"\xE2\x82\xAC 20, \xF0\x9F\x98\x80\n", true},  // three and four bytes
+      {"Z\xC3\xBC"
+       "rich, cut off at the end \xE2\x82",
+       true},                    // head -c of a file
+      {"plain ASCII\n", false},  // every page reads it
+      {"Gr\xFC\xDF"
+       "e aus Z\xFC"
+       "rich\n",
+       false},                                                  // Latin-1
+      {"\xC3\xBC then a stray \x80\n", false},                  // continuation alone
+      {"\xC3\xBC and overlong \xC0\xAF\n", false},              // overlong slash
+      {"\xC3\xBC and a surrogate \xED\xA0\x80\n", false},       // UTF-16 half
+      {"\xC3\xBC and past the end \xF4\x90\x80\x80\n", false},  // past U+10FFFF
+  };
+  for (const auto& c : kCases) {
+    for (std::size_t piece : {std::string_view::npos, std::size_t{1}, std::size_t{3}}) {
+      EXPECT_EQ(GuessOf(c.bytes, piece).utf8, c.utf8) << c.bytes << " in pieces of " << piece;
+    }
+  }
 }
 
 TEST(PageGuessTest, CountingInPiecesGivesTheSameAnswer) {

@@ -60,6 +60,31 @@ TEST(GuessQueryTest, TheFormatsRankTheSameAnswers) {
             "Die Prüfstände in Halle 2 laufen wieder. Für die große Presse fehlen no…");
 }
 
+// A UTF-8 file is said to be one first, in each format, and the pages'
+// readings follow as ever.
+TEST(GuessQueryTest, Utf8IsSaidFirstAndThePagesFollow) {
+  const std::string orders = std::string(CODAVERT_SOURCE_DIR) + "/docs/samples/orders.txt";
+  const std::vector<std::string> text = SplitOn(Guess(orders, Format::kText).output, '\n');
+  ASSERT_GE(text.size(), 5U);
+  EXPECT_EQ(text[0], "UTF-8: the file is UTF-8 text, not in a single-byte page");
+  EXPECT_EQ(text[1], "       ORDERS 2026-12-24 PLANT ZÜRICH");
+  EXPECT_EQ(text[3], "Score  Pages, and a line of the file as they read it");
+  // 1252 reads the two bytes of Ü as Ã and œ.
+  EXPECT_EQ(text[5], "       ORDERS 2026-12-24 PLANT ZÃœRICH");
+
+  const std::vector<std::string> tsv = SplitOn(Guess(orders, Format::kTsv).output, '\n');
+  EXPECT_EQ(tsv[0], "codepage\tscore\tsample");
+  EXPECT_EQ(tsv[1], "utf-8\t100.0\tORDERS 2026-12-24 PLANT ZÜRICH");
+  const nlohmann::json j = nlohmann::json::parse(Guess(orders, Format::kJson).output);
+  ASSERT_EQ(j.size() + 1, tsv.size());
+  EXPECT_EQ(j[0]["codepage"], "utf-8");
+  EXPECT_EQ(j[0]["score"], 100.0);
+  EXPECT_EQ(j[0]["sample"], "ORDERS 2026-12-24 PLANT ZÜRICH");
+  EXPECT_EQ(j[1]["codepage"], "1252");
+  EXPECT_EQ(j[1]["sample"], "ORDERS 2026-12-24 PLANT ZÃœRICH");
+  EXPECT_EQ(j[1]["codepage"], SplitOn(tsv[2], '\t')[0]);
+}
+
 TEST(GuessQueryTest, StandardInputAndFilesThatCannotBeRead) {
   StringInput in("plain words, nothing more\n", 3);
   const QueryResult a = Guess("-", Format::kText, &in);
