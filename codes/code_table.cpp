@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,93 @@ void FillEbcdicColumn(CodeTable& table) {
     char hex[3] = "--";
     if (codes[code]) std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(*codes[code]));
     table.SetViewText(code + 1, View::kEbcdic, FormatView(View::kEbcdic, hex));
+  }
+}
+#include "codes/shipped_value_file.inc"
+
+// The value file the program was built with (data/ascii.val).
+constexpr std::string_view kShippedValueFile(kShippedValueFileBytes, sizeof kShippedValueFileBytes);
+
+static_assert(kShippedValueFile.size() < kFieldReadSize,
+              "the field reader's buffer holds the shipped value file whole (RestIs)");
+
+// The character view of a code: the code's own character in the view's
+// form; blank for the codes the screen would act on instead of showing them.
+// The value file's texts of this view are not used.
+constexpr std::string CharacterView(int code) {
+  const char c = static_cast<char>(code);
+  return FormatView(View::kCharacter, ActsOnScreen(static_cast<std::uint8_t>(code))
+                                          ? std::string_view()
+                                          : std::string_view(&c, 1));
+}
+
+// The rows of the shipped value file, side by side as SetRow takes them,
+// with their character views: every record of it is seven quoted fields of
+// their views' widths, with a comma between them and CR LF after, which the
+// field reader takes whole (NextFixedFields). A shipped file of any other
+// shape fails the build.
+struct ShippedRows {
+  std::array<char, kLastCodeRow * CodeTable::kRowWidth> places{};
+  bool in_forms = true;
+};
+constexpr ShippedRows kShippedRows = [] {
+  ShippedRows rows;
+  const std::string_view file = kShippedValueFile;
+  std::size_t at = 0;
+  std::size_t out = 0;
+  const auto take = [&](char c) {
+    if (at < file.size() && file[at] == c) {
+      ++at;
+    } else {
+      rows.in_forms = false;
+    }
+  };
+  for (int row = 1; row <= kLastCodeRow && rows.in_forms; ++row) {
+    for (std::size_t v = 0; v < CodeTable::kWidths.size(); ++v) {
+      take('"');
+      for (int i = 0; i < CodeTable::kWidths[v] && rows.in_forms; ++i) {
+        if (at >= file.size() || file[at] == '"')
+          rows.in_forms = false;
+        else
+          rows.places[out++] = file[at++];
+      }
+      take('"');
+      if (v + 1 < CodeTable::kWidths.size()) take(',');
+    }
+    take('\r');
+    take('\n');
+  }
+  if (at != file.size()) rows.in_forms = false;
+  std::size_t character_at = 0;
+  for (std::size_t v = 0; v + 1 < static_cast<std::size_t>(View::kCharacter); ++v) {
+    character_at += static_cast<std::size_t>(CodeTable::kWidths[v]);
+  }
+  for (int code = 0; code < kLastCodeRow; ++code) {
+    const std::string character = CharacterView(code);
+    if (character.size() != static_cast<std::size_t>(FormatOf(View::kCharacter).width)) {
+      rows.in_forms = false;
+      break;
+    }
+    for (std::size_t i = 0; i < character.size(); ++i) {
+      rows.places[static_cast<std::size_t>(code) * CodeTable::kRowWidth + character_at + i] =
+          character[i];
+    }
+  }
+  return rows;
+}();
+static_assert(kShippedRows.in_forms,
+              "data/ascii.val: every record seven quoted fields in their views' widths");
+
+// Reads a row's record: whole where it keeps to the views' forms, any other
+// field by field.
+void ReadRow(FieldReader& file, CodeTable& table, int row) {
+  std::array<char, CodeTable::kRowWidth> record;
+  if (file.NextFixedFields(CodeTable::kWidths, record.data())) {
+    table.SetRow(row, std::string_view(record.data(), record.size()));
+    return;
+  }
+  for (int col = 1; col <= kViewCount; ++col) {
+    table.SetViewText(row, static_cast<View>(col), file.NextView());
   }
 }
 }  // namespace
@@ -49,6 +137,20 @@ void CodeTable::SetRow(int row, std::string_view side_by_side) {
   }
   std::copy(side_by_side.begin(), side_by_side.end(),
             places_.begin() + static_cast<std::ptrdiff_t>((row - 1) * kRowWidth));
+}
+
+void CodeTable::SetRows(std::span<const char, kLastCodeRow * kRowWidth> rows) {
+  // Every view at its form's width, in every row.
+  static constexpr auto kFormLengths = [] {
+    std::array<std::uint8_t, kLastCodeRow * kViewCount> lengths{};
+    for (std::size_t cell = 0; cell < lengths.size(); ++cell) {
+      lengths[cell] = static_cast<std::uint8_t>(kWidths[cell % kViewCount]);
+    }
+    return lengths;
+  }();
+  apart_.clear();
+  std::memcpy(places_.data(), rows.data(), rows.size());
+  lengths_ = kFormLengths;
 }
 
 bool CodeTable::operator==(const CodeTable& other) const {
@@ -79,30 +181,15 @@ void CodeTable::SetViewText(int row, View v, std::string_view text) {
 
 void LoadCodeTable(DataFiles& files, CodeTable& table,
                    const std::function<void(int row)>& on_code) {
-  // The character view: the code's own character in the view's form, made
-  // once and given each code's character; blank for the codes the screen
-  // would act on instead of showing them.
-  std::string character = FormatView(View::kCharacter, "\1");
-  const std::size_t character_at = character.find('\1');
-  const std::string blank = FormatView(View::kCharacter, "");
   const std::unique_ptr<FieldReader> file = files.Open(kValueFile);
-  std::array<char, CodeTable::kRowWidth> record{};
+  // The file as shipped is the common case: its rows were made when the
+  // program was built, and reading it again would give the same.
+  const bool shipped = file->RestIs(kShippedValueFile);
+  if (shipped) table.SetRows(kShippedRows.places);
   for (int row = 1; row <= kLastCodeRow; ++row) {
-    const int code = row - 1;
-    // A record in the views' forms is taken whole; any other field by field.
-    if (file->NextFixedFields(CodeTable::kWidths, record.data())) {
-      table.SetRow(row, std::string_view(record.data(), record.size()));
-    } else {
-      for (int col = 1; col <= kViewCount; ++col) {
-        const auto view = static_cast<View>(col);
-        table.SetViewText(row, view, file->NextView());
-      }
-    }
-    if (ActsOnScreen(static_cast<std::uint8_t>(code))) {
-      table.SetViewText(row, View::kCharacter, blank);
-    } else {
-      character[character_at] = static_cast<char>(code);
-      table.SetViewText(row, View::kCharacter, character);
+    if (!shipped) {
+      ReadRow(*file, table, row);
+      table.SetViewText(row, View::kCharacter, CharacterView(row - 1));
     }
     if (on_code) on_code(row);
   }

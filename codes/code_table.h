@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,9 @@ class CodeTable {
   // Sets every view of a row (1..256) from their texts in their forms'
   // widths, side by side (kRowWidth characters).
   void SetRow(int row, std::string_view side_by_side);
+  // Sets every view of rows 1..256 from their texts in their forms' widths,
+  // each row side by side, the rows one after the other.
+  void SetRows(std::span<const char, kLastCodeRow * kRowWidth> rows);
 
  private:
   // Where a view's place starts in a row.

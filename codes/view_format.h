@@ -54,7 +54,7 @@ static_assert(FormatsFollowTheViews());
 
 // The text of a view holding value, in the view's form. A value longer than
 // the form has room for is kept whole.
-inline std::string FormatView(View v, std::string_view value) {
+constexpr std::string FormatView(View v, std::string_view value) {
   const ViewFormat& f = FormatOf(v);
   const auto size = static_cast<int>(value.size());
   const int zeros = size > 0 && size < f.zero_fill ? f.zero_fill - size : 0;

@@ -12,14 +12,10 @@
 
 namespace codavert {
 
-namespace {
-// The data files are some kilobytes: a larger buffer only costs a one-shot
-// query the pages it clears at start.
-constexpr std::size_t kBufferSize = 1 << 14;
-}  // namespace
-
 FieldReader::FieldReader(int fd)
-    : fd_(fd), buf_(std::make_unique_for_overwrite<char[]>(kBufferSize)), size_(kBufferSize) {}
+    : fd_(fd),
+      buf_(std::make_unique_for_overwrite<char[]>(kFieldReadSize)),
+      size_(kFieldReadSize) {}
 
 FieldReader FieldReader::FromBytes(std::string_view bytes) {
   FieldReader r;
@@ -61,6 +57,24 @@ int FieldReader::Refill() {
     eof_ = true;
     return -1;
   }
+}
+
+bool FieldReader::RestIs(std::string_view bytes) {
+  if (pos_ > 0) {
+    std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  while (!eof_ && len_ < size_) {
+    const ssize_t n = ::read(fd_, buf_.get() + len_, size_ - len_);
+    if (n > 0) {
+      len_ += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      // As Refill: a read error ends the file.
+      eof_ = true;
+    }
+  }
+  return eof_ && std::string_view(buf_.get(), len_) == bytes;
 }
 
 void FieldReader::SkipLineEnd() {

@@ -14,6 +14,12 @@ namespace codavert {
 // Longest field the reader takes before it gives up (error 7).
 inline constexpr std::size_t kMaxFieldLength = 32767;
 
+// The bytes the reader reads at a time. The data files are some kilobytes,
+// and the value file (18 KB) fits whole, so that RestIs can tell it from
+// the one the program was built with; the buffer is not cleared, so only the
+// pages read into are touched.
+inline constexpr std::size_t kFieldReadSize = 24 * 1024;
+
 // Reads fields from an open file descriptor (or from memory, for tests).
 class FieldReader {
  public:
@@ -41,6 +47,10 @@ class FieldReader {
   bool NextFixedFields(std::span<const int> widths, char* out);
   // True when no further field follows.
   bool AtEnd();
+  // True when the bytes not yet taken are exactly these and the file ends
+  // after them. Takes nothing: it reads on only into the buffer's free
+  // room, so a file longer than the buffer is never the same (false).
+  bool RestIs(std::string_view bytes);
 
  private:
   FieldReader() = default;

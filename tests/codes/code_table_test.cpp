@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_harness.h"
 #include "tests/support/scripted_console.h"
@@ -67,6 +68,32 @@ TEST(CodeTableTest, RecordLayoutsAndExtraFieldsLoadTheSameTable) {
   EXPECT_EQ(want.ViewText(66, View::kDecimal), "   65  ");
   EXPECT_EQ(want.ViewText(0, View::kDecimal), "");
   EXPECT_EQ(want.ViewText(257, View::kDecimal), "");
+}
+
+TEST(CodeTableTest, TheShippedFileAndAnyChangeOfItLoadAsRead) {
+  // The shipped file is taken from rows made at build time; a file that
+  // differs from it in one byte, or has one more, is read.
+  TempDir dir;
+  const std::string shipped = ShippedValueFile();
+  const std::string decimal_65 = "\"   65  \",";
+  const std::size_t at = shipped.find(decimal_65);
+  ASSERT_NE(at, std::string::npos);
+  std::string changed = shipped;
+  changed[at + 4] = 'X';
+  const CodeTable want = LoadFrom(dir, shipped);
+  const CodeTable got = LoadFrom(dir, changed);
+  EXPECT_EQ(got.ViewText(66, View::kDecimal), "   X5  ");
+  EXPECT_EQ(want.ViewText(66, View::kDecimal), "   65  ");
+  EXPECT_EQ(LoadFrom(dir, shipped + "\r\n"), want);
+  // Each row is counted once, in order, as when the file is read.
+  dir.Write("ascii.val", shipped);
+  ScriptedConsole con;
+  CodeTable table;
+  std::vector<int> counted;
+  LoadCodeTable(con.files(), table, [&counted](int row) { counted.push_back(row); });
+  ASSERT_EQ(counted.size(), 256u);
+  for (int row = 1; row <= 256; ++row) EXPECT_EQ(counted[static_cast<std::size_t>(row - 1)], row);
+  EXPECT_EQ(table, want);
 }
 
 TEST(CodeTableTest, CharacterViewsAreBuiltByTheLoader) {

@@ -29,6 +29,18 @@ std::vector<std::string> AllFields(std::string_view bytes) {
 
 using Fields = std::vector<std::string>;
 
+// A reader of a file of its own holding bytes.
+FieldReader FileReader(const std::string& bytes) {
+  std::FILE* f = std::tmpfile();
+  EXPECT_NE(f, nullptr);
+  EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fflush(f);
+  std::rewind(f);
+  FieldReader r(::dup(fileno(f)));
+  std::fclose(f);
+  return r;
+}
+
 TEST(FieldReaderTest, ReadsFieldsByTheRules) {
   struct Case {
     std::string input;
@@ -81,10 +93,10 @@ TEST(FieldReaderTest, AFieldLongerThanTheLimitIsError7) {
 }
 
 TEST(FieldReaderTest, FieldsAcrossTheReadsOfAFileAreWhole) {
-  // The file is read 16 KB at a time: fields made to cross those reads in
-  // each part of a field (a quoted field, the junk after its quote, a CR LF,
-  // an unquoted field with trailing spaces, one at the limit).
-  constexpr std::size_t kRead = 1 << 14;
+  // Fields made to cross the reads of the file in each part of a field (a
+  // quoted field, the junk after its quote, a CR LF, an unquoted field with
+  // trailing spaces, one at the limit).
+  constexpr std::size_t kRead = kFieldReadSize;
   const std::string quoted(kRead - 3, 'q');
   const std::string junk(kRead, 'j');
   const std::string unquoted(kRead + 100, 'u');
@@ -93,24 +105,50 @@ TEST(FieldReaderTest, FieldsAcrossTheReadsOfAFileAreWhole) {
                       unquoted + "   ,\"" + longest + "\"\r\nz";
   // A reader of its own file each: two readers of one would share its
   // offset.
-  const auto reader = [&bytes] {
-    std::FILE* f = std::tmpfile();
-    EXPECT_NE(f, nullptr);
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fflush(f);
-    std::rewind(f);
-    FieldReader r(::dup(fileno(f)));
-    std::fclose(f);
-    return r;
-  };
-  FieldReader r = reader();
+  FieldReader r = FileReader(bytes);
   Fields got;
   while (!r.AtEnd()) got.push_back(r.Next());
   EXPECT_EQ(got, (Fields{"a", quoted + ",", "b", unquoted, longest, "z"}));
-  FieldReader viewed = reader();
+  FieldReader viewed = FileReader(bytes);
   Fields views;
   while (!viewed.AtEnd()) views.emplace_back(viewed.NextView());
   EXPECT_EQ(views, got);
+}
+
+TEST(FieldReaderTest, RestIsComparesWhatIsLeftAndTakesNothing) {
+  const std::string big(kFieldReadSize + 10, 'x');
+  struct Case {
+    std::string file;
+    int taken;  // fields read before the comparison
+    std::string rest;
+    bool same;
+  };
+  const Case cases[] = {
+      {"a,\"b\",c\r\n", 0, "a,\"b\",c\r\n", true},
+      {"a,\"b\",c\r\n", 1, "\"b\",c\r\n", true},
+      {"a,\"b\",c\r\n", 0, "a,\"b\",d\r\n", false},
+      {"a,\"b\",c\r\n", 0, "a,\"b\",c\r", false},
+      {"a,\"b\",c\r\n", 0, "a,\"b\",c\r\n\r\n", false},
+      {"", 0, "", true},
+      // A file longer than the buffer is never the same, even when it is.
+      {big, 0, big, false},
+      {"q," + big, 1, big, false},
+  };
+  for (const Case& c : cases) {
+    FieldReader r = FileReader(c.file);
+    Fields got;
+    for (int i = 0; i < c.taken; ++i) got.push_back(r.Next());
+    EXPECT_EQ(r.RestIs(c.rest), c.same) << c.file.substr(0, 20) << " / " << c.rest.substr(0, 20);
+    // The fields read on are those of a reader that never compared.
+    while (!r.AtEnd()) got.push_back(r.Next());
+    FieldReader plain = FileReader(c.file);
+    Fields want;
+    while (!plain.AtEnd()) want.push_back(plain.Next());
+    EXPECT_EQ(got, want) << c.file.substr(0, 20);
+  }
+  auto from_bytes = FieldReader::FromBytes("1,2");
+  EXPECT_TRUE(from_bytes.RestIs("1,2"));
+  EXPECT_EQ(from_bytes.Next(), "1");
 }
 
 TEST(FieldReaderTest, FixedFieldsAreTakenWholeOnlyWhereNextWouldReadTheSame) {
