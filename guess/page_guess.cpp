@@ -67,6 +67,31 @@ bool EndsSentence(char32_t cp) {
 // What each letter beyond ASCII that the best-fitting alphabet lacks costs.
 constexpr double kMisfitPoints = -2;
 
+// The pairs of neighbours that occur, with their counts, gathered once from
+// the 65536 of each table, so that each page's score runs over these alone.
+struct Occurring {
+  std::uint16_t pair;  // first byte * 256 + second
+  std::uint64_t n;
+};
+struct Neighbours {
+  std::vector<Occurring> pairs;
+  // Around a space of ByteCounts::kSpaces[i].
+  std::array<std::vector<Occurring>, 2> around;
+};
+
+std::vector<Occurring> OccurringOf(const std::vector<std::uint64_t>& counted) {
+  std::vector<Occurring> out;
+  for (std::size_t p = 0; p < counted.size(); ++p) {
+    if (counted[p] != 0) out.push_back({static_cast<std::uint16_t>(p), counted[p]});
+  }
+  return out;
+}
+
+Neighbours NeighboursOf(const ByteCounts& counts) {
+  return {OccurringOf(counts.Pairs()),
+          {OccurringOf(counts.AroundSpace(0)), OccurringOf(counts.AroundSpace(1))}};
+}
+
 // What a sign in its usual place is worth: as much as punctuation. A sign
 // rare in prose is common in its place, and there it tells the page that
 // reads it so from one that reads the same byte as a stray letter: a
@@ -93,26 +118,23 @@ bool Placed(char32_t before, char32_t after, bool spaced) {
 }
 
 // The points the signs in their usual places gain over their own class's.
-double PlacementPoints(const ByteCounts& counts, const PageCharacters& page,
-                       const std::array<CharKind, 256>& kinds) {
+double PlacementPoints(const ByteCounts& counts, const Neighbours& neighbours,
+                       const PageCharacters& page, const std::array<CharKind, 256>& kinds) {
   // How often each byte stands in its usual place (at most its count).
   std::array<std::uint64_t, 256> placed{};
   // How often each byte stands right before a letter.
   std::array<std::uint64_t, 256> before_letter{};
-  const auto mark = [&](const std::vector<std::uint64_t>& counted, bool spaced) {
-    for (std::size_t p = 0; p < counted.size(); ++p) {
-      if (counted[p] == 0) continue;
-      const std::size_t a = p >> 8;
-      const std::size_t b = p & 0xFF;
-      if (Placed(page[a], page[b], spaced)) {
-        placed[IsCurrency(page[b]) ? b : a] += counted[p];
-      }
-      if (!spaced && kinds[b].cls == CharClass::kLetter) before_letter[a] += counted[p];
+  const auto mark = [&](const std::vector<Occurring>& counted, bool spaced) {
+    for (const auto& [pair, n] : counted) {
+      const std::size_t a = pair >> 8;
+      const std::size_t b = pair & 0xFF;
+      if (Placed(page[a], page[b], spaced)) placed[IsCurrency(page[b]) ? b : a] += n;
+      if (!spaced && kinds[b].cls == CharClass::kLetter) before_letter[a] += n;
     }
   };
-  mark(counts.Pairs(), false);
+  mark(neighbours.pairs, false);
   for (std::size_t s = 0; s < ByteCounts::kSpaces.size(); ++s) {
-    if (page[ByteCounts::kSpaces[s]] == ' ') mark(counts.AroundSpace(s), true);
+    if (page[ByteCounts::kSpaces[s]] == ' ') mark(neighbours.around[s], true);
   }
   // The brackets: the closers that no letter follows, and as many openers.
   for (const auto& bracket : kBrackets) {
@@ -149,7 +171,7 @@ constexpr std::array<std::string_view, 5> kCommonPages = {"437", "850", "037", "
 constexpr double kCommonPoints = 0.25;
 
 // The score of one page's reading of the counted bytes.
-double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
+double ScoreOf(const ByteCounts& counts, const Neighbours& neighbours, const PageCharacters& page) {
   std::array<CharKind, 256> kinds;
   for (int b = 0; b < 256; ++b) kinds[b] = KindOf(page[b]);
   double total = 0;
@@ -161,19 +183,16 @@ double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
     total += static_cast<double>(n) * Points(kinds[b], page[b]);
     if (kinds[b].cls == CharClass::kLetter && kinds[b].accented) accented.emplace_back(page[b], n);
   }
-  const std::vector<std::uint64_t>& pairs = counts.Pairs();
-  for (std::size_t p = 0; p < pairs.size(); ++p) {
-    if (pairs[p] == 0) continue;
-    total += static_cast<double>(pairs[p]) * PairPoints(kinds[p >> 8], kinds[p & 0xFF]);
+  for (const auto& [pair, n] : neighbours.pairs) {
+    total += static_cast<double>(n) * PairPoints(kinds[pair >> 8], kinds[pair & 0xFF]);
   }
   for (std::size_t s = 0; s < ByteCounts::kSpaces.size(); ++s) {
     if (page[ByteCounts::kSpaces[s]] != ' ') continue;
-    const std::vector<std::uint64_t>& around = counts.AroundSpace(s);
-    for (std::size_t p = 0; p < around.size(); ++p) {
-      const CharKind& after = kinds[p & 0xFF];
-      if (around[p] != 0 && EndsSentence(page[p >> 8]) && after.cls == CharClass::kLetter &&
-          !after.upper && after.script != Script::kHebrew) {
-        total += kSmallAfterStopPoints * static_cast<double>(around[p]);
+    for (const auto& [pair, n] : neighbours.around[s]) {
+      const CharKind& after = kinds[pair & 0xFF];
+      if (EndsSentence(page[pair >> 8]) && after.cls == CharClass::kLetter && !after.upper &&
+          after.script != Script::kHebrew) {
+        total += kSmallAfterStopPoints * static_cast<double>(n);
       }
     }
   }
@@ -186,7 +205,7 @@ double ScoreOf(const ByteCounts& counts, const PageCharacters& page) {
     }
     total += kMisfitPoints * static_cast<double>(best);
   }
-  total += PlacementPoints(counts, page, kinds);
+  total += PlacementPoints(counts, neighbours, page, kinds);
   const double score = 100 * total / static_cast<double>(counts.Total());
   return std::clamp(score, 0.0, 100.0);
 }
@@ -289,51 +308,56 @@ namespace {
 // character at the start of some bytes, and its length in bytes).
 template <typename Read>
 std::string SampleOf(std::string_view bytes, Read read, std::size_t width) {
-  // The lines as read; the first with a byte above 0x7F, as characters
-  // with whether each has such a byte.
-  std::vector<std::pair<char32_t, bool>> chosen;
-  std::vector<std::pair<char32_t, bool>> line;
+  const auto high = [](char ch) { return (ch & 0x80) != 0; };
+  // The lines as read; the first with a byte above 0x7F, else the first.
+  std::string_view chosen;
   bool first = true;
-  for (std::size_t i = 0; i <= bytes.size();) {
+  bool line_high = false;
+  for (std::size_t i = 0, start = 0; i <= bytes.size();) {
     const auto [cp, length] =
         i < bytes.size() ? read(bytes.substr(i)) : std::pair<char32_t, std::size_t>{'\n', 1};
     if (!IsLineEnd(cp)) {
-      line.emplace_back(cp, (bytes[i] & 0x80) != 0);
+      line_high = line_high || high(bytes[i]);
       i += length;
       continue;
     }
-    if (first) chosen = line;
+    const std::string_view line = bytes.substr(start, i - start);
+    if (first || line_high) chosen = line;
+    if (line_high) break;
     first = false;
-    if (std::any_of(line.begin(), line.end(), [](const auto& c) { return c.second; })) {
-      chosen = std::move(line);
-      break;
-    }
-    line.clear();
     i += length;
+    start = i;
+  }
+  // Its characters, and the first with a byte above 0x7F.
+  std::size_t chars = 0;
+  std::size_t first_high = std::string_view::npos;
+  for (std::size_t i = 0; i < chosen.size(); ++chars) {
+    if (first_high == std::string_view::npos && high(chosen[i])) first_high = chars;
+    i += read(chosen.substr(i)).second;
   }
   // A long line is shown from a little before its first byte above 0x7F.
   std::string out;
   std::size_t from = 0;
-  const std::size_t high = static_cast<std::size_t>(
-      std::find_if(chosen.begin(), chosen.end(), [](const auto& c) { return c.second; }) -
-      chosen.begin());
-  if (high != chosen.size() && high + 1 > width / 2 && chosen.size() > width) {
-    from = high - width / 4;
+  if (first_high != std::string_view::npos && first_high + 1 > width / 2 && chars > width) {
+    from = first_high - width / 4;
     out = "…";
   }
   std::size_t shown = from == 0 ? 0 : 1;
-  for (std::size_t i = from; i < chosen.size() && shown < width; ++i, ++shown) {
-    if (shown + 1 == width && i + 1 < chosen.size()) {
+  for (std::size_t i = 0, at = 0; i < chosen.size() && shown < width; ++at) {
+    auto [cp, length] = read(chosen.substr(i));
+    i += length;
+    if (at < from) continue;
+    if (shown + 1 == width && i < chosen.size()) {
       out += "…";
       break;
     }
-    char32_t cp = chosen[i].first;
     const CharClass cls = KindOf(cp).cls;
     if (cp == '\t') cp = ' ';
     if (cls == CharClass::kUndefined || cls == CharClass::kControl || cls == CharClass::kLineEnd) {
       cp = 0xFFFD;
     }
     AppendUtf8(out, cp);
+    ++shown;
   }
   return out;
 }
@@ -385,10 +409,11 @@ Guess GuessPages(const ByteCounts& counts, std::span<const PageReading> pages) {
       group->push_back(i);
     }
   }
+  const Neighbours neighbours = NeighboursOf(counts);
   for (const std::vector<std::size_t>& g : groups) {
     Candidate c;
     for (std::size_t i : g) c.pages.push_back(pages[i].page);
-    c.score = ScoreOf(counts, pages[g.front()].characters);
+    c.score = ScoreOf(counts, neighbours, pages[g.front()].characters);
     if (std::any_of(c.pages.begin(), c.pages.end(), [](const PageName* p) {
           return std::find(kCommonPages.begin(), kCommonPages.end(), p->number) !=
                  kCommonPages.end();

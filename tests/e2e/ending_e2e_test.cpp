@@ -87,10 +87,14 @@ TEST(EndingE2eTest, AFifoThatNobodyReadsGivesError24) {
     PtySession s(PrintingTo(fifo.setting));
     ASSERT_EQ(StartToMainScreen(s), "");
     StartPrintout(s);
-    // At once, or after the printer's stall time at most.
-    ASSERT_TRUE(s.WaitFor([&] { return ShowsError(s, "24"); }, std::chrono::seconds(12)))
+    // At once, or after the printer's stall time at most; the dialog's rows
+    // can come in more than one read, so both are waited for.
+    ASSERT_TRUE(s.WaitFor(
+        [&] {
+          return ShowsError(s, "24") && s.RowText(16).find("Printer Timeout") != std::string::npos;
+        },
+        std::chrono::seconds(12)))
         << s.Dump();
-    EXPECT_NE(s.RowText(16).find("Printer Timeout"), std::string::npos) << s.Dump();
     s.Send(" ");
     ASSERT_EQ(WaitForScreen(s, ScriptedScreen({" "})), "");
   }
