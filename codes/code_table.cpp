@@ -36,12 +36,23 @@ static_assert(kShippedValueFile.size() < kFieldReadSize,
 // The character view of a code: the code's own character in the view's
 // form; blank for the codes the screen would act on instead of showing them.
 // The value file's texts of this view are not used.
-constexpr std::string CharacterView(int code) {
-  const char c = static_cast<char>(code);
-  return FormatView(View::kCharacter, ActsOnScreen(static_cast<std::uint8_t>(code))
-                                          ? std::string_view()
-                                          : std::string_view(&c, 1));
+constexpr int kCharacterWidth = FormatOf(View::kCharacter).width;
+constexpr std::array<char, kCharacterWidth> CharacterView(int code) {
+  const bool shown = !ActsOnScreen(static_cast<std::uint8_t>(code));
+  const ViewLayout l = LayoutOf(View::kCharacter, shown ? 1 : 0);
+  std::array<char, kCharacterWidth> text{};
+  std::size_t at = 0;
+  for (int i = 0; i < l.spaces; ++i) text[at++] = ' ';
+  if (shown) text[at++] = static_cast<char>(code);
+  for (int i = 0; i < l.trailing; ++i) text[at++] = ' ';
+  return text;
 }
+// A character or none fills the view's form exactly.
+static_assert(LayoutOf(View::kCharacter, 1).spaces + 1 + LayoutOf(View::kCharacter, 1).trailing ==
+                  kCharacterWidth &&
+              LayoutOf(View::kCharacter, 0).spaces + LayoutOf(View::kCharacter, 0).trailing ==
+                  kCharacterWidth &&
+              LayoutOf(View::kCharacter, 1).zeros == 0);
 
 // The rows of the shipped value file, side by side as SetRow takes them,
 // with their character views: every record of it is seven quoted fields of
@@ -85,11 +96,7 @@ constexpr ShippedRows kShippedRows = [] {
     character_at += static_cast<std::size_t>(CodeTable::kWidths[v]);
   }
   for (int code = 0; code < kLastCodeRow; ++code) {
-    const std::string character = CharacterView(code);
-    if (character.size() != static_cast<std::size_t>(FormatOf(View::kCharacter).width)) {
-      rows.in_forms = false;
-      break;
-    }
+    const auto character = CharacterView(code);
     for (std::size_t i = 0; i < character.size(); ++i) {
       rows.places[static_cast<std::size_t>(code) * CodeTable::kRowWidth + character_at + i] =
           character[i];
@@ -189,7 +196,9 @@ void LoadCodeTable(DataFiles& files, CodeTable& table,
   for (int row = 1; row <= kLastCodeRow; ++row) {
     if (!shipped) {
       ReadRow(*file, table, row);
-      table.SetViewText(row, View::kCharacter, CharacterView(row - 1));
+      const auto character = CharacterView(row - 1);
+      table.SetViewText(row, View::kCharacter,
+                        std::string_view(character.data(), character.size()));
     }
     if (on_code) on_code(row);
   }

@@ -52,17 +52,31 @@ constexpr bool FormatsFollowTheViews() {
 }
 static_assert(FormatsFollowTheViews());
 
-// The text of a view holding value, in the view's form. A value longer than
-// the form has room for is kept whole.
-constexpr std::string FormatView(View v, std::string_view value) {
+// How a view's text holding a value of size characters is laid out: spaces
+// in front, zeros, the value, then spaces up to the form's width. A value
+// longer than the form has room for is kept whole.
+struct ViewLayout {
+  int spaces = 0;
+  int zeros = 0;
+  int trailing = 0;
+};
+constexpr ViewLayout LayoutOf(View v, std::size_t size) {
   const ViewFormat& f = FormatOf(v);
-  const auto size = static_cast<int>(value.size());
-  const int zeros = size > 0 && size < f.zero_fill ? f.zero_fill - size : 0;
-  const int pad = std::max(f.right_align - zeros - size, 0);
-  std::string text(static_cast<std::size_t>(f.lead + pad), ' ');
-  text.append(static_cast<std::size_t>(zeros), '0');
+  const auto n = static_cast<int>(size);
+  ViewLayout l;
+  l.zeros = n > 0 && n < f.zero_fill ? f.zero_fill - n : 0;
+  l.spaces = f.lead + std::max(f.right_align - l.zeros - n, 0);
+  l.trailing = std::max(f.width - l.spaces - l.zeros - n, 0);
+  return l;
+}
+
+// The text of a view holding value, in the view's form.
+inline std::string FormatView(View v, std::string_view value) {
+  const ViewLayout l = LayoutOf(v, value.size());
+  std::string text(static_cast<std::size_t>(l.spaces), ' ');
+  text.append(static_cast<std::size_t>(l.zeros), '0');
   text += value;
-  if (static_cast<int>(text.size()) < f.width) text.resize(static_cast<std::size_t>(f.width), ' ');
+  text.append(static_cast<std::size_t>(l.trailing), ' ');
   return text;
 }
 

@@ -137,7 +137,10 @@ double PlacementPoints(const ByteCounts& counts, const Neighbours& neighbours,
     if (page[ByteCounts::kSpaces[s]] == ' ') mark(neighbours.around[s], true);
   }
   // The brackets: the closers that no letter follows, and as many openers.
-  for (const auto& [open, close] : kBrackets) {
+  for (const auto& bracket : kBrackets) {
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    const char32_t open = bracket.first;
+    const char32_t close = bracket.second;
     const auto free = [&](int b) {
       const std::uint64_t n = counts.Count(static_cast<std::uint8_t>(b));
       return page[b] == open ? n : page[b] == close ? n - before_letter[b] : 0;

@@ -33,15 +33,20 @@ class FdInput final : public ByteInput {
     }
   }
   std::uint64_t SkipWaiting(std::uint64_t count) override {
-    // A regular file seeks, never past its end; a pipe, a terminal or a
-    // device is read.
+    // A regular file or a disk seeks, never past its end; a pipe, a
+    // terminal or a character device is read. A disk's size is where its
+    // end is: fstat gives it none.
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ByteInput::SkipWaiting(count);
+    if (::fstat(fd_, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
+      return ByteInput::SkipWaiting(count);
+    }
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at < 0) return ByteInput::SkipWaiting(count);
-    const auto left = static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+    const off_t end = S_ISREG(st.st_mode) ? st.st_size : ::lseek(fd_, 0, SEEK_END);
+    if (end < 0) throw std::runtime_error(name_ + ": " + std::strerror(errno));
+    const auto left = static_cast<std::uint64_t>(std::max<off_t>(end - at, 0));
     const std::uint64_t passed = std::min(count, left);
-    if (::lseek(fd_, static_cast<off_t>(passed), SEEK_CUR) < 0) {
+    if (::lseek(fd_, at + static_cast<off_t>(passed), SEEK_SET) < 0) {
       throw std::runtime_error(name_ + ": " + std::strerror(errno));
     }
     return passed;
