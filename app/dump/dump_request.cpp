@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "codes/hex_digits.h"
+
 namespace codavert {
 
 namespace {
@@ -61,16 +63,8 @@ std::optional<std::uint64_t> ParseByteCount(std::string_view text) {
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t value = 0;
   for (const char ch : text) {
-    int digit = 0;
-    if (ch >= '0' && ch <= '9') {
-      digit = ch - '0';
-    } else if (base == 16 && ch >= 'a' && ch <= 'f') {
-      digit = ch - 'a' + 10;
-    } else if (base == 16 && ch >= 'A' && ch <= 'F') {
-      digit = ch - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
+    const int digit = DigitValue(ch);
+    if (digit < 0 || digit >= base) return std::nullopt;
     if (value > (kMax - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base)) {
       return std::nullopt;
     }
