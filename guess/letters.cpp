@@ -43,7 +43,7 @@ CharKind KindOf(char32_t cp) {
   if (In(cp, 'A', 'Z')) return Letter(Script::kLatin, true, false);
   if (In(cp, '0', '9')) return {CharClass::kDigit};
   if (cp == ' ' || cp == '\t') return {CharClass::kSpace};
-  if (cp == '\n' || cp == '\r' || cp == '\f' || cp == 0x85) return {CharClass::kLineEnd};
+  if (IsLineEnd(cp)) return {CharClass::kLineEnd};
   if (cp < 0x20 || In(cp, 0x7F, 0x9F)) return {CharClass::kControl};
   if (cp < 0x7F) {
     constexpr std::string_view kProse = ".,;:!?'\"()-/%&";

@@ -36,6 +36,11 @@ struct CharKind {
 // The kind of a code point; kNoCharacter (code_pages.h) is undefined.
 CharKind KindOf(char32_t cp);
 
+// Whether the code point ends a line: the class kLineEnd.
+constexpr bool IsLineEnd(char32_t cp) {
+  return cp == '\n' || cp == '\r' || cp == '\f' || cp == 0x85;
+}
+
 // An alphabet: the letters beyond ASCII that one language writes.
 struct Alphabet {
   std::string_view language;

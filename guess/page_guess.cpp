@@ -210,10 +210,6 @@ double ScoreOf(const ByteCounts& counts, const Neighbours& neighbours, const Pag
   return std::clamp(score, 0.0, 100.0);
 }
 
-bool IsLineEnd(char32_t cp) {
-  return cp == '\n' || cp == '\r' || cp == '\f' || cp == 0x85;
-}
-
 }  // namespace
 
 ByteCounts::ByteCounts()
