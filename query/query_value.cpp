@@ -11,6 +11,7 @@
 #include "codes/search.h"
 #include "codes/unicode.h"
 #include "codes/unicode_names.h"
+#include "codes/view_format.h"
 #include "console/base/utf8.h"
 #include "console/model/cp437.h"
 #include "query/search_by_name.h"
@@ -190,21 +191,16 @@ std::optional<Reading> HtmlReading(std::string_view text, const PcPage& page) {
 // The control-key view as the value panel shows it, in any case; the last
 // code that shows it, as the searches take the last match.
 std::optional<int> KeyViewCode(const CodeTable& table, std::string_view text) {
+  const auto lower = [](char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  };
+  const auto same = [&](char a, char b) { return lower(a) == lower(b); };
   std::optional<int> found;
   for (int code = 0; code < 256; ++code) {
-    std::string_view view = table.ViewText(code + 1, View::kControl);
-    const std::size_t first = view.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
-    view = view.substr(first, view.find_last_not_of(' ') - first + 1);
-    if (view.size() != text.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < view.size() && same; ++i) {
-      const auto lower = [](char ch) {
-        return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-      };
-      same = lower(view[i]) == lower(text[i]);
+    const std::string_view view = ViewValue(table.ViewText(code + 1, View::kControl));
+    if (!view.empty() && std::equal(view.begin(), view.end(), text.begin(), text.end(), same)) {
+      found = code;
     }
-    if (same) found = code;
   }
   return found;
 }
