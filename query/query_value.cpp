@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "codes/code_table.h"
+#include "codes/hex_digits.h"
 #include "codes/search.h"
 #include "codes/unicode.h"
 #include "codes/unicode_names.h"
@@ -34,14 +35,6 @@ bool TakePrefix(std::string_view& value, std::string_view prefix) {
 
 bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
-}
-
-// The value of a digit of any base up to 16, in either case; -1 for none.
-int DigitValue(char ch) {
-  if (IsDigit(ch)) return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
 }
 
 // The number that digits of a base write, held at kPastEveryScale when it
@@ -356,26 +349,9 @@ std::string_view PastItsScale(const Reading& r) {
 }
 
 std::optional<std::string> HexBytes(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char ch : text) {
-    const int d = DigitValue(ch);
-    if (d < 0) {
-      // Between bytes: white space (line ends too, as xxd -p writes them),
-      // colons, commas, hyphens.
-      constexpr std::string_view kSeparators = " \t\n\r\v\f:,-";
-      if (high >= 0 || kSeparators.find(ch) == std::string_view::npos) return std::nullopt;
-      continue;
-    }
-    if (high < 0) {
-      high = d;
-    } else {
-      bytes += static_cast<char>(high * 16 + d);
-      high = -1;
-    }
-  }
-  if (high >= 0 || bytes.empty()) return std::nullopt;
-  return bytes;
+  // Between bytes: white space (line ends too, as xxd -p writes them),
+  // colons, commas, hyphens.
+  return HexPairs(text, " \t\n\r\v\f:,-");
 }
 
 std::optional<int> CharacterCode(std::string_view character, const PcPage& page) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "codes/hex_digits.h"
 #include "console/base/file_window.h"
 #include "console/model/cp437.h"
 #include "dump/dump_layout.h"
@@ -466,7 +467,7 @@ void GoToOffset(OnScreen& v) {
       offset = v.size;  // past any file
       break;
     }
-    offset = offset * 16 + static_cast<std::uint64_t>(ch <= '9' ? ch - '0' : ch - 'A' + 10);
+    offset = offset * 16 + static_cast<std::uint64_t>(DigitValue(ch));
   }
   if (offset >= v.size) {
     v.con.Beep();
@@ -627,27 +628,7 @@ std::optional<std::string> SoughtBytes(std::string_view typed) {
     if (typed.empty()) return std::nullopt;
     return std::string(typed);
   }
-  std::string bytes;
-  int high = -1;
-  for (char ch : typed.substr(2)) {
-    if (ch == ' ' || ch == ':') {
-      if (high >= 0) return std::nullopt;
-      continue;
-    }
-    int digit = -1;
-    if (ch >= '0' && ch <= '9') digit = ch - '0';
-    if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-    if (digit < 0) return std::nullopt;
-    if (high < 0) {
-      high = digit;
-    } else {
-      bytes += static_cast<char>(high * 16 + digit);
-      high = -1;
-    }
-  }
-  if (high >= 0 || bytes.empty()) return std::nullopt;
-  return bytes;
+  return HexPairs(typed.substr(2), " :");
 }
 
 std::string ShownFileMessage(int number, std::string_view name) {

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/program_harness.h"
 #include "tests/support/terminal_harness.h"
 
 namespace codavert::e2e {
@@ -38,19 +38,15 @@ class Folder {
   fs::path path_;
 };
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // True when the process has a library of that name mapped.
 bool Mapped(pid_t pid, std::string_view library) {
-  return ReadAll("/proc/" + std::to_string(pid) + "/maps").find(library) != std::string::npos;
+  return testing::ReadFile("/proc/" + std::to_string(pid) + "/maps").find(library) !=
+         std::string::npos;
 }
 
 // True when a WAV file holds a sample other than silence (past its header).
 bool HasSound(const fs::path& wav) {
-  const std::string bytes = ReadAll(wav);
+  const std::string bytes = testing::ReadFile(wav);
   return bytes.size() > 44 && bytes.find_first_not_of('\0', 44) != std::string::npos;
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -76,8 +75,16 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
 }
 
 std::string ReadFile(const std::string& path) {
+  // istream::read, not an istreambuf_iterator: a failed read (a /proc file
+  // whose process ended after the open gives ESRCH) throws out of the
+  // iterator, but only sets badbit here.
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  std::array<char, 65536> buf;
+  while (in.read(buf.data(), buf.size()) || in.gcount() > 0) {
+    bytes.append(buf.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  return in.bad() ? "" : bytes;
 }
 
 std::string SharedViewsFile() {
