@@ -138,6 +138,11 @@ void PrintTimes(const char* what, const Samples& s) {
   std::printf("  %-44s %9.2f %9.2f %6zu\n", what, s.Median(), s.Worst(), s.values.size());
 }
 
+// A row of the timing table: the ratio of the medians of two of its rows.
+void PrintMedianRatio(const char* what, const Samples& a, const Samples& b) {
+  std::printf("  %-44s %9s\n", what, Ratio(a.Median(), b.Median()).c_str());
+}
+
 // What a code page other than 437 costs at the start, in the process: the
 // page's characters and its EBCDIC column made from iconv, beside the
 // built-in page, which costs a lookup.
@@ -176,8 +181,8 @@ bool PrintFileScreenFigures(int runs) {
   PrintTimes("start to the first file screen, 1 GB file", file.file_screen);
   PrintTimes("  the same, a sparse file of 64 GB", file.sparse_file_screen);
   PrintTimes("PgDn on the 1 GB file: to its last byte", file.page_down);
-  std::printf("  %-44s %9s\n", "file screen (1 GB) / main screen (medians)",
-              Ratio(file.file_screen.Median(), file.main_screen.Median()).c_str());
+  PrintMedianRatio("file screen (1 GB) / main screen (medians)", file.file_screen,
+                   file.main_screen);
   if (!file.problem.empty()) std::printf("  file screen: %s\n", file.problem.c_str());
   return file.problem.empty();
 }
@@ -195,17 +200,14 @@ void PrintLiveFigures() {
   PrintTimes("key to the first main screen's last byte", start.main_screen);
   PrintTimes("start to the first main screen (the two)", start.total);
   PrintTimes("yardstick: start to its screen's last byte", start.yardstick);
-  std::printf("  %-44s %9s\n", "first main screen / yardstick (medians)",
-              Ratio(start.total.Median(), start.yardstick.Median()).c_str());
+  PrintMedianRatio("first main screen / yardstick (medians)", start.total, start.yardstick);
   PrintTimes("replay: a static program, the same bytes", start.replay);
-  std::printf("  %-44s %9s\n", "first main screen / replay (medians)",
-              Ratio(start.total.Median(), start.replay.Median()).c_str());
+  PrintMedianRatio("first main screen / replay (medians)", start.total, start.replay);
   if (!start.problem.empty()) std::printf("  start-up: %s\n", start.problem.c_str());
   const StartupFigures answered = MeasureStartup(runs, true);
   PrintTimes("  the same, the terminal answering its queries", answered.total);
   PrintTimes("  yardstick, in turn with these", answered.yardstick);
-  std::printf("  %-44s %9s\n", "  first main screen / yardstick (medians)",
-              Ratio(answered.total.Median(), answered.yardstick.Median()).c_str());
+  PrintMedianRatio("  first main screen / yardstick (medians)", answered.total, answered.yardstick);
   if (!answered.problem.empty()) std::printf("  start-up: %s\n", answered.problem.c_str());
   PrintFileScreenFigures(runs);
   // Another code page is built from iconv at the start: its cost beside the
