@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codes/control_names.h"
+#include "codes/search.h"
 #include "console/model/cp437.h"
 #include "screens/full_frame.h"
 #include "screens/main_screen.h"
@@ -60,11 +61,6 @@ void WriteCells(Console& con, Colors c, const CellsRow& row) {
     row.own[i] ? con.PutCodes(run) : con.PutText(run);
     i = end;
   }
-}
-
-// The digit of a value 0..15 in hexadecimal.
-char HexDigit(int v) {
-  return "0123456789ABCDEF"[v];
 }
 
 // --- Hex chart ---
@@ -242,7 +238,7 @@ void ShowHexChart(Console& con, Session& s) {
     CellsRow cells;
     for (int k = 0; k < 16; ++k) AddHexCell(cells, 16 * d + k);
     cells.Append("  ");
-    const std::string label = std::string("  ") + HexDigit(d) + "    ";
+    const std::string label = std::string("  ") + kHexDigits[static_cast<std::size_t>(d)] + "    ";
     HexRow(con, kHexCodesRow + d, label, kPageColors, cells);
   }
   // The shadow: the right-hand column, then the bottom menu bar in grey.

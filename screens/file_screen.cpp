@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codes/hex_digits.h"
+#include "codes/search.h"
 #include "console/base/file_window.h"
 #include "console/model/cp437.h"
 #include "dump/dump_layout.h"
@@ -127,7 +128,7 @@ Layout MakeLayout(std::uint64_t size, const Panes& panes) {
 std::string HexText(std::uint64_t n, int digits) {
   std::string text(static_cast<std::size_t>(digits), '0');
   for (int i = digits - 1; i >= 0 && n != 0; --i, n >>= 4) {
-    text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[n & 15];
+    text[static_cast<std::size_t>(i)] = kHexDigits[n & 15];
   }
   return text;
 }
@@ -300,11 +301,11 @@ void DrawDigitRow(OnScreen& v) {
   Blank(v.con, kDigitRow, l.hex_sep + 1, l.HexEnd(), kHeadingColors);
   for (int i = 0; i < kRowBytes; ++i) {
     WriteAt(v.con, kDigitRow, l.ByteCol(i) + (l.compact ? 0 : 1), kHeadingColors,
-            std::string(1, "0123456789ABCDEF"[i]));
+            std::string(1, kHexDigits[static_cast<std::size_t>(i)]));
   }
   for (std::size_t p = 0; p < l.panes.size(); ++p) {
     WriteAt(v.con, kDigitRow, l.pane_seps[p], kFrameColors, "│");
-    Write(v.con, kHeadingColors, "0123456789ABCDEF");
+    Write(v.con, kHeadingColors, kHexDigits);
   }
 }
 
@@ -458,8 +459,8 @@ std::optional<std::string> AskInField(OnScreen& v, std::string_view label, const
 // G: an offset typed in hex; the cursor goes there. An offset past the end
 // beeps.
 void GoToOffset(OnScreen& v) {
-  const std::optional<std::string> typed = AskInField(
-      v, "Go to", {.accepted = "0123456789ABCDEF", .upper_case = true, .cancel = key::kEsc});
+  const std::optional<std::string> typed =
+      AskInField(v, "Go to", {.accepted = kHexDigits, .upper_case = true, .cancel = key::kEsc});
   if (!typed || typed->empty()) return;
   std::uint64_t offset = 0;
   for (char ch : *typed) {
