@@ -66,9 +66,10 @@ struct Layout {
   bool compact = false;  // hex digits without spaces
   std::vector<PaneKind> panes;
   std::vector<int> pane_seps;  // the line before each pane
-  std::vector<int> pane_cols;  // its first column
 
   int ByteCol(int i) const { return hex_col + (compact ? 2 * i : HexColumn(i)); }
+  // The first column of pane p, right of its line.
+  int PaneCol(std::size_t p) const { return pane_seps[p] + 1; }
   int HexEnd() const { return pane_seps.front() - 1; }
 };
 
@@ -118,7 +119,6 @@ Layout MakeLayout(std::uint64_t size, const Panes& panes) {
   sep += kInsideWidth - width(*form, l.digits);
   for (std::size_t p = 0; p < l.panes.size(); ++p) {
     l.pane_seps.push_back(sep);
-    l.pane_cols.push_back(sep + 1);
     sep += 1 + kRowBytes;
   }
   return l;
@@ -376,7 +376,7 @@ void DrawBytes(OnScreen& v) {
     Blank(v.con, row, l.hex_sep + 1, l.HexEnd(), kPageColors);
     for (std::size_t p = 0; p < l.panes.size(); ++p) {
       WriteAt(v.con, row, l.pane_seps[p], kFrameColors, "│");
-      Blank(v.con, row, l.pane_cols[p], l.pane_cols[p] + kRowBytes - 1, kPageColors);
+      Blank(v.con, row, l.PaneCol(p), l.PaneCol(p) + kRowBytes - 1, kPageColors);
     }
     for (int i = 0; i < kRowBytes; ++i) {
       const std::size_t at = static_cast<std::size_t>(r * kRowBytes + i);
@@ -389,7 +389,7 @@ void DrawBytes(OnScreen& v) {
       WriteAt(v.con, row, l.ByteCol(i), c, HexText(byte, 2));
       for (std::size_t p = 0; p < l.panes.size(); ++p) {
         const Cell cell = PaneCell(v, p, byte, cursor);
-        screen.SetCell(row, l.pane_cols[p] + i, cell.code, cell.attr, cell.glyphs);
+        screen.SetCell(row, l.PaneCol(p) + i, cell.code, cell.attr, cell.glyphs);
       }
     }
   }
@@ -570,8 +570,8 @@ std::optional<std::uint64_t> OffsetAt(const OnScreen& v, int row, int col) {
   for (int i = 0; i < kRowBytes; ++i) {
     if (col == l.ByteCol(i) || col == l.ByteCol(i) + 1) index = i;
   }
-  for (int pane_col : l.pane_cols) {
-    if (col >= pane_col && col < pane_col + kRowBytes) index = col - pane_col;
+  for (std::size_t p = 0; p < l.panes.size(); ++p) {
+    if (col >= l.PaneCol(p) && col < l.PaneCol(p) + kRowBytes) index = col - l.PaneCol(p);
   }
   if (!index) return std::nullopt;
   const std::uint64_t offset =
