@@ -335,9 +335,8 @@ void DrawFrame(OnScreen& v) {
   DrawNameRow(v);
   DrawDigitRow(v);
   // The shadow: two columns at the right, the bottom menu bar in grey.
-  for (int row = kFrameTop + 1; row <= kFrameBottom; ++row) {
-    WriteAt(v.con, row, kFrameRight + 1, kShadowColors, "▒▒");
-  }
+  constexpr Piece kShadow[] = {{kFrameTop + 1, kFrameRight + 1, kShadowColors, "▒▒", kFrameBottom}};
+  DrawPieces(v.con, kShadow);
   WriteAt(v.con, kFrameBottom + 1, kFrameLeft + 2, kShadowColors, kBottomMenuBar.substr(2));
 }
 
