@@ -60,6 +60,7 @@ std::string_view HexOf(std::uint8_t byte);
 
 // The hex text of a row: each byte's two digits, one space between bytes
 // and one more after every 8th.
+//
 // The spaces before the byte at index (from 0) in a row's hex text.
 constexpr int SpacesBefore(int index) {
   return index == 0 ? 0 : index % 8 == 0 ? 2 : 1;
