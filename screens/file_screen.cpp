@@ -17,6 +17,7 @@
 #include "ui/draw.h"
 #include "ui/field_editor.h"
 #include "ui/key_wait.h"
+#include "ui/pages_line.h"
 
 namespace codavert {
 
@@ -215,10 +216,11 @@ void LookAtSize(OnScreen& v) {
 }
 
 // The cells of a pane: each code's glyph as the screen shows it, a code of
-// the chosen page where the page has the glyph, else of code page 437; the
-// placeholder in its grey where neither has it or the pane's page gives the
-// code none.
-std::array<Cell, 256> PaneCells(const Pane& pane, const PcPage& page) {
+// the chosen page where the page has the glyph, else of code page 437, else
+// (an EBCDIC letter neither has) the code itself in the listed page at
+// listed, which shows the pane's glyphs (PaneGlyphs); the placeholder in its
+// grey where the pane's page gives the code none.
+std::array<Cell, 256> PaneCells(const Pane& pane, const PcPage& page, std::uint8_t listed) {
   std::array<Cell, 256> cells{};
   for (int c = 0; c < 256; ++c) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -240,11 +242,22 @@ std::array<Cell, 256> PaneCells(const Pane& pane, const PcPage& page) {
     } else if (const std::optional<std::uint8_t> program = Cp437FromUnicode(glyph)) {
       cell.code = *program;
     } else {
-      cell.code = static_cast<std::uint8_t>(kPlaceholder);
-      cell.attr.fg = static_cast<std::uint8_t>(kPlaceholderColors.fg);
+      cell.code = code;
+      cell.glyphs = Glyphs::kListedPage;
+      cell.page = listed;
     }
   }
   return cells;
+}
+
+// The pane's glyph of every code, as a listed page; a space where it has none.
+ShownPage PaneGlyphs(const Pane& pane) {
+  ShownPage shown{};
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    shown[code] = pane.Defined(code) ? pane.Glyph(code) : U' ';
+  }
+  return shown;
 }
 
 // The cell pane p shows for a byte, in the cursor's colours when it is
@@ -387,8 +400,7 @@ void DrawBytes(OnScreen& v) {
                                                  : kPageColors;
       WriteAt(v.con, row, l.ByteCol(i), c, HexText(byte, 2));
       for (std::size_t p = 0; p < l.panes.size(); ++p) {
-        const Cell cell = PaneCell(v, p, byte, cursor);
-        screen.SetCell(row, l.PaneCol(p) + i, cell.code, cell.attr, cell.glyphs);
+        screen.SetCell(row, l.PaneCol(p) + i, PaneCell(v, p, byte, cursor));
       }
     }
   }
@@ -650,13 +662,21 @@ void ShowFileScreen(Console& con, Session& st) {
   OnScreen v(con, st, *f.window);
   v.size = v.SizeNow();
   v.layout = MakeLayout(v.size, f.panes);
+  // The listed pages: the row below's (--pages) first, so that its cells
+  // keep their pages, then each pane's. They stay after the screen ends
+  // (its cells show until the next screen is drawn), until the main
+  // screen's row below sets its own.
+  std::vector<ShownPage> listed;
+  if (st.row_below.shown) listed = *st.row_below.shown;
   for (PaneKind kind : v.layout.panes) {
     const PcPage& pc = *st.codes.pages().pc;
     const PageName& page = kind == PaneKind::kPc ? pc.name() : *st.codes.pages().ebcdic;
     const Pane pane = kind == PaneKind::kPc ? Pane::Pc(pc) : Pane::Ebcdic(page);
-    v.pane_cells.push_back(PaneCells(pane, pc));
+    v.pane_cells.push_back(PaneCells(pane, pc, static_cast<std::uint8_t>(listed.size())));
+    listed.push_back(PaneGlyphs(pane));
     v.pane_names.push_back((kind == PaneKind::kPc ? "PC " : "EBCDIC ") + std::string(page.number));
   }
+  con.screen().SetListedPages(std::make_shared<const std::vector<ShownPage>>(std::move(listed)));
   LookAtSize(v);
   DrawFrame(v);
   for (;;) {

@@ -94,7 +94,11 @@ char32_t Screen::ShownCodePoint(const Cell& cell) const {
 }
 
 void Screen::SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs) {
-  cells_[row - 1][col - 1] = Cell{code, attr, glyphs};
+  SetCell(row, col, Cell{code, attr, glyphs});
+}
+
+void Screen::SetCell(int row, int col, const Cell& cell) {
+  cells_[row - 1][col - 1] = cell;
   written_[row - 1][col - 1] = ++generation_;
 }
 

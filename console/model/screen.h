@@ -60,7 +60,7 @@ std::string ShownUtf8(std::string_view codes, const PcPage& page);
 enum class Glyphs : std::uint8_t {
   kProgram,     // code page 437
   kChosenPage,  // the screen's PC page (SetPage)
-  kListedPage,  // one of the pages of the row below (SetListedPages), by the cell's page
+  kListedPage,  // one of the listed pages (SetListedPages), by the cell's page
 };
 
 // One character cell: a code, the glyphs it is shown in, and its attribute;
@@ -107,9 +107,12 @@ class Screen {
   // set); the page must outlive the screen and its copies.
   void SetPage(const PcPage& page);
   const PcPage& Page() const { return *page_; }
-  // The pages the row below may show codes in (Glyphs::kListedPage cells),
-  // shared so that copies of the screen cost nothing; none: no such page.
+  // The pages kListedPage cells show codes in, for a character neither the
+  // chosen page nor code page 437 has: the row below's --pages and the file
+  // screen's EBCDIC pane. Shared so that copies of the screen cost nothing;
+  // none: no such page.
   void SetListedPages(std::shared_ptr<const std::vector<ShownPage>> pages);
+  const std::shared_ptr<const std::vector<ShownPage>>& Listed() const { return listed_; }
   // The code point a cell shows: its code's glyph in code page 437, in the
   // chosen page or in its listed page; a space where the code has no glyph
   // (code 0, a code the page leaves undefined or gives to a C1 control) and
@@ -117,6 +120,8 @@ class Screen {
   char32_t ShownCodePoint(const Cell& cell) const;
   // Sets one cell directly; the cursor does not move.
   void SetCell(int row, int col, std::uint8_t code, Attr attr, Glyphs glyphs = Glyphs::kProgram);
+  // The same with a whole cell, a listed page's too.
+  void SetCell(int row, int col, const Cell& cell);
   // The row below the screen: shown only where the terminal has more rows
   // than the screen, in the terminal's own colours (the cells' attributes
   // are not used), each code as its glyph (none acted on); at most kCols

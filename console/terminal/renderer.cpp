@@ -163,10 +163,36 @@ Renderer::GlyphBytes Renderer::BytesOf(char32_t cp) const {
 }
 
 const Renderer::GlyphBytes& Renderer::BytesOf(const Cell& cell) const {
-  return cell.glyphs == Glyphs::kProgram ? glyphs_[cell.code] : page_glyphs_[cell.code];
+  switch (cell.glyphs) {
+    case Glyphs::kProgram:
+      return glyphs_[cell.code];
+    case Glyphs::kChosenPage:
+      return page_glyphs_[cell.code];
+    case Glyphs::kListedPage:
+      break;
+  }
+  // A listed page's cell with no such page shows a space, as the screen's.
+  return cell.page < listed_glyphs_.size() ? listed_glyphs_[cell.page][cell.code] : glyphs_[' '];
 }
 
 void Renderer::FollowPage(const Screen& screen) {
+  if (listed_ != screen.Listed()) {
+    // What the terminal shows of the old pages' cells is sent again.
+    for (auto& line : shown_) {
+      for (Cell& cell : line) {
+        if (cell.glyphs == Glyphs::kListedPage) cell = kUnknown;
+      }
+    }
+    below_shown_.reset();
+    listed_ = screen.Listed();
+    listed_glyphs_.clear();
+    if (listed_) {
+      for (const ShownPage& page : *listed_) {
+        std::array<GlyphBytes, 256>& bytes = listed_glyphs_.emplace_back();
+        for (int c = 0; c < 256; ++c) bytes[c] = BytesOf(page[c]);
+      }
+    }
+  }
   if (page_ == &screen.Page()) return;
   if (page_ != nullptr) {
     // What the terminal shows of the old page's cells is sent again.
@@ -365,10 +391,7 @@ std::string Renderer::Update(const Screen& screen) {
     out += "\x1b[0m";
     attr_.reset();
     for (const Cell& cell : screen.RowBelow()) {
-      // A cell of a listed page (only the row below has them) is its code
-      // point's bytes, made here: the row is sent only when it changes.
-      const GlyphBytes g =
-          cell.glyphs == Glyphs::kListedPage ? BytesOf(screen.ShownCodePoint(cell)) : BytesOf(cell);
+      const GlyphBytes& g = BytesOf(cell);
       SetCharset(out, g.alt);
       out += g.bytes;
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +145,8 @@ class Renderer {
   GlyphBytes BytesOf(char32_t cp) const;
   // The bytes of a cell's glyph.
   const GlyphBytes& BytesOf(const Cell& cell) const;
-  // Makes the glyphs of the chosen page those of the screen's page.
+  // Makes the glyphs of the chosen page and of the listed pages those of
+  // the screen's.
   void FollowPage(const Screen& screen);
 
   RenderCaps caps_;
@@ -155,6 +157,9 @@ class Renderer {
   std::array<GlyphBytes, 256> glyphs_;
   std::array<GlyphBytes, 256> page_glyphs_;
   const PcPage* page_ = nullptr;
+  // The glyphs of each listed page, for the pages they were made for.
+  std::vector<std::array<GlyphBytes, 256>> listed_glyphs_;
+  std::shared_ptr<const std::vector<ShownPage>> listed_;
   // What the terminal shows; a cell the terminal's contents are unknown for
   // holds a value no model cell has.
   std::array<std::array<Cell, kCols>, kRows> shown_{};

@@ -10,12 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/base/key_codes.h"
 #include "console/model/code_pages.h"
 #include "console/model/colors.h"
+#include "console/model/cp437.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/python.h"
 #include "tests/support/scripted_console.h"
 #include "ui/session.h"
 
@@ -267,8 +271,8 @@ TEST(FileScreenTest, TheMouseMovesTheCursorADoubleClickIsEnterAndTheWheelScrolls
 TEST(FileScreenTest, TheEbcdicPaneShowsTheBytesInTheEbcdicPage) {
   // On 1047, as iconv -f IBM1047 reads them: C8 85 93 93 96 = "Hello",
   // 40 a space, 25 the newline (shown as the PC shows LF), AD "[", 5F "^",
-  // B0 "¬"; BA is "Ý", which code page 437 lacks, and FF a C1 control:
-  // both the placeholder.
+  // B0 "¬"; BA is "Ý", which code page 437 lacks, shown in the EBCDIC page
+  // all the same, and FF a C1 control: the placeholder.
   const std::string bytes = "\xC8\x85\x93\x93\x96\x40\x25\xAD\x5F\xB0\xBA\xFF";
   const PageName* page = FindPage(kEbcdicPages, "1047");
   ASSERT_NE(page, nullptr);
@@ -283,7 +287,90 @@ TEST(FileScreenTest, TheEbcdicPaneShowsTheBytesInTheEbcdicPage) {
   // The hex without spaces, the PC pane, then the EBCDIC pane.
   const std::string row7 = r.con.RowText(7);
   EXPECT_NE(row7.find("C8859393964025AD5FB0BAFF"), std::string::npos) << row7;
-  EXPECT_NE(row7.find("│Hello ◙[^¬..    ║"), std::string::npos) << row7;
+  EXPECT_NE(row7.find("│Hello ◙[^¬Ý.    ║"), std::string::npos) << row7;
+}
+
+// The letters of code page 037 at 0x41..0x49, 0x51..0x59, 0x62..0x69 and
+// 0x71..0x78, many of which the PC page lacks, and "Hello" in 037 after them.
+std::string EbcdicLetters() {
+  std::string bytes;
+  for (const auto& [first, last] :
+       {std::pair{0x41, 0x49}, {0x51, 0x59}, {0x62, 0x69}, {0x71, 0x78}})
+    for (int b = first; b <= last; ++b) bytes += static_cast<char>(b);
+  return bytes + "\xC8\x85\x93\x93\x96";
+}
+
+// What Python's cp037 codec reads the bytes as, 16 to a line, the no-break
+// space as the screen shows it (a space).
+std::string Cp037Rows(const std::string& bytes) {
+  return testing::RunPython(R"(
+import sys
+text = open(sys.argv[1], 'rb').read().decode('cp037').replace('\xa0', ' ')
+for i in range(0, len(text), 16):
+    print(text[i:i + 16].ljust(16))
+)",
+                            bytes);
+}
+
+// A session on page 437 with EBCDIC page 037, both panes shown.
+void On037(FileRun& r) {
+  const PageName* page = FindPage(kEbcdicPages, "037");
+  ASSERT_NE(page, nullptr);
+  r.s = Session(CodeTable(Pages{&PcPage::Default(), page}));
+  r.s.file.name = (r.dir.path() / "file.bin").string();
+  r.s.file.panes = {.pc = true, .ebcdic = true};
+}
+
+// The text of the row below as the screen shows it.
+std::string BelowText(const Screen& screen) {
+  std::string out;
+  for (const Cell& c : screen.RowBelow()) AppendUtf8(out, screen.ShownCodePoint(c));
+  return out;
+}
+
+TEST(FileScreenTest, TheEbcdicPaneShowsEveryLetterThePcPageLacks) {
+  const std::string bytes = EbcdicLetters();
+  // Alone, and beside the pages of --pages, whose row below keeps its own.
+  for (const std::string_view pages : {"", "866,500"}) {
+    SCOPED_TRACE(pages);
+    FileRun r(bytes);
+    On037(r);
+    if (!pages.empty()) r.s.row_below = ReadRowBelowPages(ReadPageList(pages).pages);
+    r.con.Key(Ext(scan::kRight));  // the cursor on 0x42, â
+    r.Run();
+    // The EBCDIC pane of each row: the glyphs between its line and the frame.
+    std::string got;
+    for (int row = 7; row < 7 + (static_cast<int>(bytes.size()) + 15) / 16; ++row) {
+      const std::string text = r.con.RowText(row);
+      const std::size_t end = text.rfind("║");
+      const std::size_t line = text.rfind("│", end);
+      ASSERT_NE(line, std::string::npos) << text;
+      got += text.substr(line + std::string_view("│").size(),
+                         end - line - std::string_view("│").size()) +
+             "\n";
+    }
+    EXPECT_EQ(got, Cp037Rows(bytes));
+    // The row below shows the cursor's byte in the EBCDIC page too.
+    const std::string below = BelowText(r.con.screen());
+    EXPECT_NE(below.find("EBCDIC 037 â"), std::string::npos) << below;
+  }
+}
+
+TEST(FileScreenTest, WithPagesTheMainScreensRowBelowKeepsItsPagesAfterTheFileScreen) {
+  // Enter on 0x65 (Á in 037, which page 437 lacks) shows the main screen,
+  // whose row below gives the byte in each page of --pages.
+  const std::string bytes = EbcdicLetters();
+  FileRun r(bytes);
+  On037(r);
+  r.s.row_below = ReadRowBelowPages(ReadPageList("866,500").pages);
+  for (int i = 0; i < static_cast<int>(bytes.find('\x65')); ++i) r.con.Key(Ext(scan::kRight));
+  r.con.Key(std::string(key::kEnter));
+  r.Run();
+  ASSERT_EQ(r.s.current_code, 0x65 + 1);
+  const std::string want = testing::RunPython(R"(
+print('866:' + b'\x65'.decode('cp866') + ' 500:' + b'\x65'.decode('cp500'), end='')
+)");
+  EXPECT_EQ(BelowText(r.con.screen()), want);
 }
 
 TEST(FileScreenTest, AFileThatChangesSizeWhileShownIsShownAsItIsNow) {
