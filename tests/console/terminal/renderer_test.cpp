@@ -9,9 +9,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/base/visible_text.h"
 #include "console/model/colors.h"
@@ -778,6 +780,38 @@ TEST(RendererTest, OnlyCellsOfTheChosenPageShowIt) {
   EXPECT_EQ(t.At(2, 1).glyph, " ");
   EXPECT_EQ(t.At(2, 2).glyph, "€");
   EXPECT_EQ(t.At(1, 3).glyph, "Ç");  // the whole screen follows a new page
+}
+
+TEST(RendererTest, ListedPageCellsShowTheirPageAnywhereAndFollowANewList) {
+  // Cells of listed pages in the grid (as the file screen's EBCDIC pane has
+  // them) and in the row below; code 0x65 is Á in the first page, Ж in the
+  // second.
+  ShownPage first{};
+  ShownPage second{};
+  first.fill(U' ');
+  second.fill(U' ');
+  first[0x65] = U'Á';
+  second[0x65] = U'Ж';
+  Screen s;
+  s.SetListedPages(std::make_shared<const std::vector<ShownPage>>(std::vector{first, second}));
+  s.SetCell(1, 1, Cell{0x65, Attr{}, Glyphs::kListedPage, 0});
+  s.SetCell(1, 2, Cell{0x65, Attr{}, Glyphs::kListedPage, 1});
+  s.SetCell(1, 3, Cell{0x65, Attr{}, Glyphs::kListedPage, 2});  // no such page: blank
+  s.SetRowBelow(std::vector{Cell{0x65, Attr{}, Glyphs::kListedPage, 1}});
+  Renderer r(CapsOf("xterm-256color", true));
+  r.SetRowBelow(true);
+  MiniTerm t = MiniTerm::WithRowBelow();
+  t.Play(r.Update(s));
+  EXPECT_EQ(t.At(1, 1).glyph, "Á");
+  EXPECT_EQ(t.At(1, 2).glyph, "Ж");
+  EXPECT_EQ(t.At(1, 3).glyph, " ");
+  EXPECT_EQ(RowBelowText(t), "Ж");
+  // Other pages under the same cells: the cells are sent again.
+  s.SetListedPages(std::make_shared<const std::vector<ShownPage>>(std::vector{second, first}));
+  t.Play(r.Update(s));
+  EXPECT_EQ(t.At(1, 1).glyph, "Ж");
+  EXPECT_EQ(t.At(1, 2).glyph, "Á");
+  EXPECT_EQ(RowBelowText(t), "Á");
 }
 
 TEST(RendererTest, OnThePage437TheCodesCellsAreSentAsTheProgramsOwn) {
