@@ -34,17 +34,21 @@ struct RowGrid {
   int width = kDefaultRowWidth;  // 1..kMaxRowWidth
 
   // The offset of row number row (0: the first).
-  std::uint64_t RowOffset(std::uint64_t row) const { return start + row * Width(); }
+  constexpr std::uint64_t RowOffset(std::uint64_t row) const { return start + row * Width(); }
   // The row that holds the byte at offset (at or after start).
-  std::uint64_t RowOf(std::uint64_t offset) const { return (offset - start) / Width(); }
+  constexpr std::uint64_t RowOf(std::uint64_t offset) const { return (offset - start) / Width(); }
+  // The offset of the row that holds the byte at offset.
+  constexpr std::uint64_t RowStartOf(std::uint64_t offset) const {
+    return RowOffset(RowOf(offset));
+  }
   // How many rows the bytes from start up to end take (the last one may be
   // short).
-  std::uint64_t RowCount(std::uint64_t end) const {
+  constexpr std::uint64_t RowCount(std::uint64_t end) const {
     return end <= start ? 0 : (end - start + Width() - 1) / Width();
   }
 
  private:
-  std::uint64_t Width() const { return static_cast<std::uint64_t>(width); }
+  constexpr std::uint64_t Width() const { return static_cast<std::uint64_t>(width); }
 };
 
 // The digits of an offset: lower-case hex, at least 8 of them, more once the

@@ -39,6 +39,15 @@ constexpr int kFirstByteRow = 7;
 constexpr int kByteRows = kFrameBottom - kFirstByteRow;  // rows 7..23
 constexpr int kRowBytes = 16;
 constexpr std::uint64_t kPageBytes = std::uint64_t{kByteRows} * kRowBytes;
+// The screen's rows of the file, from its first byte.
+constexpr RowGrid kRows{0, kRowBytes};
+
+// The top of the last page: the file's last row at the bottom of the
+// screen, or the first row for a file of one page or less.
+constexpr std::uint64_t LastTop(std::uint64_t size) {
+  const std::uint64_t last_row = kRows.RowStartOf(size == 0 ? 0 : size - 1);
+  return last_row >= kPageBytes ? last_row - (kPageBytes - kRowBytes) : 0;
+}
 
 // The byte under the cursor; every other byte of the hex in compact form
 // (no spaces) tells the bytes apart by its colour.
@@ -205,14 +214,13 @@ void LookAtSize(OnScreen& v) {
   const std::uint64_t last = size == 0 ? 0 : size - 1;
   f.cursor = std::min(f.cursor, last);
   // The cursor's row stays on the screen.
-  const std::uint64_t row = f.cursor - f.cursor % kRowBytes;
+  const std::uint64_t row = kRows.RowStartOf(f.cursor);
   if (row < f.top) f.top = row;
   if (row >= f.top + kPageBytes) f.top = row - (kPageBytes - kRowBytes);
-  f.top -= f.top % kRowBytes;
+  f.top = kRows.RowStartOf(f.top);
   // The last page is full where the file is long enough: a file that
   // shrank shows its last rows, not a screen of nothing.
-  const std::uint64_t last_row = last - last % kRowBytes;
-  f.top = std::min(f.top, last_row >= kPageBytes ? last_row - (kPageBytes - kRowBytes) : 0);
+  f.top = std::min(f.top, LastTop(size));
 }
 
 // The cells of a pane: each code's glyph as the screen shows it, a code of
@@ -439,9 +447,7 @@ void Move(OnScreen& v, std::int64_t delta) {
 // A page on: the cursor and the rows shown move together.
 void Page(OnScreen& v, bool down) {
   ShownFile& f = v.f();
-  const std::uint64_t last_row = v.size == 0 ? 0 : (v.size - 1) - (v.size - 1) % kRowBytes;
-  // The last page shows the file's last row at the bottom.
-  const std::uint64_t last_top = last_row >= kPageBytes ? last_row - (kPageBytes - kRowBytes) : 0;
+  const std::uint64_t last_top = LastTop(v.size);
   if (down) {
     f.top = std::max(f.top, std::min(f.top + kPageBytes, last_top));
   } else {

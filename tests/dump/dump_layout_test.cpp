@@ -155,6 +155,10 @@ TEST(DumpLayoutTest, RowsCountFromTheirStart) {
   EXPECT_EQ(grid.RowOf(5), 0u);
   EXPECT_EQ(grid.RowOf(20), 0u);
   EXPECT_EQ(grid.RowOf(21), 1u);
+  EXPECT_EQ(grid.RowStartOf(5), 5u);
+  EXPECT_EQ(grid.RowStartOf(20), 5u);
+  EXPECT_EQ(grid.RowStartOf(21), 21u);
+  EXPECT_EQ((RowGrid{0, 16}.RowStartOf(0x1f)), 0x10u);
   EXPECT_EQ(grid.RowCount(5), 0u);
   EXPECT_EQ(grid.RowCount(4), 0u);
   EXPECT_EQ(grid.RowCount(6), 1u);
