@@ -3,7 +3,6 @@
 //
 // main only dispatches: app/options reads and checks the command line into a
 // request, and each task below runs what it asks for.
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -93,11 +92,7 @@ Outcome RunOnTerminal(const codavert::Request& r) {
   session.file.name = r.open;
   session.row_below = codavert::ReadRowBelowPages(r.row_below_pages);
   // --panes chooses the file screen's text panes as it chooses the dump's.
-  const auto shows = [&r](codavert::PaneKind kind) {
-    return std::find(r.dump.panes.begin(), r.dump.panes.end(), kind) != r.dump.panes.end();
-  };
-  session.file.panes = {.pc = shows(codavert::PaneKind::kPc),
-                        .ebcdic = shows(codavert::PaneKind::kEbcdic)};
+  session.file.panes = r.dump.panes;
   try {
     if (std::optional<int> fatal = codavert::RunProgram(con, session)) {
       return {kExitFailure, 0, codavert::ValueFileErrorReport(con.files(), *fatal)};

@@ -93,10 +93,10 @@ int HexDigits(std::uint64_t n) {
 // The layout for a file of size bytes: the first of the forms, from the
 // widest, that fits the frame with every offset digit; else the narrowest,
 // its offsets cut to their last digits.
-Layout MakeLayout(std::uint64_t size, const Panes& panes) {
+Layout MakeLayout(std::uint64_t size, const std::vector<PaneKind>& panes) {
   Layout l;
-  if (panes.pc || !panes.ebcdic) l.panes.push_back(PaneKind::kPc);
-  if (panes.ebcdic) l.panes.push_back(PaneKind::kEbcdic);
+  l.panes = panes;
+  if (l.panes.empty()) l.panes.push_back(PaneKind::kPc);
   const int needed = std::max(kMinOffsetDigits, HexDigits(size == 0 ? 0 : size - 1));
   struct Form {
     int lead;    // a space before the offsets

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "codes/code_table.h"
 #include "console/base/file_window.h"
+#include "dump/dump_layout.h"
 #include "ui/pages_line.h"
 
 namespace codavert {
@@ -17,13 +19,6 @@ namespace codavert {
 // Which file is being read, for the error trap: a data file, or the file
 // the file screen shows.
 enum class FileFlag : int { kNone = 0, kValues = 1, kDefinitions = 2, kShownFile = 3 };
-
-// Which text panes the file screen shows beside the hex: the PC page's, the
-// EBCDIC page's, or both.
-struct Panes {
-  bool pc = true;
-  bool ebcdic = false;
-};
 
 // The file the file screen shows (--open), and where it stands in it.
 struct ShownFile {
@@ -38,7 +33,8 @@ struct ShownFile {
   std::uint64_t top = 0;
   // The bytes the last search looked for; empty before the first.
   std::string sought;
-  Panes panes;
+  // The text panes beside the hex, in their order (--panes, as the dump's).
+  std::vector<PaneKind> panes{PaneKind::kPc};
 
   bool Given() const { return !name.empty(); }
 };

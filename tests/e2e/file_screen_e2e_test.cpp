@@ -58,7 +58,7 @@ Screen Expected(const std::string& path, std::string_view pc, std::string_view e
   if (!ebcdic.empty()) pages.ebcdic = FindPage(kEbcdicPages, ebcdic);
   Session s{CodeTable(pages)};
   s.file.name = path;
-  s.file.panes.ebcdic = both_panes;
+  if (both_panes) s.file.panes = {PaneKind::kPc, PaneKind::kEbcdic};
   testing::RunScript(con, s);
   return con.screen();
 }

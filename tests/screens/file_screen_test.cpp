@@ -55,7 +55,8 @@ struct FileRun {
   TempDir dir;
   ScriptedConsole con;
   Session s;
-  explicit FileRun(const std::string& bytes = Fixture(), const Panes& panes = {}) {
+  explicit FileRun(const std::string& bytes = Fixture(),
+                   const std::vector<PaneKind>& panes = {PaneKind::kPc}) {
     dir.Write("file.bin", bytes);
     con.SetDataDir(ShippedDataDir());
     con.Key(" ");
@@ -276,10 +277,10 @@ TEST(FileScreenTest, TheEbcdicPaneShowsTheBytesInTheEbcdicPage) {
   const std::string bytes = "\xC8\x85\x93\x93\x96\x40\x25\xAD\x5F\xB0\xBA\xFF";
   const PageName* page = FindPage(kEbcdicPages, "1047");
   ASSERT_NE(page, nullptr);
-  FileRun r(bytes, {.pc = true, .ebcdic = true});
+  FileRun r(bytes, {PaneKind::kPc, PaneKind::kEbcdic});
   r.s = Session(CodeTable(Pages{&PcPage::Default(), page}));
   r.s.file.name = (r.dir.path() / "file.bin").string();
-  r.s.file.panes = {.pc = true, .ebcdic = true};
+  r.s.file.panes = {PaneKind::kPc, PaneKind::kEbcdic};
   r.Run();
   const std::string row4 = r.con.RowText(4);
   EXPECT_NE(row4.find("PC 437"), std::string::npos) << row4;
@@ -318,7 +319,7 @@ void On037(FileRun& r) {
   ASSERT_NE(page, nullptr);
   r.s = Session(CodeTable(Pages{&PcPage::Default(), page}));
   r.s.file.name = (r.dir.path() / "file.bin").string();
-  r.s.file.panes = {.pc = true, .ebcdic = true};
+  r.s.file.panes = {PaneKind::kPc, PaneKind::kEbcdic};
 }
 
 // The text of the row below as the screen shows it.
